@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Brevora builds and tests with. Safe to run again: apt-get
+# skips what is already there. Runs as root, or through sudo when that is available.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  googletest libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  libjpeg-dev
+  libgmime-3.0-dev libgsf-1-dev
+  libcurl4-openssl-dev
+  qt6-base-dev qt6-webengine-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
+  fonts-liberation2 fonts-dejavu-core
+  python3 libemail-outlook-message-perl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,38 @@
+// What the generators read: the settings, the block files in list order with their
+// captions, the folders and the main window's picture mode. They never read an editor.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/NewsletterDocument.h"
+
+namespace brevora {
+
+struct ComposeInput {
+  TNewsletterSettings settings;
+  std::vector<std::filesystem::path> blockFiles;  // workspace order
+  std::vector<std::string> captions;              // block list captions, same order
+  std::string programDir;                         // what "$STARTPATH$" stands for, ends in "/"
+  std::filesystem::path tempDir;                  // working folder of the text version
+  std::string newsletterDate;                     // as the date picker shows it
+  bool externalPictures = false;
+  std::string pictureBaseUrl;                     // used when externalPictures is on
+};
+
+// A block as the generators read it from its block file.
+struct OutputBlock {
+  std::string Headline;
+  std::string PictureFile;
+  std::string LinkText;
+  std::string LinkUrl;
+  bool rightSide = false;
+  std::string TextHtml;  // already passed through ConvertString
+};
+
+// Reads a block file for output. Missing files and missing lines leave the remaining values
+// empty; nothing is reported, as a broken block still gets its rows in the page.
+OutputBlock ReadBlockForOutput(const std::filesystem::path& blockFile, const std::string& programDir);
+
+}  // namespace brevora

@@ -1,0 +1,20 @@
+// The newsletter as an RSS 2.0 feed: one channel, one item per block.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "compose/ComposeInput.h"
+
+namespace brevora {
+
+// "Mon, 5 Mar 2012 09:07:03 +0200" for a local date and time; the zone text is fixed.
+std::string RFC822Date(const std::tm& localTime);
+
+std::string ComposeRssFeed(const ComposeInput& input, const std::tm& now);
+
+// Writes the feed to outputFile (atomically). Empty string on success, else a reason.
+std::string BuildRssFeed(const ComposeInput& input, const std::filesystem::path& outputFile, const std::tm& now);
+
+}  // namespace brevora

@@ -1,0 +1,54 @@
+// Reads a template file (".brv"): the [SETTINGS] section with INI rules and every default,
+// and the block sections cut into block files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/NewsletterDocument.h"
+
+namespace brevora {
+
+// Result of reading the settings. A missing or unreadable file gives all the defaults.
+struct SettingsReadResult {
+  TNewsletterSettings settings;
+  bool fileRead = false;
+};
+
+// Reads [SETTINGS] from the file bytes. programDir and imagesDir end in "/"; they resolve
+// "$STARTPATH$" and redirect missing settings pictures into the Images folder.
+TNewsletterSettings ReadSettingsFromText(const std::string& fileBytes, const std::string& programDir,
+                                         const std::string& imagesDir);
+SettingsReadResult ReadTemplateSettings(const std::filesystem::path& file, const std::string& programDir,
+                                        const std::string& imagesDir);
+
+// One block section, already in the six-line (or five-line short) layout of a block file.
+struct BlockSection {
+  std::string headline;            // trimmed line 1, for the caption
+  std::vector<std::string> lines;  // the block file's lines
+};
+
+enum class BlockCutError {
+  None,
+  CannotOpen,      // the template could not be read: no block loaded
+  CutShort,        // a section ends before its layout's lines: the blocks before it stay
+  TooManyBlocks,   // more than 999 headers: the first 999 are loaded
+};
+
+struct BlockCutResult {
+  std::vector<BlockSection> blocks;
+  BlockCutError error = BlockCutError::None;
+  int failedBlock = 0;  // 1-based header position of a cut-short section
+  int notLoaded = 0;    // headers beyond the 999th
+};
+
+// Cuts the block sections of the file bytes by position, with the normal, short and
+// doubled-side layouts.
+BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes);
+BlockCutResult CutBlockSections(const std::filesystem::path& file);
+
+// The message for a cut result with an error, in the interface language; empty when none.
+std::string BlockCutMessage(const BlockCutResult& result, const std::filesystem::path& file, Language language);
+
+}  // namespace brevora
