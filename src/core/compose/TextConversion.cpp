@@ -1,0 +1,299 @@
+// Character, entity, link and colour conversions on single-byte Windows-1252 text. The three
+// replacement tables below are part of the output format: generated pages and text versions
+// must come out byte for byte the same, so the tables are kept exactly as they are.
+#include "compose/TextConversion.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+namespace {
+
+// HTML 4.01 entity names of the Latin-1 characters A0 to FF, in code order.
+constexpr std::array<std::string_view, 96> kLatin1EntityNames = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",
+    "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",
+    "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot",
+    "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest",
+    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",
+    "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
+    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",
+    "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
+    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+};
+
+std::string_view Latin1EntityName(unsigned char code) { return kLatin1EntityNames[code - 0xA0]; }
+
+// Entity written for each byte by EncodeEntities, empty where the byte is kept.
+using EncodeTable = std::array<std::string, 256>;
+
+EncodeTable BuildEncodeTable() {
+  EncodeTable table;
+  for (unsigned code = 0xA1; code <= 0xFF; ++code) {
+    // The not sign, the soft hyphen, the acute accent and the pilcrow stay as they are.
+    if (code == 0xAC || code == 0xAD || code == 0xB4 || code == 0xB6) continue;
+    table[code] = "&" + std::string(Latin1EntityName(static_cast<unsigned char>(code))) + ";";
+  }
+  table[0x80] = "&euro;";
+  table[0x89] = "&permil;";
+  table[0x95] = "&bull;";
+  table[0x99] = "&trade;";
+  table['"'] = "&quot;";
+  table['<'] = "&lt;";
+  table['>'] = "&gt;";
+  return table;
+}
+
+const EncodeTable& EncodeEntityTable() {
+  static const EncodeTable table = BuildEncodeTable();
+  return table;
+}
+
+struct RepairRow {
+  std::string_view from;
+  std::string_view to;
+};
+
+// UTF-8 German letters back to Windows-1252, then typographic signs to entities; applied in
+// this order.
+constexpr std::array<RepairRow, 12> kRepairRows = {{
+    {"\xC3\x9C", "\xDC"},
+    {"\xC3\xBC", "\xFC"},
+    {"\xC3\x84", "\xC4"},
+    {"\xC3\xA4", "\xE4"},
+    {"\xC3\x96", "\xD6"},
+    {"\xC3\xB6", "\xF6"},
+    {"\xC3\x9F", "\xDF"},
+    {"\x80", "&euro;"},
+    {"\x84", "&bdquo;"},
+    {"\x93", "&ldquo;"},
+    {"\xBB", "&raquo;"},
+    {"\xAB", "&laquo;"},
+}};
+
+struct DecodeRow {
+  std::string name;     // "&quot;"
+  std::string numeric;  // "&#34;"
+  char result;
+};
+
+std::vector<DecodeRow> BuildDecodeTable() {
+  std::vector<DecodeRow> rows = {
+      {"&quot;", "&#34;", '"'},
+      {"&amp;", "&#38;", '&'},
+      {"&lt;", "&#60;", '<'},
+      {"&gt;", "&#62;", '>'},
+      {"&nbsp;", "&#160;", ' '},
+  };
+  for (unsigned code = 161; code <= 255; ++code) {
+    std::string name(Latin1EntityName(static_cast<unsigned char>(code)));
+    // Older names: the broken bar and the macron are read only under these.
+    if (code == 0xA6) name = "brkbar";
+    if (code == 0xAF) name = "hibar";
+    rows.push_back({"&" + name + ";", "&#" + std::to_string(code) + ";", static_cast<char>(code)});
+  }
+  return rows;
+}
+
+const std::vector<DecodeRow>& DecodeTable() {
+  static const std::vector<DecodeRow> rows = BuildDecodeTable();
+  return rows;
+}
+
+std::string RemoveAll(std::string_view text, std::string_view characters) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    if (characters.find(c) == std::string_view::npos) result += c;
+  }
+  return result;
+}
+
+std::optional<unsigned> HexPair(std::string_view text, std::size_t position) {
+  if (position + 2 > text.size()) return std::nullopt;
+  unsigned value = 0;
+  for (std::size_t i = position; i < position + 2; ++i) {
+    const char c = text[i];
+    unsigned digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else {
+      return std::nullopt;
+    }
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string EncodeEntities(std::string_view text) {
+  const EncodeTable& table = EncodeEntityTable();
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    const std::string& entity = table[static_cast<unsigned char>(c)];
+    if (entity.empty()) {
+      result += c;
+    } else {
+      result += entity;
+    }
+  }
+  return result;
+}
+
+std::string ConvertString(std::string_view text) {
+  std::string result(text);
+  if (result.empty()) return result;
+  for (const RepairRow& row : kRepairRows) result = ReplaceAllIgnoreCase(result, row.from, row.to);
+  return result;
+}
+
+char EntityToChar(std::string_view entity) {
+  for (const DecodeRow& row : DecodeTable()) {
+    if (entity == row.name || entity == row.numeric) return row.result;
+  }
+  return ' ';
+}
+
+std::string Html2TextString(std::string_view html) {
+  // Entities are collected up to this many characters after the "&".
+  constexpr std::size_t kEntityScan = 8;
+  std::string result;
+  result.reserve(html.size());
+  bool insideMarkup = false;
+  std::size_t pos = 0;
+  while (pos < html.size()) {
+    const char c = html[pos++];
+    if (c == '<' || c == '{') insideMarkup = true;
+    char last = c;
+    if (!insideMarkup && c == '&') {
+      // The collected characters are not looked at for markup: "&x <b>" hides no tag.
+      std::string sequence = "&";
+      for (std::size_t taken = 0; taken < kEntityScan && pos < html.size(); ++taken) {
+        sequence += html[pos++];
+        if (sequence.back() == ';') break;
+      }
+      last = sequence.back();
+      if (last == ';') {
+        result += EntityToChar(sequence);
+      } else {
+        result += sequence;
+      }
+    } else if (!insideMarkup) {
+      result += c;
+    }
+    if (last == '>' || last == '}') insideMarkup = false;
+  }
+  return result;
+}
+
+void HTML2Text(const std::filesystem::path& inputFile, const std::filesystem::path& outputFile) {
+  const std::optional<std::string> html = ReadFileBytes(inputFile);
+  if (!html) throw std::runtime_error("Cannot read the file " + inputFile.string());
+  const std::string failure = WriteFileAtomically(outputFile, Html2TextString(*html));
+  if (!failure.empty()) {
+    throw std::runtime_error("Cannot write the file " + outputFile.string() + ": " + failure);
+  }
+}
+
+std::string CleanLink(std::string_view link) {
+  // Characters that end or break an address in the generated href, and the degree and
+  // superscript signs that slip in from German keyboards.
+  return Trim(RemoveAll(link, "\"{}\xB0\xB2\xB3*\x80'"));
+}
+
+std::string Check3D(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    if (c == '=') {
+      result += "=3D";
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+namespace {
+
+bool HasScheme(std::string_view link) {
+  const std::string upper = UpperAscii(link);
+  return Contains(upper, "HTTP://") || Contains(upper, "HTTPS://") || Contains(upper, "MAILTO:");
+}
+
+bool IsNetworkPath(std::string_view link) { return Contains(link, "\\\\"); }
+
+}  // namespace
+
+std::string NormalizeHtmlLink(std::string_view link) {
+  const std::string t = Trim(link);
+  if (Contains(t, "@")) {
+    // Any address with "@" counts as a mail address here, even a web address that has one.
+    if (Contains(LowerAscii(t), "mailto:")) return t;
+    return "mailto:" + t;
+  }
+  if (IsNetworkPath(t)) return t;
+  if (!HasScheme(t)) return "http://" + t;
+  return t;
+}
+
+std::string NormalizeTextLink(std::string_view link) {
+  const std::string t(link);
+  if (Contains(t, "@") && !Contains(UpperAscii(t), "HTTP")) {
+    if (Contains(LowerAscii(t), "mailto:")) return Check3D(t);
+    return "mailto:" + Check3D(t);
+  }
+  if (IsNetworkPath(t)) return t;
+  if (!HasScheme(t)) return "http://" + Check3D(t);
+  // A mail link with a subject is already written as the mail program wants it.
+  if (Contains(t, "Subject")) return t;
+  return Check3D(t);
+}
+
+std::string ColorToHtmlHex(ColorValue color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFFu, (color >> 8) & 0xFFu, (color >> 16) & 0xFFu);
+  return text;
+}
+
+bool HtmlHexToColor(std::string_view text, ColorValue& color) {
+  if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+  const std::optional<unsigned> red = HexPair(text, 0);
+  const std::optional<unsigned> green = HexPair(text, 2);
+  const std::optional<unsigned> blue = HexPair(text, 4);
+  if (!red || !green || !blue) return false;
+  color = *red + *green * 256 + *blue * 65536;
+  return true;
+}
+
+std::string RandomAlphaNum(int n) {
+  static constexpr std::string_view kCharacters =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  // Seeded once, so that two names drawn within the same clock tick still differ.
+  thread_local std::mt19937 generator(
+      static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  std::uniform_int_distribution<std::size_t> pick(0, kCharacters.size() - 1);
+  std::string result;
+  for (int i = 0; i < n; ++i) result += kCharacters[pick(generator)];
+  return result;
+}
+
+}  // namespace brevora

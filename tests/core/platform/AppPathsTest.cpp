@@ -1,0 +1,91 @@
+// Tests of the program folders: how they are put together and which are created.
+#include "platform/AppPaths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace brevora {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ComputeAppPaths, BuildsEveryFolderWithOneTrailingSlash) {
+  const TAppPaths paths = ComputeAppPaths({"/opt/brevora/bin/brevora", "/home/anna/.local/share",
+                                           "/home/anna/Documents", "/tmp/brevora-1000"});
+  EXPECT_EQ(paths.ProgramDir, "/opt/brevora/bin/");
+  EXPECT_EQ(paths.ImagesDir, "/opt/brevora/bin/Images/");
+  EXPECT_EQ(paths.SampleTemplatesDir, "/opt/brevora/bin/Vorlagen/");
+  EXPECT_EQ(paths.LayoutsDir, "/opt/brevora/bin/layouts/");
+  EXPECT_EQ(paths.UserDataDir, "/home/anna/.local/share/KorvaneKG/Brevora/");
+  EXPECT_EQ(paths.DocumentsDir, "/home/anna/Documents/Brevora/");
+  EXPECT_EQ(paths.UserTemplatesDir, "/home/anna/Documents/Brevora/Templates/");
+  EXPECT_EQ(paths.TempDir, "/tmp/brevora-1000/");
+}
+
+TEST(ComputeAppPaths, AddsNoSecondSlashAndKeepsAMissingTempFolderEmpty) {
+  const TAppPaths paths = ComputeAppPaths({"/brevora", "/data/", "/docs/", "/tmp/brevora-1000/"});
+  EXPECT_EQ(paths.ProgramDir, "/");
+  EXPECT_EQ(paths.ImagesDir, "/Images/");
+  EXPECT_EQ(paths.UserDataDir, "/data/KorvaneKG/Brevora/");
+  EXPECT_EQ(paths.DocumentsDir, "/docs/Brevora/");
+  EXPECT_EQ(paths.TempDir, "/tmp/brevora-1000/");
+  EXPECT_EQ(ComputeAppPaths({"/a/b", "/d", "/e", ""}).TempDir, "");
+}
+
+class ResolveAppPathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brevora-paths-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  AppPathInputs Inputs() const {
+    return {"/opt/brevora/brevora", (root_ / "share").string(), (root_ / "Documents").string(),
+            (root_ / "tmp").string()};
+  }
+
+  fs::path root_;
+};
+
+TEST_F(ResolveAppPathsTest, CreatesTheUserFoldersOnceAndLeavesThemAloneTheSecondTime) {
+  fs::create_directory(root_ / "Documents");
+  TAppPaths paths;
+  ASSERT_EQ(ResolveAppPaths(Inputs(), paths), "");
+  EXPECT_TRUE(fs::is_directory(paths.UserDataDir));
+  EXPECT_TRUE(fs::is_directory(paths.DocumentsDir));
+  EXPECT_TRUE(fs::is_directory(paths.UserTemplatesDir));
+  EXPECT_FALSE(fs::exists(root_ / "tmp"));
+  EXPECT_EQ(paths.TempDir, (root_ / "tmp").string() + "/");
+
+  std::ofstream(paths.UserDataDir + "NoWer.ini") << "x";
+  std::ofstream(paths.UserTemplatesDir + "mine.brv") << "y";
+  TAppPaths again;
+  ASSERT_EQ(ResolveAppPaths(Inputs(), again), "");
+  EXPECT_EQ(again.UserDataDir, paths.UserDataDir);
+  EXPECT_TRUE(fs::exists(paths.UserDataDir + "NoWer.ini"));
+  EXPECT_TRUE(fs::exists(paths.UserTemplatesDir + "mine.brv"));
+}
+
+TEST_F(ResolveAppPathsTest, ReportsAUserDataFolderThatCannotBeMade) {
+  std::ofstream(root_ / "share") << "a file where the folder should be";
+  TAppPaths paths;
+  const std::string reason = ResolveAppPaths(Inputs(), paths);
+  EXPECT_NE(reason.find(paths.UserDataDir), std::string::npos) << reason;
+}
+
+TEST_F(ResolveAppPathsTest, IgnoresDocumentFoldersThatCannotBeMade) {
+  std::ofstream(root_ / "Documents") << "a file where the folder should be";
+  TAppPaths paths;
+  EXPECT_EQ(ResolveAppPaths(Inputs(), paths), "");
+  EXPECT_TRUE(fs::is_directory(paths.UserDataDir));
+  EXPECT_FALSE(fs::exists(paths.DocumentsDir));
+}
+
+}  // namespace
+}  // namespace brevora
