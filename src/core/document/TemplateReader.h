@@ -48,7 +48,7 @@ struct BlockCutResult {
 BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes);
 BlockCutResult CutBlockSections(const std::filesystem::path& file);
 
-// The message for a cut result with an error, in the interface language; empty when none.
+// The message (UTF-8) for a cut result with an error, in the interface language; empty when none.
 std::string BlockCutMessage(const BlockCutResult& result, const std::filesystem::path& file, Language language);
 
 }  // namespace brevora

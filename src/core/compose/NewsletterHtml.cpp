@@ -1,0 +1,344 @@
+// Composes the newsletter page: tables 600 pixels wide, "font" elements and attributes only,
+// as the mail programs of its readers render it. Every line is part of the page's format:
+// blanks, quotation marks and letter case are exactly as the templates and older copies of
+// the program write them.
+#include "compose/NewsletterHtml.h"
+
+#include <unordered_map>
+
+#include "compose/PictureFiles.h"
+#include "compose/TextConversion.h"
+#include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+namespace {
+
+// Collects the page line by line, CR LF after each.
+class PageLines {
+ public:
+  void Add(std::string_view line) {
+    text_.append(line);
+    text_.append("\r\n");
+  }
+  template <typename... Parts>
+  void Add(std::string_view first, const Parts&... rest) {
+    text_.append(first);
+    (text_.append(rest), ...);
+    text_.append("\r\n");
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+// Copies pictures beside the page and forms their references.
+class PictureCopier {
+ public:
+  PictureCopier(const ComposeInput& input, fs::path outputFolder, bool copy)
+      : input_(input), outputFolder_(std::move(outputFolder)), copy_(copy) {}
+
+  // Copies picture x (when it is a real picture file) and returns {pic:x}.
+  std::string Use(const std::string& picture) {
+    const std::string name = FileNamePart(picture);
+    if (copy_ && !name.empty()) CopyOnce(picture, name);
+    return input_.externalPictures ? input_.pictureBaseUrl + name : name;
+  }
+
+ private:
+  void CopyOnce(const std::string& picture, const std::string& name) {
+    // The same picture is used for every block; copying it again would change nothing
+    // unless another picture of the same name was copied in between.
+    auto& last = lastCopied_[name];
+    if (last == picture) return;
+    last = picture;
+    const fs::path source(LocalPathText(picture));
+    // Only real pictures leave their folder; anything else counts as missing.
+    if (IsPictureFile(source)) CopyFileReplacing(source, outputFolder_ / name);
+  }
+
+  const ComposeInput& input_;
+  fs::path outputFolder_;
+  bool copy_;
+  std::unordered_map<std::string, std::string> lastCopied_;
+};
+
+std::string C(std::string_view text) { return ConvertString(text); }
+
+class PageComposer {
+ public:
+  PageComposer(const ComposeInput& input, PictureCopier& pictures)
+      : in_(input), s_(input.settings), pictures_(pictures) {}
+
+  std::string Compose() {
+    WriteHead();
+    WriteFrame();
+    WriteHeaderGraphic();
+    WriteTitleCell();
+    if (IsTrue(s_.DateOn)) WriteDateCell();
+    page_.Add("</tr>");
+    page_.Add("</table>");
+    if (IsTrue(s_.Uebersicht)) WriteOverview();
+    page_.Add("</td>");
+    page_.Add("</tr>");
+    for (std::size_t i = 0; i < in_.blockFiles.size(); ++i)
+      WriteBlock(static_cast<int>(i) + 1, ReadBlockForOutput(in_.blockFiles[i], in_.programDir));
+    WriteFooterHead();
+    const bool unsubscribe = !Trim(s_.UnsubscribeText).empty() && !Trim(s_.UnsubscribeLink).empty();
+    if (unsubscribe)
+      WriteFooterWithUnsubscribe();
+    else
+      WriteFooterPlain();
+    if (IsTrue(s_.Border)) page_.Add("</td></tr></table>");
+    for (const char* line : {"</tr>", "</table>", "</td>", "</tr>", "</table></center>", "", "</BODY>", "</HTML>"})
+      page_.Add(line);
+    return page_.Take();
+  }
+
+ private:
+  std::string FontOpen(const std::string& color) const {
+    return "<font face=\"" + s_.Font + "\" color=\"" + color + "\" size=\"2\">";
+  }
+
+  void WriteHead() {
+    page_.Add("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">");
+    page_.Add("<HTML><HEAD><TITLE>", s_.Berteff, "</TITLE>");
+    page_.Add("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">");
+    page_.Add("");
+    page_.Add("</HEAD>");
+    page_.Add("<BODY aLink=\"", s_.LinkColor, "\" bgColor=\"", s_.BKGColor, "\" link=\"", s_.LinkColor,
+              "\" vLink=\"", s_.LinkColor, "\">");
+    page_.Add("<center><table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"100%\" bgColor=\"",
+              s_.BKGColor, "\">");
+    page_.Add("<tr>");
+    page_.Add("<td align=\"center\">");
+    page_.Add("");
+  }
+
+  void WriteFrame() {
+    if (IsTrue(s_.Border)) {
+      // The border is the cell spacing of an outer table whose background is the border colour.
+      page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"", s_.Bordesize, "\" width=\"600\" bgColor=\"",
+                s_.Bordercolor, "\"><tr valign=\"top\"><td>");
+      page_.Add("<table border=\"0\" cellPadding=\"5\" cellSpacing=\"0\" width=\"600\" bgColor=\"", s_.BKGColor,
+                "\">");
+    } else {
+      page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\" bgColor=\"", s_.BKGColor,
+                "\">");
+    }
+    page_.Add("");
+    page_.Add("<tr>");
+    page_.Add("<td>");
+    page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">");
+  }
+
+  void WriteHeaderGraphic() {
+    const std::string logo = pictures_.Use(s_.KopfLogo);
+    page_.Add("<tr><td><div ALIGN=\"", LowerAscii(s_.LogoAlign), "\"><a name=\"top\">");
+    page_.Add("<img border=\"0\" alt=\"\" src=\"", logo, "\">");
+    page_.Add("</a></div></td></tr>");
+    for (const char* line : {"</table>", "</td>", "</tr>", "", "<tr>", "<td>",
+                             "<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">", "<tr>"})
+      page_.Add(line);
+  }
+
+  void WriteTitleCell() {
+    page_.Add("<td class=\"Textgross\" vAlign=\"top\"><P><b>");
+    page_.Add(FontOpen(s_.TextColor));
+    page_.Add(C(s_.Titel1));
+    page_.Add("</font></b></P><P>", FontOpen(s_.TextColor), "<b>");
+    page_.Add(C(s_.Titel2));
+    page_.Add("</b></font></P></td>");
+  }
+
+  void WriteDateCell() {
+    page_.Add("<td align=\"right\" class=\"text\" vAlign=\"top\">");
+    page_.Add(FontOpen(s_.TextColor));
+    page_.Add(Trim(C(s_.DateText)));
+    page_.Add("</font>");
+    page_.Add(FontOpen(s_.TextColor));
+    page_.Add(C(in_.newsletterDate));
+    page_.Add("</font></td>");
+  }
+
+  void WriteNewsSeparator() {
+    const std::string separator = pictures_.Use(s_.SeperatorNews);
+    page_.Add("<br><img alt=\"\" border=\"0\" src=\"", separator, "\"></div><br>");
+  }
+
+  void WriteOverview() {
+    if (!Trim(s_.SeperatorNews).empty() && IsTrue(s_.HeadSeperator)) {
+      page_.Add("<div align=\"", UpperAscii(s_.SeperatorAlign), "\">");
+      WriteNewsSeparator();
+    } else {
+      page_.Add("<br>");
+    }
+    // The heading's font element stays open, as the page has always had it.
+    if (!Trim(s_.UebersichtText).empty())
+      page_.Add(FontOpen(s_.TextColor), "<b>", EncodeEntities(s_.UebersichtText), "</b><br>");
+    page_.Add(C(BuildOverview(in_)));
+  }
+
+  void WriteBlock(int i, OutputBlock block) {
+    page_.Add("");
+    page_.Add("<tr>");
+    page_.Add("<td>");
+    if (IsTrue(s_.Uebersicht)) page_.Add("<a name=\"meldung", std::to_string(i), "\"></a>");
+    if (!Trim(s_.SeperatorNews).empty()) {
+      if (i > 1 || IsTrue(s_.HeadSeperator)) {
+        page_.Add("<tr><td>");
+        page_.Add("<div ALIGN=\"", UpperAscii(s_.SeperatorAlign), "\">");
+        WriteNewsSeparator();
+      } else {
+        page_.Add("</td></tr><tr><td><br>");
+      }
+    } else {
+      page_.Add("<br><br>");
+    }
+    page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"10\" width=\"600\">");
+    page_.Add("<tr>");
+
+    // The editors colour link text a fixed blue; without it links take the page's link colour.
+    block.TextHtml = ReplaceAllIgnoreCase(block.TextHtml, "><font color=\"#0000ff\"><u>", "><u>");
+    block.TextHtml = ReplaceAllIgnoreCase(block.TextHtml, "</u></font></a>", "</u></a>");
+
+    if (!block.PictureFile.empty()) {
+      if (block.rightSide) WriteTextCell(block, TextCellForm::R);
+      WritePictureCell(block);
+      if (!block.rightSide) WriteTextCell(block, TextCellForm::L);
+    } else {
+      WriteTextCell(block, TextCellForm::N);
+    }
+    page_.Add("</tr>");
+    page_.Add("</table>");
+    if (IsTrue(s_.Anchor)) {
+      page_.Add(
+          "<table width=600 border=0 cellspacing=0 cellpadding=0><tr><td class=textgross colSpan=3 vAlign=top><b>"
+          "<font face='",
+          s_.Font, "' color='", s_.TextColor, "' size=2><div align=", s_.Anchoralign, "><a href=\"#top\">",
+          s_.Anchortext, "</a></tr></td></table>");
+    }
+    page_.Add("</td></tr>");
+  }
+
+  enum class TextCellForm { R, L, N };
+
+  void WriteTextCell(const OutputBlock& block, TextCellForm form) {
+    const std::string cellClass = form == TextCellForm::N ? "class=textgross" : "class=\"textgross\"";
+    page_.Add("<td ", cellClass, " colSpan=\"2\" vAlign=\"top\"><b>", FontOpen(s_.TextColor));
+    page_.Add(C(block.Headline));
+    page_.Add("</font></b><br>", FontOpen(s_.TextColor));
+    page_.Add(C(block.TextHtml));
+    page_.Add("</font><br>");
+    if (!block.LinkText.empty() && !block.LinkUrl.empty()) {
+      const std::string link = NormalizeHtmlLink(CleanLink(block.LinkUrl));
+      if (form == TextCellForm::R) {
+        page_.Add("<A href=\"");
+        page_.Add(link);
+        page_.Add("\" target=\"_blank\"><b>", FontOpen(s_.LinkColor));
+        page_.Add(C(block.LinkText));
+        page_.Add("</font></b></a>");
+      } else {
+        page_.Add("<A href=\"", link, "\" target=\"_blank\"><b>", FontOpen(s_.LinkColor), C(block.LinkText),
+                  "</font></b></a>");
+      }
+    }
+    page_.Add("</td>");
+  }
+
+  void WritePictureCell(const OutputBlock& block) {
+    const std::string picture = pictures_.Use(block.PictureFile);
+    if (!block.LinkUrl.empty()) {
+      page_.Add("<td class=\"text\" vAlign=\"top\"><A href=\"");
+      page_.Add(NormalizeHtmlLink(CleanLink(block.LinkUrl)));
+      page_.Add("\" target=\"_blank\"><img border=\"0\" src=\"", picture, "\" alt=\"", C(block.Headline), "\">");
+      page_.Add("</a></td>");
+    } else {
+      page_.Add("<td class=\"text\" vAlign=\"top\"><img alt=\"", C(block.Headline), "\" border=\"0\" ");
+      page_.Add("src=\"", picture);
+      page_.Add("\"></td>");
+    }
+  }
+
+  void WriteFooterHead() {
+    page_.Add("");
+    page_.Add("<tr>");
+    page_.Add("<td>");
+    page_.Add("<br>");
+    page_.Add("<div ALIGN=\"", UpperAscii(s_.ImpressumAlign), "\">");
+    if (!Trim(s_.SeperatorImpressum).empty()) {
+      const std::string separator = pictures_.Use(s_.SeperatorImpressum);
+      page_.Add("<img alt=\"\" border=\"0\" ");
+      page_.Add("src=\"", separator, "\">");
+      page_.Add("</div><br><br>");
+    }
+    page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">");
+    page_.Add("<tr>");
+  }
+
+  void WriteFooterWithUnsubscribe() {
+    page_.Add("<td class=\"text\">", FontOpen(s_.TextColor), C(s_.ImpressumText));
+    if (!Trim(s_.ImpressumZusatz).empty()) page_.Add("<br>", C(s_.ImpressumZusatz));
+    page_.Add("</font><br><br><A href=\"mailto:", C(s_.ImpressumMailTo), "\">");
+    page_.Add(FontOpen(s_.LinkColor));
+    page_.Add(C(s_.ImpressumMailTo));
+    page_.Add("</font></a><br><A href=\"", NormalizeHtmlLink(s_.ImpressumURL), "\">");
+    page_.Add(FontOpen(s_.LinkColor), C(s_.ImpressumURL), "</font></a><br><br>");
+    page_.Add("<A href=\"", NormalizeHtmlLink(s_.UnsubscribeLink), "\">");
+    page_.Add(FontOpen(s_.LinkColor), C(s_.UnsubscribeText), "</font></a></td>");
+  }
+
+  void WriteFooterPlain() {
+    // Here the imprint lines go in as typed, not converted.
+    page_.Add("<td class=text>", FontOpen(s_.TextColor));
+    page_.Add(s_.ImpressumText);
+    if (!Trim(s_.ImpressumZusatz).empty()) page_.Add("<br>", s_.ImpressumZusatz);
+    page_.Add("</font><br><br><A href=\"mailto:", C(s_.ImpressumMailTo), "\">");
+    page_.Add(FontOpen(s_.LinkColor), C(s_.ImpressumMailTo), "</font></a><br>");
+    page_.Add("<A href=\"", NormalizeHtmlLink(s_.ImpressumURL), "\">");
+    page_.Add(FontOpen(s_.LinkColor), C(s_.ImpressumURL), "</font></a></td>");
+  }
+
+  const ComposeInput& in_;
+  const TNewsletterSettings& s_;
+  PictureCopier& pictures_;
+  PageLines page_;
+};
+
+}  // namespace
+
+std::string BuildOverview(const ComposeInput& input) {
+  const TNewsletterSettings& s = input.settings;
+  std::string overview = IsTrue(s.Anchor) ? "<a name=\"top\"></a>\r" : "";
+  int written = 0;
+  for (std::size_t k = 0; k < input.captions.size(); ++k) {
+    const std::string caption = Trim(input.captions[k]);
+    // The caption without "MeldungN:" and its blanks (everything up to the first blank).
+    const std::size_t blank = caption.find(' ');
+    const std::size_t cut = blank == std::string::npos ? 1 : blank + 1;
+    const std::string h = caption.size() > cut ? caption.substr(cut) : std::string();
+    // A headline that shouts "MELDUNG" is a new block nobody has named yet.
+    if (Contains(UpperAscii(h), "MELDUNG") && !Contains(h, "eldung")) continue;
+    const int number = written + 1;
+    const std::string numberText = number < 10 ? "0" + std::to_string(number) : std::to_string(number);
+    const std::string prefix = IsTrue(s.Nummern) ? numberText + ": " : "";
+    overview += "\r<a href=\"#meldung" + std::to_string(k + 1) + "\"><font face=" + s.Font + " color=\"" +
+                s.LinkColor + "\" size=2><b>" + prefix + h + "</b></font></a><br>";
+    ++written;
+  }
+  return overview;
+}
+
+std::string ComposeNewsletterHtml(const ComposeInput& input, const fs::path& outputFolder, bool copyPictures) {
+  PictureCopier pictures(input, outputFolder, copyPictures);
+  return PageComposer(input, pictures).Compose();
+}
+
+std::string BuildNewsletterHtml(const ComposeInput& input, const fs::path& outputFile) {
+  const fs::path folder = outputFile.has_parent_path() ? outputFile.parent_path() : fs::path(".");
+  return WriteFileAtomically(outputFile, ComposeNewsletterHtml(input, folder));
+}
+
+}  // namespace brevora

@@ -1,0 +1,86 @@
+// The newsletter as an RSS 2.0 feed. Values are escaped for XML so that the feed stays
+// well-formed whatever the user typed; the lines are otherwise as feed readers have them.
+#include "compose/RssFeed.h"
+
+#include "compose/TextConversion.h"
+#include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+namespace {
+
+std::string XmlText(std::string_view value) {
+  std::string escaped;
+  escaped.reserve(value.size());
+  for (char c : value) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// A "]]>" inside the text would end the CDATA section early: it is split across two sections.
+std::string CData(std::string_view value) {
+  return "<![CDATA[" + ReplaceAll(value, "]]>", "]]]]><![CDATA[>") + "]]>";
+}
+
+}  // namespace
+
+std::string RFC822Date(const std::tm& t) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  // The weekday is worked out from the date, so a time given without it is still right.
+  std::tm copy = t;
+  copy.tm_isdst = -1;
+  std::tm normalized = copy;
+  timegm(&normalized);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%s, %d %s %04d %02d:%02d:%02d +0200", kDays[normalized.tm_wday % 7],
+                t.tm_mday, kMonths[((t.tm_mon % 12) + 12) % 12], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+  return buffer;
+}
+
+std::string ComposeRssFeed(const ComposeInput& input, const std::tm& now) {
+  const TNewsletterSettings& s = input.settings;
+  const std::string date = RFC822Date(now);
+  std::vector<std::string> lines;
+  lines.reserve(12 + input.blockFiles.size() * 7);
+  lines.emplace_back("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+  lines.emplace_back("<rss version=\"2.0\">");
+  lines.emplace_back("  <channel>");
+  lines.push_back("  <title>" + XmlText(s.Berteff) + "</title>");
+  lines.push_back("  <link>" + XmlText(NormalizeTextLink(s.ImpressumURL)) + "</link>");
+  lines.push_back("  <description>" + XmlText(s.Titel1 + " " + s.Titel2) + "</description>");
+  lines.emplace_back("  <language>de-de</language>");
+  lines.push_back("  <copyright>" + XmlText(s.ImpressumURL) + "</copyright>");
+  lines.push_back("  <pubDate>" + date + "</pubDate>");
+  for (const auto& file : input.blockFiles) {
+    const OutputBlock block = ReadBlockForOutput(file, input.programDir);
+    lines.emplace_back("    <item>");
+    lines.push_back("        <title>" + XmlText(block.Headline) + "</title>");
+    lines.push_back("        <description>" + CData(Trim(block.TextHtml)) + "</description>");
+    if (!Trim(block.LinkUrl).empty()) {
+      const std::string link = XmlText(NormalizeTextLink(block.LinkUrl));
+      lines.push_back("        <link>" + link + "</link>");
+      lines.push_back("        <guid isPermaLink=\"true\">" + link + "</guid>");
+    }
+    // One generation time for all items: they would differ by the seconds the run takes.
+    lines.push_back("        <pubDate>" + date + "</pubDate>");
+    lines.emplace_back("    </item>");
+  }
+  lines.emplace_back("</channel>");
+  lines.emplace_back("</rss>");
+  return JoinLinesCrLf(lines);
+}
+
+std::string BuildRssFeed(const ComposeInput& input, const std::filesystem::path& outputFile, const std::tm& now) {
+  return WriteFileAtomically(outputFile, ComposeRssFeed(input, now));
+}
+
+}  // namespace brevora

@@ -1,0 +1,99 @@
+// The news blocks of the open newsletter as one small file per block ("Temp001.edt" ...) in
+// the working folder, with the captions of the block list. The desktop program drives it;
+// the generators read the block files it leaves.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/NewsletterDocument.h"
+
+namespace brevora {
+
+// A message for the user (UTF-8, in the interface language); empty text means none.
+struct WorkspaceMessage {
+  std::string caption;
+  std::string text;
+  bool isError = false;
+  explicit operator bool() const { return !text.empty(); }
+};
+
+// What the block editor shows for one block file.
+struct ShownBlock {
+  TNewsBlock block;     // PictureSide is "right" or "left"
+  bool complete = false;
+  WorkspaceMessage message;  // set when the file could not be read or has too few lines
+};
+
+class BlockWorkspace {
+ public:
+  // tempDir holds the block files; programDir stands for "$STARTPATH$"; imagesDir receives
+  // settings pictures that are missing. All three end in "/".
+  BlockWorkspace(std::filesystem::path tempDir, std::string programDir, std::string imagesDir,
+                 Language language = Language::German);
+
+  void SetLanguage(Language language) { language_ = language; }
+
+  // Deletes every block file and the swap file.
+  void Clear();
+
+  // Every "*.edt" file of the working folder, by name with case ignored; the template writer
+  // writes them as the blocks, in this order.
+  std::vector<std::filesystem::path> BlockFiles() const;
+
+  // "Temp" + three-digit position + ".edt", position from 1.
+  std::filesystem::path BlockFilePath(int position) const;
+
+  const std::vector<std::string>& Captions() const { return captions_; }
+  int BlockCount() const { return static_cast<int>(captions_.size()); }
+  int Selection() const { return selection_; }  // -1 when none
+  void Select(int index);
+
+  // Empties the list and the folder, then cuts the template's block sections into block
+  // files with one caption each. Reports a template that cannot be read or ends early.
+  WorkspaceMessage LoadBlocks(const std::filesystem::path& workingFile);
+
+  // Reads the selected block's file for the editor; a message when nothing is selected.
+  ShownBlock ShowSelectedBlock() const;
+  ShownBlock ShowBlockFile(const std::filesystem::path& blockFile) const;
+
+  // Writes the editor's block under the selection (when there is one), then writes the
+  // template to workingFile, reads its settings back into settings and reloads the blocks,
+  // keeping the selection.
+  WorkspaceMessage StoreBlock(const TNewsBlock& editor, TNewsletterSettings& settings,
+                              const std::filesystem::path& workingFile);
+
+  // Adds an empty block at the end and selects it; its file exists at once only when a
+  // block was selected. Refused when the list already holds 999 blocks.
+  WorkspaceMessage NewBlock();
+
+  // Removes the selected block, then writes and reloads the template; no selection after.
+  WorkspaceMessage DeleteBlock(TNewsletterSettings& settings, const std::filesystem::path& workingFile);
+
+  // Swaps the selected block with the one above (the last, from the first) or below (the
+  // first, from the last) through "temptemp.edt", then writes and reloads the template and
+  // selects the new position. editorIsEmpty: headline, first HTML line and picture all empty.
+  WorkspaceMessage MoveBlock(bool up, bool editorIsEmpty, TNewsletterSettings& settings,
+                             const std::filesystem::path& workingFile);
+
+  // Writes settings and the block files to workingFile, atomically.
+  std::string WriteTemplateFile(const TNewsletterSettings& settings, const std::filesystem::path& workingFile) const;
+
+ private:
+  WorkspaceMessage RewriteAndReload(TNewsletterSettings& settings, const std::filesystem::path& workingFile);
+  WorkspaceMessage Message(const char* german, const char* english, const char* captionGerman,
+                           const char* captionEnglish, bool isError) const;
+
+  std::filesystem::path tempDir_;
+  std::string programDir_;
+  std::string imagesDir_;
+  Language language_;
+  std::vector<std::string> captions_;
+  int selection_ = -1;
+};
+
+// The six lines of a block file for a block as the editor holds it.
+std::vector<std::string> BlockFileLines(const TNewsBlock& block);
+
+}  // namespace brevora

@@ -1,0 +1,200 @@
+// Reads a template file: [SETTINGS] with INI rules and defaults, and the block sections,
+// which are read by position in one of three layouts.
+#include "document/TemplateReader.h"
+
+#include <unordered_map>
+
+#include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+namespace {
+
+constexpr std::size_t kMaxIniValue = 2047;
+constexpr const char* kStartPath = "$STARTPATH$";
+
+std::string TrimBlanks(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string IniValue(std::string_view raw) {
+  std::string value = TrimBlanks(raw);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  if (value.size() > kMaxIniValue) value.resize(kMaxIniValue);
+  return value;
+}
+
+// The keys of the first [SETTINGS] section, upper-cased, first occurrence winning.
+std::unordered_map<std::string, std::string> SettingsSection(const std::string& fileBytes) {
+  std::unordered_map<std::string, std::string> values;
+  bool inSettings = false;
+  bool seenSettings = false;
+  for (const std::string& line : SplitLines(fileBytes)) {
+    const std::string trimmed = TrimBlanks(line);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+      if (inSettings) break;
+      const std::size_t close = trimmed.find(']');
+      const std::string name = TrimBlanks(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      inSettings = !seenSettings && UpperAscii(name) == "SETTINGS";
+      seenSettings = seenSettings || inSettings;
+      continue;
+    }
+    if (!inSettings) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = UpperAscii(TrimBlanks(std::string_view(line).substr(0, equals)));
+    if (key.empty()) continue;
+    values.try_emplace(key, IniValue(std::string_view(line).substr(equals + 1)));
+  }
+  return values;
+}
+
+bool NamesExistingFile(const std::string& pathText) {
+  std::error_code ec;
+  return !pathText.empty() && fs::is_regular_file(fs::path(LocalPathText(pathText)), ec);
+}
+
+// "$STARTPATH$" stands for the program folder; a picture that is not there is looked for
+// under its file name in the Images folder.
+std::string ResolveSettingsPicture(const std::string& value, const std::string& programDir,
+                                   const std::string& imagesDir) {
+  const std::string resolved = ReplaceFirst(value, kStartPath, programDir);
+  if (NamesExistingFile(resolved)) return resolved;
+  return imagesDir + FileNamePart(resolved);
+}
+
+}  // namespace
+
+TNewsletterSettings ReadSettingsFromText(const std::string& fileBytes, const std::string& programDir,
+                                         const std::string& imagesDir) {
+  TNewsletterSettings settings;
+  settings.KopfLogo = imagesDir + "NEW1.jpg";
+  settings.SeperatorNews = imagesDir + "NEW2.jpg";
+  settings.SeperatorImpressum = imagesDir + "NEW3.jpg";
+
+  const auto values = SettingsSection(fileBytes);
+  auto read = [&](const char* key, std::string& field) {
+    const auto found = values.find(UpperAscii(key));
+    if (found != values.end()) field = found->second;
+  };
+  for (const SettingsKey& key : SettingsValueKeys()) read(key.name, settings.*key.field);
+  read("Border", settings.Border);
+  read("DateOn", settings.DateOn);
+  read("HeadSeperator", settings.HeadSeperator);
+
+  settings.KopfLogo = ResolveSettingsPicture(settings.KopfLogo, programDir, imagesDir);
+  // An empty separator means "no separator" and stays empty.
+  if (!Trim(settings.SeperatorNews).empty())
+    settings.SeperatorNews = ResolveSettingsPicture(settings.SeperatorNews, programDir, imagesDir);
+  if (!Trim(settings.SeperatorImpressum).empty())
+    settings.SeperatorImpressum = ResolveSettingsPicture(settings.SeperatorImpressum, programDir, imagesDir);
+  if (settings.Bordercolor.empty()) settings.Bordercolor = "#000000";
+  return settings;
+}
+
+SettingsReadResult ReadTemplateSettings(const fs::path& file, const std::string& programDir,
+                                        const std::string& imagesDir) {
+  SettingsReadResult result;
+  const auto bytes = ReadFileBytes(file);
+  result.fileRead = bytes.has_value();
+  result.settings = ReadSettingsFromText(bytes.value_or(std::string()), programDir, imagesDir);
+  return result;
+}
+
+namespace {
+
+// A header is a line whose trimmed text is "[BLOCK", three digits and "]", so that block
+// text mentioning "[BLOCK" cannot split a block.
+bool IsBlockHeader(const std::string& line) {
+  const std::string trimmed = Trim(line);
+  return trimmed.size() == 10 && trimmed.compare(0, 6, "[BLOCK") == 0 && IsDigitsOnly(trimmed.substr(6, 3)) &&
+         trimmed[9] == ']';
+}
+
+bool IsSideWord(const std::string& line) {
+  const std::string trimmed = Trim(line);
+  return trimmed == "left" || trimmed == "right";
+}
+
+}  // namespace
+
+BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
+  BlockCutResult result;
+  const std::vector<std::string> lines = SplitLines(fileBytes);
+
+  std::vector<std::size_t> headers;
+  // The last line equal to a header's text gives its content.
+  std::unordered_map<std::string, std::size_t> lastOccurrence;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!IsBlockHeader(lines[i])) continue;
+    headers.push_back(i);
+    lastOccurrence[lines[i]] = i;
+  }
+  if (headers.size() > static_cast<std::size_t>(kMaxBlocks)) {
+    result.notLoaded = static_cast<int>(headers.size()) - kMaxBlocks;
+    headers.resize(kMaxBlocks);
+  }
+
+  for (std::size_t k = 0; k < headers.size(); ++k) {
+    const std::size_t at = lastOccurrence[lines[headers[k]]];
+    auto line = [&](std::size_t n) -> const std::string& { return lines[at + n]; };  // n from 1
+    auto available = [&](std::size_t count) { return at + count < lines.size(); };
+
+    std::size_t layoutLines = 5;
+    if (available(5) && IsSideWord(line(5))) layoutLines = available(6) && IsSideWord(line(6)) ? 7 : 6;
+    if (!available(layoutLines)) {
+      result.error = BlockCutError::CutShort;
+      result.failedBlock = static_cast<int>(k) + 1;
+      return result;
+    }
+
+    BlockSection section;
+    section.headline = Trim(line(1));
+    for (std::size_t n = 1; n <= layoutLines; ++n)
+      if (!(layoutLines == 7 && n == 6)) section.lines.push_back(line(n));
+    result.blocks.push_back(std::move(section));
+  }
+  if (result.notLoaded > 0) result.error = BlockCutError::TooManyBlocks;
+  return result;
+}
+
+BlockCutResult CutBlockSections(const fs::path& file) {
+  const auto bytes = ReadFileBytes(file);
+  if (!bytes) {
+    BlockCutResult result;
+    result.error = BlockCutError::CannotOpen;
+    return result;
+  }
+  return CutBlockSectionsFromText(*bytes);
+}
+
+std::string BlockCutMessage(const BlockCutResult& result, const fs::path& file, Language language) {
+  const bool german = language == Language::German;
+  const std::string name = file.filename().string();
+  switch (result.error) {
+    case BlockCutError::None:
+      return {};
+    case BlockCutError::CannotOpen:
+      return german ? "Die Vorlage \"" + file.string() + "\" kann nicht gelesen werden. Es wurde kein Block geladen."
+                    : "The template \"" + file.string() + "\" cannot be read. No block was loaded.";
+    case BlockCutError::CutShort:
+      return german ? "Die Vorlage \"" + name + "\" endet mitten in Block " + std::to_string(result.failedBlock) +
+                          ". Die Blöcke davor wurden geladen."
+                    : "The template \"" + name + "\" ends in the middle of block " +
+                          std::to_string(result.failedBlock) + ". The blocks before it were loaded.";
+    case BlockCutError::TooManyBlocks:
+      return german ? "Die Vorlage \"" + name + "\" enthält mehr als 999 Blöcke. Die ersten 999 wurden geladen, " +
+                          std::to_string(result.notLoaded) + " nicht."
+                    : "The template \"" + name + "\" holds more than 999 blocks. The first 999 were loaded, " +
+                          std::to_string(result.notLoaded) + " were not.";
+  }
+  return {};
+}
+
+}  // namespace brevora
