@@ -315,11 +315,12 @@ std::string BuildOverview(const ComposeInput& input) {
   int written = 0;
   for (std::size_t k = 0; k < input.captions.size(); ++k) {
     const std::string caption = Trim(input.captions[k]);
-    // The caption without "MeldungN:" and its blanks (everything up to the first blank).
+    // The caption without "MeldungN:" and the two blanks after it: the first blank and the
+    // character after it go with everything before them (one character when there is no blank).
     const std::size_t blank = caption.find(' ');
-    const std::size_t cut = blank == std::string::npos ? 1 : blank + 1;
+    const std::size_t cut = blank == std::string::npos ? 1 : blank + 2;
     const std::string h = caption.size() > cut ? caption.substr(cut) : std::string();
-    // A headline that shouts "MELDUNG" is a new block nobody has named yet.
+    // Entries that spell "MELDUNG" in capitals only are left out and not counted.
     if (Contains(UpperAscii(h), "MELDUNG") && !Contains(h, "eldung")) continue;
     const int number = written + 1;
     const std::string numberText = number < 10 ? "0" + std::to_string(number) : std::to_string(number);
