@@ -1,0 +1,178 @@
+// Reading templates: settings with INI rules and defaults, picture paths, and the block
+// sections in their three layouts, including broken and hostile files.
+#include "document/TemplateReader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ScratchFolder.h"
+
+namespace brevora {
+namespace {
+
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+TEST(ReadSettings, MissingKeysTakeTheirDefaults) {
+  const auto s = ReadSettingsFromText("[SETTINGS]\r\nBerteff=Hallo\r\nBordercolor=\r\n", "/p/", "/p/Images/");
+  EXPECT_EQ(s.Berteff, "Hallo");
+  EXPECT_EQ(s.Font, "Arial");
+  EXPECT_EQ(s.Uebersicht, "FALSE");
+  EXPECT_EQ(s.Nummern, "TRUE");
+  EXPECT_EQ(s.Anchortext, "nach oben");
+  EXPECT_EQ(s.Anchoralign, "right");
+  EXPECT_EQ(s.UebersichtText, "TOPICS:");
+  EXPECT_EQ(s.Bordesize, "1");
+  EXPECT_EQ(s.Bordercolor, "#000000");  // present but empty
+  EXPECT_EQ(s.BKGColor, "#000000");
+  EXPECT_EQ(s.DateOn, "TRUE");
+  EXPECT_EQ(s.Border, "FALSE");
+  EXPECT_EQ(s.TextColor, "");
+  // Missing pictures fall back to the shipped graphics in the Images folder.
+  EXPECT_EQ(s.KopfLogo, "/p/Images/NEW1.jpg");
+  EXPECT_EQ(s.SeperatorNews, "/p/Images/NEW2.jpg");
+  EXPECT_EQ(s.SeperatorImpressum, "/p/Images/NEW3.jpg");
+}
+
+TEST(ReadSettings, FollowsIniRules) {
+  const std::string file =
+      "[settings]\n"
+      "  berteff =   spaced value  \n"
+      "Titel1=\"quoted\"\n"
+      "Titel2='single'\n"
+      "DateText=\"only one\n"
+      "Font=Verdana\n"
+      "FONT=Courier\n"           // the first occurrence wins
+      "ImpressumText=a=b\n"      // the value runs from the first "="
+      "HeadSeperator=False\n"
+      "Anchor=true\n"
+      "[OTHER]\n"
+      "ImpressumURL=not settings\n";
+  const auto s = ReadSettingsFromText(file, "/p/", "/p/Images/");
+  EXPECT_EQ(s.Berteff, "spaced value");
+  EXPECT_EQ(s.Titel1, "quoted");
+  EXPECT_EQ(s.Titel2, "single");
+  EXPECT_EQ(s.DateText, "\"only one");
+  EXPECT_EQ(s.Font, "Verdana");
+  EXPECT_EQ(s.ImpressumText, "a=b");
+  EXPECT_EQ(s.ImpressumURL, "");
+  EXPECT_FALSE(IsTrue(s.HeadSeperator));
+  EXPECT_FALSE(IsTrue(s.Anchor));  // only "TRUE" is true
+}
+
+TEST(ReadSettings, CutsValuesAt2047Characters) {
+  const std::string longValue(5000, 'x');
+  const auto s = ReadSettingsFromText("[SETTINGS]\nBerteff=" + longValue + "\n", "/p/", "/p/Images/");
+  EXPECT_EQ(s.Berteff.size(), 2047u);
+}
+
+TEST(ReadSettings, ResolvesStartPathAndRedirectsMissingPictures) {
+  ScratchFolder program;
+  WriteBytes(program / "Images/logo.jpg", "x");
+  const std::string images = program.text() + "Images/";
+  const std::string file =
+      "[SETTINGS]\r\n"
+      "KopfLogo=$STARTPATH$Images\\logo.jpg\r\n"
+      "SeperatorNews=\r\n"
+      "SeperatorImpressum=/gone/away/sep.jpg\r\n";
+  const auto s = ReadSettingsFromText(file, program.text(), images);
+  EXPECT_EQ(s.KopfLogo, program.text() + "Images\\logo.jpg");  // exists: kept as resolved
+  EXPECT_EQ(s.SeperatorNews, "");                                // empty means no separator
+  EXPECT_EQ(s.SeperatorImpressum, images + "sep.jpg");
+
+  EXPECT_EQ(ReadSettingsFromText("[SETTINGS]\r\nKopfLogo=\r\n", "/p/", "/p/Images/").KopfLogo, "/p/Images/");
+}
+
+TEST(ReadSettings, UnreadableFileGivesDefaults) {
+  const auto result = ReadTemplateSettings("/no/such/file.brv", "/p/", "/p/Images/");
+  EXPECT_FALSE(result.fileRead);
+  EXPECT_EQ(result.settings.Font, "Arial");
+}
+
+std::string Block(const std::string& header, std::initializer_list<const char*> lines) {
+  std::string text = " \r\n" + header + "\r\n";
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+TEST(CutBlockSections, ReadsTheThreeLayouts) {
+  const std::string file = "[SETTINGS]\r\nFont=Arial\r\n" +
+                           Block("[BLOCK001]", {" Normal ", "pic.jpg", "lt", "url", "right", "<b>text</b>"}) +
+                           Block("[BLOCK002]", {"Short", "", "", "", "short text"}) +
+                           Block("[BLOCK003]", {"Doubled", "", "", "", "left", "right", "doubled text"}) +
+                           Block("[BLOCK004]", {"Capital", "", "", "", "Right", "next"});
+  const BlockCutResult result = CutBlockSectionsFromText(file);
+  ASSERT_EQ(result.error, BlockCutError::None);
+  ASSERT_EQ(result.blocks.size(), 4u);
+  EXPECT_EQ(result.blocks[0].headline, "Normal");
+  EXPECT_EQ(result.blocks[0].lines,
+            (std::vector<std::string>{" Normal ", "pic.jpg", "lt", "url", "right", "<b>text</b>"}));
+  EXPECT_EQ(result.blocks[1].lines, (std::vector<std::string>{"Short", "", "", "", "short text"}));
+  EXPECT_EQ(result.blocks[2].lines, (std::vector<std::string>{"Doubled", "", "", "", "left", "doubled text"}));
+  // "Right" is no side word: the short layout takes it as the text.
+  EXPECT_EQ(result.blocks[3].lines, (std::vector<std::string>{"Capital", "", "", "", "Right"}));
+}
+
+TEST(CutBlockSections, TextMentioningBlockHeadersStaysText) {
+  const std::string file =
+      Block("[BLOCK001]", {"A", "", "", "", "left", "see [BLOCK002] and [BLOCK"}) +
+      Block("  [BLOCK002]  ", {"B", "", "", "", "left", "b"});
+  const BlockCutResult result = CutBlockSectionsFromText(file);
+  ASSERT_EQ(result.blocks.size(), 2u);
+  EXPECT_EQ(result.blocks[0].lines.back(), "see [BLOCK002] and [BLOCK");
+  EXPECT_EQ(result.blocks[1].headline, "B");
+}
+
+TEST(CutBlockSections, ACutShortBlockKeepsTheBlocksBeforeIt) {
+  const std::string file = Block("[BLOCK001]", {"A", "", "", "", "left", "a"}) + " \r\n[BLOCK002]\r\nB\r\n\r\n";
+  const BlockCutResult result = CutBlockSectionsFromText(file);
+  EXPECT_EQ(result.error, BlockCutError::CutShort);
+  EXPECT_EQ(result.failedBlock, 2);
+  ASSERT_EQ(result.blocks.size(), 1u);
+  EXPECT_NE(BlockCutMessage(result, "x.brv", Language::English).find("block 2"), std::string::npos);
+  // A text of exactly "left" makes the last block a doubled-side one that runs out of lines.
+  EXPECT_EQ(CutBlockSectionsFromText(Block("[BLOCK001]", {"A", "", "", "", "left", "left"})).error,
+            BlockCutError::CutShort);
+}
+
+TEST(CutBlockSections, LoadsAtMost999Blocks) {
+  std::string file;
+  for (int i = 1; i <= 1001; ++i) {
+    char header[16];
+    std::snprintf(header, sizeof header, "[BLOCK%03d]", i % 1000);
+    file += Block(header, {"h", "", "", "", "left", "t"});
+  }
+  const BlockCutResult result = CutBlockSectionsFromText(file);
+  EXPECT_EQ(result.error, BlockCutError::TooManyBlocks);
+  EXPECT_EQ(result.blocks.size(), 999u);
+  EXPECT_EQ(result.notLoaded, 2);
+}
+
+TEST(CutBlockSections, SurvivesOddFiles) {
+  const std::string cases[] = {
+      "",
+      std::string("\0\0\0[BLOCK001]\0", 14),
+      "[BLOCK001]\rA\r\r\r\rleft\rtext\r",       // CR-only lines
+      "[BLOCK001]\nA\n\n\n\nleft\ntext",          // LF-only lines, no final line break
+      "[BLOCK001]\r\n" + std::string(3 << 20, 'x') + "\r\n",
+      std::string("\xFF\xFE\x00\x01\x80\x9F", 6),
+  };
+  for (const std::string& file : cases) {
+    const BlockCutResult result = CutBlockSectionsFromText(file);
+    EXPECT_LE(result.blocks.size(), 1u);
+  }
+  EXPECT_EQ(CutBlockSectionsFromText(cases[2]).blocks.at(0).lines.back(), "text");
+  EXPECT_EQ(CutBlockSectionsFromText(cases[3]).blocks.at(0).lines.back(), "text");
+  EXPECT_EQ(CutBlockSections("/no/such/template.brv").error, BlockCutError::CannotOpen);
+}
+
+TEST(CutBlockSections, AHeaderTwiceTakesItsLastOccurrenceForBothBlocks) {
+  const std::string file = Block("[BLOCK001]", {"first", "", "", "", "left", "1"}) +
+                           Block("[BLOCK001]", {"second", "", "", "", "left", "2"});
+  const BlockCutResult result = CutBlockSectionsFromText(file);
+  ASSERT_EQ(result.blocks.size(), 2u);
+  EXPECT_EQ(result.blocks[0].headline, "second");
+  EXPECT_EQ(result.blocks[1].headline, "second");
+}
+
+}  // namespace
+}  // namespace brevora
