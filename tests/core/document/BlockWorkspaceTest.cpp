@@ -1,0 +1,152 @@
+// The block workspace on real files: load, show, store, new, delete and move.
+#include "document/BlockWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include "document/TemplateReader.h"
+#include "document/TemplateWriter.h"
+#include "support/ScratchFolder.h"
+
+namespace brevora {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+namespace fs = std::filesystem;
+
+TNewsBlock MakeBlock(const std::string& headline) {
+  TNewsBlock block;
+  block.Headline = headline;
+  block.TextHtml = "text of " + headline;
+  return block;
+}
+
+class BlockWorkspaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<std::vector<std::string>> blocks;
+    for (const char* name : {"A", "B", "C"}) blocks.push_back(BlockFileLines(MakeBlock(name)));
+    WriteBytes(templateFile, ComposeTemplate(settings, blocks));
+    ASSERT_FALSE(workspace.LoadBlocks(templateFile));
+  }
+
+  std::vector<std::string> Headlines() {
+    std::vector<std::string> result;
+    for (const auto& file : workspace.BlockFiles()) result.push_back(workspace.ShowBlockFile(file).block.Headline);
+    return result;
+  }
+
+  ScratchFolder work;
+  ScratchFolder program;
+  fs::path templateFile = program / "news.brv";
+  TNewsletterSettings settings;
+  BlockWorkspace workspace{work.path(), program.text(), program.text() + "Images/", Language::English};
+};
+
+TEST_F(BlockWorkspaceTest, LoadsOneFileAndCaptionPerBlock) {
+  EXPECT_EQ(workspace.Captions(), (std::vector<std::string>{"Meldung1:  A", "Meldung2:  B", "Meldung3:  C"}));
+  EXPECT_EQ(workspace.BlockFiles(),
+            (std::vector<fs::path>{work / "Temp001.edt", work / "Temp002.edt", work / "Temp003.edt"}));
+  EXPECT_EQ(workspace.Selection(), -1);
+}
+
+TEST_F(BlockWorkspaceTest, DeletingTheMiddleBlockClosesTheGap) {
+  workspace.Select(1);
+  EXPECT_FALSE(workspace.DeleteBlock(settings, templateFile));
+  EXPECT_EQ(workspace.Captions(), (std::vector<std::string>{"Meldung1:  A", "Meldung2:  C"}));
+  EXPECT_EQ(workspace.BlockFiles(), (std::vector<fs::path>{work / "Temp001.edt", work / "Temp002.edt"}));
+  EXPECT_EQ(Headlines(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(workspace.Selection(), -1);
+  EXPECT_EQ(CutBlockSections(templateFile).blocks.size(), 2u);
+
+  const WorkspaceMessage refused = workspace.DeleteBlock(settings, templateFile);
+  EXPECT_EQ(refused.text, "Please select a Newsblock before deleting");
+}
+
+TEST_F(BlockWorkspaceTest, MovingSwapsWithTheNeighbourAndWrapsAround) {
+  workspace.Select(0);
+  EXPECT_FALSE(workspace.MoveBlock(/*up=*/true, false, settings, templateFile));
+  EXPECT_EQ(Headlines(), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(workspace.Selection(), 2);
+
+  EXPECT_FALSE(workspace.MoveBlock(/*up=*/false, false, settings, templateFile));
+  EXPECT_EQ(Headlines(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(workspace.Selection(), 0);
+  EXPECT_FALSE(fs::exists(work / "temptemp.edt"));
+}
+
+TEST_F(BlockWorkspaceTest, EmptyEditorOrNoSelectionMovesNothing) {
+  workspace.Select(1);
+  EXPECT_EQ(workspace.MoveBlock(true, /*editorIsEmpty=*/true, settings, templateFile).text,
+            "Attention! Empty blocks cannot be moved!");
+  workspace.Select(-1);
+  EXPECT_FALSE(workspace.MoveBlock(true, false, settings, templateFile));
+  EXPECT_EQ(Headlines(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(BlockWorkspaceTest, StoringWritesTheSelectedBlockAndRereadsTheTemplate) {
+  workspace.Select(0);
+  TNewsBlock edited = MakeBlock("A2");
+  edited.PictureSide = "right";
+  settings.Titel1 = "  greeting  ";
+  EXPECT_FALSE(workspace.StoreBlock(edited, settings, templateFile));
+  EXPECT_EQ(ReadBytes(work / "Temp001.edt"), "A2\r\n\r\n\r\n\r\nright\r\ntext of A2\r\n");
+  EXPECT_EQ(workspace.Captions().front(), "Meldung1:  A2");
+  EXPECT_EQ(workspace.Selection(), 0);
+  EXPECT_EQ(settings.Titel1, "greeting");  // read back from the rewritten template
+}
+
+TEST_F(BlockWorkspaceTest, NewBlockGetsAFileOnlyWhenABlockIsSelected) {
+  EXPECT_FALSE(workspace.NewBlock());
+  EXPECT_EQ(workspace.Captions().back(), "New Message:");
+  EXPECT_EQ(workspace.Selection(), 3);
+  EXPECT_FALSE(fs::exists(work / "Temp004.edt"));
+
+  EXPECT_FALSE(workspace.NewBlock());
+  EXPECT_TRUE(fs::exists(work / "Temp005.edt"));
+  EXPECT_EQ(ReadBytes(work / "Temp005.edt"), "");
+}
+
+TEST_F(BlockWorkspaceTest, RefusesThe1000thBlock) {
+  std::vector<std::vector<std::string>> blocks(999, BlockFileLines(MakeBlock("x")));
+  WriteBytes(templateFile, ComposeTemplate(settings, blocks));
+  ASSERT_FALSE(workspace.LoadBlocks(templateFile));
+  const WorkspaceMessage refused = workspace.NewBlock();
+  EXPECT_NE(refused.text.find("999"), std::string::npos);
+  EXPECT_EQ(workspace.BlockCount(), 999);
+}
+
+TEST_F(BlockWorkspaceTest, ShowsBlocksInEveryLayout) {
+  WriteBytes(work / "short.edt", "H\r\n$STARTPATH$Images/p.jpg\r\nlt\r\nurl\r\nthe text\r\n");
+  const ShownBlock shortBlock = workspace.ShowBlockFile(work / "short.edt");
+  EXPECT_TRUE(shortBlock.complete);
+  EXPECT_EQ(shortBlock.block.PictureFile, program.text() + "Images/p.jpg");
+  EXPECT_EQ(shortBlock.block.PictureSide, "left");
+  EXPECT_EQ(shortBlock.block.TextHtml, "the text");
+
+  WriteBytes(work / "spaced.edt", "H\r\n\r\n\r\n\r\n right \r\ntext\r\n");
+  const ShownBlock spaced = workspace.ShowBlockFile(work / "spaced.edt");
+  EXPECT_EQ(spaced.block.PictureSide, "left");  // only an exact "right" selects the right side
+  EXPECT_EQ(spaced.block.TextHtml, "text");
+
+  WriteBytes(work / "cut.edt", "H\r\npic\r\n");
+  const ShownBlock cut = workspace.ShowBlockFile(work / "cut.edt");
+  EXPECT_FALSE(cut.complete);
+  EXPECT_TRUE(cut.message.isError);
+  EXPECT_EQ(cut.block.Headline, "H");
+
+  EXPECT_EQ(workspace.ShowSelectedBlock().message.text, "Please select a Newsblock before editing");
+}
+
+TEST_F(BlockWorkspaceTest, AStrayBlockFileIsDeletedOnLoadAndWrittenAsABlock) {
+  WriteBytes(work / "stray.edt", "S\r\n\r\n\r\n\r\nleft\r\ns\r\n");
+  ASSERT_EQ(workspace.WriteTemplateFile(settings, templateFile), "");
+  EXPECT_EQ(CutBlockSections(templateFile).blocks.front().headline, "S");  // "stray" sorts before "Temp"
+  ASSERT_FALSE(workspace.LoadBlocks(templateFile));
+  EXPECT_FALSE(fs::exists(work / "stray.edt"));
+  EXPECT_EQ(workspace.BlockCount(), 4);
+}
+
+}  // namespace
+}  // namespace brevora
