@@ -1,0 +1,103 @@
+// Collects the local pictures of a page as message parts with Content-IDs.
+#include "mail/InlinePictures.h"
+
+#include <map>
+#include <optional>
+#include <random>
+#include <system_error>
+
+#include "compose/PictureFiles.h"
+#include "mail/HtmlPictureReferences.h"
+#include "platform/FileUtils.h"
+
+namespace brevora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Some mail programs keep pictures by Content-ID across messages, so every message gets ids
+// of its own: a random tag shared by the message's pictures plus the picture's number.
+std::string RandomTag() {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::random_device device;
+  std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
+  std::uint64_t value = generator();
+  std::string tag;
+  for (int i = 0; i < 16; ++i, value >>= 4) tag += kHex[value & 0xF];
+  return tag;
+}
+
+// The picture file a reference names, read and checked; nullopt when it is not one.
+std::optional<MailPicture> ReadPicture(const fs::path& file) {
+  if (!IsPictureFile(file)) return std::nullopt;
+  std::optional<std::string> bytes = ReadFileBytes(file);
+  if (!bytes) return std::nullopt;
+  // Checked again on the bytes actually read, in case the file changed after the first look.
+  std::string mimeType = PictureMimeType(*bytes);
+  if (mimeType.empty()) return std::nullopt;
+  MailPicture picture;
+  picture.fileName = file.filename().string();
+  picture.mimeType = std::move(mimeType);
+  picture.bytes = std::move(*bytes);
+  return picture;
+}
+
+// One key per file, however the page spells its path.
+std::string FileKey(const fs::path& file) {
+  std::error_code error;
+  fs::path canonical = fs::weakly_canonical(file, error);
+  return error ? file.lexically_normal().string() : canonical.string();
+}
+
+}  // namespace
+
+std::string PictureMimeType(const std::string& bytes) {
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0) return "image/jpeg";
+  if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0) return "image/png";
+  if (bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0)) {
+    return "image/gif";
+  }
+  return {};
+}
+
+PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder) {
+  PageWithPictures result;
+  const std::vector<HtmlAttributeValue> values = FindPictureAttributes(html);
+  const std::string tag = RandomTag();
+  std::map<std::string, std::size_t> pictureOfFile;  // file key -> index in result.pictures
+
+  std::string page;
+  page.reserve(html.size());
+  std::size_t copied = 0;
+  for (const HtmlAttributeValue& value : values) {
+    const std::string_view reference = value.text(html);
+    std::optional<std::size_t> index;
+    // The text as written first, then with its "%XX" escapes decoded, as a browser reads it.
+    for (const std::string& candidate : {std::string(reference), PercentDecoded(reference)}) {
+      const std::optional<fs::path> file = LocalFileOfReference(candidate, pageFolder);
+      if (!file) continue;
+      const std::string key = FileKey(*file);
+      if (auto known = pictureOfFile.find(key); known != pictureOfFile.end()) {
+        index = known->second;
+        break;
+      }
+      if (std::optional<MailPicture> picture = ReadPicture(*file)) {
+        picture->contentId = "img" + std::to_string(result.pictures.size() + 1) + "." + tag + "@brevora";
+        index = result.pictures.size();
+        pictureOfFile.emplace(key, *index);
+        result.pictures.push_back(std::move(*picture));
+        break;
+      }
+    }
+    if (!index) continue;
+    page.append(html, copied, value.start - copied);
+    page += "cid:" + result.pictures[*index].contentId;
+    copied = value.start + value.length;
+  }
+  page.append(html, copied, std::string::npos);
+  result.html = std::move(page);
+  return result;
+}
+
+}  // namespace brevora

@@ -1,0 +1,33 @@
+// Turns the local pictures that an HTML page shows into parts of a message: each picture file
+// is read once, given a Content-ID, and the page's references to it become "cid:" addresses
+// (RFC 2392).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace brevora {
+
+struct MailPicture {
+  std::string contentId;  // without angle brackets
+  std::string fileName;   // the file's own name, Windows-1252 as the page names it
+  std::string mimeType;   // image/jpeg, image/png or image/gif
+  std::string bytes;      // the file's content, unchanged
+};
+
+struct PageWithPictures {
+  std::string html;  // the page with every embedded picture referenced by "cid:"
+  std::vector<MailPicture> pictures;  // one per distinct file, in order of first reference
+};
+
+// The MIME type of picture bytes that start as a JPEG, PNG or GIF picture; empty otherwise.
+std::string PictureMimeType(const std::string& bytes);
+
+// Embeds every local picture that the page references (relative references are taken from
+// pageFolder). Only regular files whose content is a JPEG, PNG or GIF picture are embedded;
+// references to anything else (web addresses, missing files, other local files) are left
+// exactly as they are, and nothing of such a file enters the message.
+PageWithPictures EmbedLocalPictures(std::string html, const std::filesystem::path& pageFolder);
+
+}  // namespace brevora

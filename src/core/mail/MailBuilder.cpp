@@ -1,0 +1,65 @@
+// Builds the newsletter e-mail from the generated page and text version.
+#include "mail/MailBuilder.h"
+
+#include <exception>
+#include <optional>
+
+#include "compose/NewsletterHtml.h"
+#include "compose/TextVersion.h"
+#include "mail/InlinePictures.h"
+#include "mail/MailMessage.h"
+#include "mail/MailText.h"
+#include "platform/FileUtils.h"
+
+namespace brevora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+MailBuildResult Failed(std::string message) { return MailBuildResult{false, std::move(message)}; }
+
+}  // namespace
+
+MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output) {
+  // A page or text version that cannot be made stops the build: going on with the files of
+  // an earlier build would mail an old newsletter.
+  const fs::path pageFile = input.tempDir / "preview1.html";
+  if (std::string error = BuildNewsletterHtml(input, pageFile); !error.empty()) {
+    return Failed("The newsletter page could not be made: " + error);
+  }
+  std::optional<std::string> page = ReadFileBytes(pageFile);
+  if (!page) return Failed("The newsletter page " + pageFile.string() + " could not be read.");
+
+  if (std::string error = BuildTextVersion(input); !error.empty()) {
+    return Failed("The text version could not be made: " + error);
+  }
+  const fs::path textFile = input.tempDir / "preview1.txt";
+  std::optional<std::string> text = ReadFileBytes(textFile);
+  if (!text) return Failed("The text version " + textFile.string() + " could not be read.");
+
+  MailContent content;
+  content.subject = MailSubject(input.settings.Berteff);
+  content.plainText = PlainTextAlternative(*text);
+  if (input.externalPictures) {
+    // The pictures are on the web: nothing is embedded or fetched, the addresses stay.
+    content.html = std::move(*page);
+  } else {
+    PageWithPictures embedded = EmbedLocalPictures(std::move(*page), input.tempDir);
+    content.html = std::move(embedded.html);
+    content.pictures = std::move(embedded.pictures);
+  }
+
+  std::string message;
+  try {
+    message = ComposeMailMessage(content);
+  } catch (const std::exception& error) {
+    return Failed(std::string("The e-mail could not be composed: ") + error.what());
+  }
+  if (std::string error = WriteFileAtomically(output, message); !error.empty()) {
+    return Failed("The e-mail file could not be written: " + error);
+  }
+  return MailBuildResult{true, {}};
+}
+
+}  // namespace brevora

@@ -1,0 +1,25 @@
+// The e-mail builder: the newsletter as one ".eml" file, the way every e-mail leaves the
+// program (sending, e-mail export, mass-mail hand-off, the copy beside a saved template).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "compose/ComposeInput.h"
+
+namespace brevora {
+
+struct MailBuildResult {
+  bool written = false;
+  std::string message;  // why the file was not written; empty when it was
+};
+
+// Builds the page into input.tempDir + "preview1.html" (pictures copied beside it) and the
+// text version into input.tempDir + "preview1.txt", then writes the message to output:
+// subject, the page as HTML body with its local pictures embedded (none in external-pictures
+// mode, where the web addresses stay), the text version from its second line as the
+// plain-text alternative. The output is replaced atomically: when anything fails, a file
+// already at output stays as it was.
+MailBuildResult BuildMailFile(const ComposeInput& input, const std::filesystem::path& output);
+
+}  // namespace brevora

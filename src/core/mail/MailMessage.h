@@ -1,0 +1,30 @@
+// Writes the newsletter e-mail as RFC 822 text with GMime: the HTML page with its pictures
+// as related parts and the plain text as its alternative.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mail/InlinePictures.h"
+
+namespace brevora {
+
+// What goes into the message. Texts are Windows-1252, as the generators write them.
+struct MailContent {
+  std::string subject;    // already trimmed
+  std::string html;       // the page, pictures referenced by "cid:"
+  std::string plainText;  // the plain-text alternative, CR LF line ends
+  std::vector<MailPicture> pictures;
+};
+
+// The message as the bytes of an ".eml" file, CR LF line ends:
+//   multipart/alternative
+//     text/plain (UTF-8)
+//     multipart/related            (only when there are pictures)
+//       text/html (windows-1252, the charset the page is written in)
+//       one picture part per picture, with its Content-ID
+// with the headers Subject, Date and "X-Unsent: 1". No sender, recipient or Message-ID:
+// the mail program that sends the message adds those.
+std::string ComposeMailMessage(const MailContent& content);
+
+}  // namespace brevora
