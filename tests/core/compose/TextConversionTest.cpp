@@ -100,7 +100,7 @@ TEST(ConvertString, MatchesTheUtf8PairsInEitherWindows1252LetterCase) {
       {"\xE3\x8C", "\xDC"},
       {"\xC3\xFF", "\xDF"},  // FF (y diaeresis) upper-cases to 9F
       {"\xE3\x9F", "\xDF"},
-      // Not a case variant: B6 and BC are no letters, 9D has no upper case.
+      // 9D has no case partner, so C3 9D is no row in any case.
       {"\xC3\x9D", "\xC3\x9D"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(ConvertString(input), expected) << input;
