@@ -1,0 +1,284 @@
+// The newsletter page: whole-page layout of a small newsletter, the block cell forms, the
+// overview, border and separators, and how pictures are copied and referenced.
+#include "compose/NewsletterHtml.h"
+
+#include <gtest/gtest.h>
+
+#include "document/BlockWorkspace.h"
+#include "support/ScratchFolder.h"
+
+namespace brevora {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::TinyJpegBytes;
+using testing::WriteBytes;
+namespace fs = std::filesystem;
+
+class NewsletterHtmlTest : public ::testing::Test {
+ protected:
+  NewsletterHtmlTest() {
+    input.programDir = program.text();
+    input.tempDir = work.path();
+    input.newsletterDate = "11.04.2011";
+    input.settings.KopfLogo = program.text() + "Images/";  // what an empty KopfLogo reads as
+    input.settings.SeperatorNews = "";
+    input.settings.SeperatorImpressum = "";
+    input.settings.TextColor = "#111111";
+    input.settings.LinkColor = "#0000FF";
+    input.settings.BKGColor = "#FFFFFF";
+  }
+
+  void AddBlock(const TNewsBlock& block) {
+    const fs::path file = work / ("Temp00" + std::to_string(input.blockFiles.size() + 1) + ".edt");
+    WriteBytes(file, JoinLines(BlockFileLines(block)));
+    input.blockFiles.push_back(file);
+    input.captions.push_back(BlockCaption(static_cast<int>(input.blockFiles.size()), block.Headline));
+  }
+
+  static std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+  }
+
+  std::string Page() { return ComposeNewsletterHtml(input, out.path()); }
+
+  ScratchFolder program;
+  ScratchFolder work;
+  ScratchFolder out;
+  ComposeInput input;
+};
+
+TEST_F(NewsletterHtmlTest, WritesTheWholePageOfANewsletterWithoutBlocks) {
+  input.settings.Berteff = "Betreff & mehr";
+  input.settings.Titel1 = "Hallo";
+  input.settings.Titel2 = "Welt";
+  input.settings.DateText = " Stand: ";
+  input.settings.ImpressumText = "Imprint";
+  input.settings.ImpressumMailTo = "a@b.example";
+  input.settings.ImpressumURL = "www.b.example";
+  const std::string expected =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
+      "<HTML><HEAD><TITLE>Betreff & mehr</TITLE>\r\n"
+      "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">\r\n"
+      "\r\n"
+      "</HEAD>\r\n"
+      "<BODY aLink=\"#0000FF\" bgColor=\"#FFFFFF\" link=\"#0000FF\" vLink=\"#0000FF\">\r\n"
+      "<center><table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"100%\" bgColor=\"#FFFFFF\">\r\n"
+      "<tr>\r\n"
+      "<td align=\"center\">\r\n"
+      "\r\n"
+      "<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\" bgColor=\"#FFFFFF\">\r\n"
+      "\r\n"
+      "<tr>\r\n"
+      "<td>\r\n"
+      "<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">\r\n"
+      "<tr><td><div ALIGN=\"\"><a name=\"top\">\r\n"
+      "<img border=\"0\" alt=\"\" src=\"\">\r\n"
+      "</a></div></td></tr>\r\n"
+      "</table>\r\n</td>\r\n</tr>\r\n\r\n<tr>\r\n<td>\r\n"
+      "<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">\r\n"
+      "<tr>\r\n"
+      "<td class=\"Textgross\" vAlign=\"top\"><P><b>\r\n"
+      "<font face=\"Arial\" color=\"#111111\" size=\"2\">\r\n"
+      "Hallo\r\n"
+      "</font></b></P><P><font face=\"Arial\" color=\"#111111\" size=\"2\"><b>\r\n"
+      "Welt\r\n"
+      "</b></font></P></td>\r\n"
+      "<td align=\"right\" class=\"text\" vAlign=\"top\">\r\n"
+      "<font face=\"Arial\" color=\"#111111\" size=\"2\">\r\n"
+      "Stand:\r\n"
+      "</font>\r\n"
+      "<font face=\"Arial\" color=\"#111111\" size=\"2\">\r\n"
+      "11.04.2011\r\n"
+      "</font></td>\r\n"
+      "</tr>\r\n"
+      "</table>\r\n"
+      "</td>\r\n"
+      "</tr>\r\n"
+      "\r\n<tr>\r\n<td>\r\n<br>\r\n<div ALIGN=\"\">\r\n"
+      "<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">\r\n"
+      "<tr>\r\n"
+      "<td class=text><font face=\"Arial\" color=\"#111111\" size=\"2\">\r\n"
+      "Imprint\r\n"
+      "</font><br><br><A href=\"mailto:a@b.example\">\r\n"
+      "<font face=\"Arial\" color=\"#0000FF\" size=\"2\">a@b.example</font></a><br>\r\n"
+      "<A href=\"http://www.b.example\">\r\n"
+      "<font face=\"Arial\" color=\"#0000FF\" size=\"2\">www.b.example</font></a></td>\r\n"
+      "</tr>\r\n</table>\r\n</td>\r\n</tr>\r\n</table></center>\r\n\r\n</BODY>\r\n</HTML>\r\n";
+  EXPECT_EQ(Page(), expected);
+}
+
+TEST_F(NewsletterHtmlTest, PutsTheTextCellBeforeARightPictureAndAfterALeftOne) {
+  TNewsBlock right{"Kopf", program.text() + "Images/p.jpg", "Mehr", " \"www.x.example\" ", "right", "Text"};
+  AddBlock(right);
+  const std::string page = Page();
+  const std::string expected =
+      "<table border=\"0\" cellPadding=\"0\" cellSpacing=\"10\" width=\"600\">\r\n<tr>\r\n"
+      "<td class=\"textgross\" colSpan=\"2\" vAlign=\"top\"><b><font face=\"Arial\" color=\"#111111\" size=\"2\">\r\n"
+      "Kopf\r\n"
+      "</font></b><br><font face=\"Arial\" color=\"#111111\" size=\"2\">\r\n"
+      "Text\r\n"
+      "</font><br>\r\n"
+      "<A href=\"\r\nhttp://www.x.example\r\n\" target=\"_blank\"><b><font face=\"Arial\" color=\"#0000FF\" size=\"2\">\r\n"
+      "Mehr\r\n"
+      "</font></b></a>\r\n"
+      "</td>\r\n"
+      "<td class=\"text\" vAlign=\"top\"><A href=\"\r\nhttp://www.x.example\r\n"
+      "\" target=\"_blank\"><img border=\"0\" src=\"p.jpg\" alt=\"Kopf\">\r\n"
+      "</a></td>\r\n"
+      "</tr>\r\n</table>\r\n</td></tr>\r\n";
+  EXPECT_NE(page.find(expected), std::string::npos) << page;
+
+  input.blockFiles.clear();
+  TNewsBlock left{"Kopf", program.text() + "Images/p.jpg", "Mehr", "www.x.example", "left", "Text"};
+  AddBlock(left);
+  const std::string leftPage = Page();
+  const std::size_t picture = leftPage.find("<img border=\"0\" src=\"p.jpg\"");
+  const std::size_t link = leftPage.find(
+      "<A href=\"http://www.x.example\" target=\"_blank\"><b><font face=\"Arial\" color=\"#0000FF\" "
+      "size=\"2\">Mehr</font></b></a>\r\n");
+  ASSERT_NE(picture, std::string::npos);
+  ASSERT_NE(link, std::string::npos);
+  EXPECT_LT(picture, link);
+}
+
+TEST_F(NewsletterHtmlTest, LinksOnlyWhatHasAnAddress) {
+  AddBlock({"NoText", "/pics/a.jpg", "", "www.x.example", "left", "t"});  // picture linked, no text link
+  AddBlock({"NoUrl", "/pics/b.jpg", "Mehr", "", "left", "t"});            // nothing linked
+  AddBlock({"NoPic", "", "Mehr", "mail@x.example", "left", "t"});         // form N
+  const std::string page = Page();
+  EXPECT_NE(page.find("<td class=\"text\" vAlign=\"top\"><A href=\"\r\nhttp://www.x.example\r\n"), std::string::npos);
+  EXPECT_EQ(page.find("target=\"_blank\"><b><font face=\"Arial\" color=\"#0000FF\" size=\"2\">\r\n"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"text\" vAlign=\"top\"><img alt=\"NoUrl\" border=\"0\" \r\nsrc=\"b.jpg\r\n\"></td>\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<td class=textgross colSpan=\"2\" vAlign=\"top\"><b>"), std::string::npos);
+  EXPECT_NE(page.find("<A href=\"mailto:mail@x.example\" target=\"_blank\">"), std::string::npos);
+}
+
+TEST_F(NewsletterHtmlTest, DrawsTheBorderWithCellSpacing) {
+  input.settings.Border = "TRUE";
+  input.settings.Bordesize = "3";
+  input.settings.Bordercolor = "#FF0000";
+  const std::string page = Page();
+  EXPECT_NE(page.find("\r\n<table border=\"0\" cellPadding=\"0\" cellSpacing=\"3\" width=\"600\" bgColor=\"#FF0000\">"
+                      "<tr valign=\"top\"><td>\r\n<table border=\"0\" cellPadding=\"5\" cellSpacing=\"0\" width=\"600\" "
+                      "bgColor=\"#FFFFFF\">\r\n\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("</td></tr></table>\r\n</tr>\r\n</table>\r\n</td>\r\n</tr>\r\n</table></center>"),
+            std::string::npos);
+}
+
+TEST_F(NewsletterHtmlTest, PlacesSeparatorsAndOverviewAnchors) {
+  input.settings.SeperatorNews = "/pics/sep.jpg";
+  input.settings.SeperatorAlign = "center";
+  input.settings.Uebersicht = "TRUE";
+  AddBlock({"Eins", "", "", "", "left", "1"});
+  AddBlock({"Zwei", "", "", "", "left", "2"});
+  std::string page = Page();
+  EXPECT_NE(page.find("<a name=\"meldung1\"></a>\r\n</td></tr><tr><td><br>\r\n"), std::string::npos);
+  EXPECT_NE(page.find("<a name=\"meldung2\"></a>\r\n<tr><td>\r\n<div ALIGN=\"CENTER\">\r\n"
+                      "<br><img alt=\"\" border=\"0\" src=\"sep.jpg\"></div><br>\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("</table>\r\n<br>\r\n<font face=\"Arial\" color=\"#111111\" size=\"2\"><b>TOPICS:</b><br>\r\n"),
+            std::string::npos);
+
+  input.settings.HeadSeperator = "TRUE";
+  page = Page();
+  EXPECT_NE(page.find("</table>\r\n<div align=\"CENTER\">\r\n<br><img alt=\"\" border=\"0\" src=\"sep.jpg\"></div><br>\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<a name=\"meldung1\"></a>\r\n<tr><td>\r\n"), std::string::npos);
+
+  input.settings.SeperatorNews = " ";
+  EXPECT_NE(Page().find("<a name=\"meldung1\"></a>\r\n<br><br>\r\n"), std::string::npos);
+}
+
+TEST_F(NewsletterHtmlTest, NumbersOverviewEntriesAndSkipsShoutedMeldung) {
+  input.settings.Anchor = "TRUE";
+  input.settings.Font = "Times New Roman";
+  input.captions = {"Meldung1:  Erste", "Meldung2:  NEUE MELDUNG", "Meldung3:  Neue Meldung"};
+  for (int i = 4; i <= 12; ++i) input.captions.push_back("Meldung" + std::to_string(i) + ":  H" + std::to_string(i));
+  const std::string overview = BuildOverview(input);
+  EXPECT_EQ(overview.substr(0, 20), "<a name=\"top\"></a>\r\r");
+  EXPECT_NE(overview.find("<a href=\"#meldung1\"><font face=Times New Roman color=\"#0000FF\" size=2><b>01: Erste</b>"
+                          "</font></a><br>"),
+            std::string::npos);
+  EXPECT_EQ(overview.find("NEUE MELDUNG"), std::string::npos);
+  EXPECT_NE(overview.find("\"#meldung3\"><font face=Times New Roman color=\"#0000FF\" size=2><b>02: Neue Meldung"),
+            std::string::npos);
+  EXPECT_NE(overview.find("\"#meldung12\"><font face=Times New Roman color=\"#0000FF\" size=2><b>11: H12"),
+            std::string::npos);
+
+  input.settings.Nummern = "FALSE";
+  input.settings.Anchor = "FALSE";
+  input.captions = {"Meldung1:  X"};
+  EXPECT_EQ(BuildOverview(input), "\r<a href=\"#meldung1\"><font face=Times New Roman color=\"#0000FF\" size=2><b>X</b>"
+                                  "</font></a><br>");
+}
+
+TEST_F(NewsletterHtmlTest, WritesJumpLinksAndStripsTheEditorsLinkBlue) {
+  input.settings.Anchor = "TRUE";
+  AddBlock({"H", "", "", "", "left", "<a href=\"x\"><FONT color=\"#0000FF\"><u>x</u></FONT></A>"});
+  const std::string page = Page();
+  EXPECT_NE(page.find("<a href=\"x\"><u>x</u></a>"), std::string::npos);
+  EXPECT_NE(page.find("<table width=600 border=0 cellspacing=0 cellpadding=0><tr><td class=textgross colSpan=3 "
+                      "vAlign=top><b><font face='Arial' color='#111111' size=2><div align=right><a href=\"#top\">"
+                      "nach oben</a></tr></td></table>\r\n</td></tr>\r\n"),
+            std::string::npos);
+}
+
+TEST_F(NewsletterHtmlTest, ChoosesTheFooterFormByTheUnsubscribeLink) {
+  input.settings.ImpressumText = "Gr\xC3\xBC\xC3\x9F" "e";  // UTF-8 umlauts, repaired only in form U
+  input.settings.ImpressumZusatz = "HRB 1";
+  input.settings.UnsubscribeText = "Abmelden";
+  std::string page = Page();
+  EXPECT_NE(page.find("<td class=text><font face=\"Arial\" color=\"#111111\" size=\"2\">\r\nGr\xC3\xBC\xC3\x9F" "e\r\n"
+                      "<br>HRB 1\r\n"),
+            std::string::npos);
+
+  input.settings.UnsubscribeLink = "abmelden@x.example";
+  page = Page();
+  EXPECT_NE(page.find("<td class=\"text\"><font face=\"Arial\" color=\"#111111\" size=\"2\">Gr\xFC\xDF" "e\r\n"
+                      "<br>HRB 1\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<A href=\"mailto:abmelden@x.example\">\r\n<font face=\"Arial\" color=\"#0000FF\" "
+                      "size=\"2\">Abmelden</font></a></td>\r\n"),
+            std::string::npos);
+}
+
+TEST_F(NewsletterHtmlTest, CopiesOnlyRealPicturesAndReferencesThemByName) {
+  WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
+  WriteBytes(program / "secret.txt", "private");
+  input.settings.KopfLogo = program.text() + "Images\\logo.jpg";
+  AddBlock({"H", "$STARTPATH$secret.txt", "", "", "left", "t"});
+  ASSERT_EQ(BuildNewsletterHtml(input, out / "news.html"), "");
+  EXPECT_EQ(ReadBytes(out / "logo.jpg"), TinyJpegBytes());
+  EXPECT_FALSE(fs::exists(out / "secret.txt"));
+  const std::string page = ReadBytes(out / "news.html");
+  EXPECT_NE(page.find("src=\"logo.jpg\""), std::string::npos);
+  EXPECT_NE(page.find("src=\"secret.txt\r\n"), std::string::npos);  // referenced, though missing
+}
+
+TEST_F(NewsletterHtmlTest, ExternalPicturesAreAddressedOnTheWebAndStillCopied) {
+  WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
+  input.settings.KopfLogo = program.text() + "Images/logo.jpg";
+  input.externalPictures = true;
+  input.pictureBaseUrl = "https://x.example/pics/";
+  ASSERT_EQ(BuildNewsletterHtml(input, out / "news.html"), "");
+  EXPECT_NE(ReadBytes(out / "news.html").find("src=\"https://x.example/pics/logo.jpg\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(out / "logo.jpg"));
+  input.pictureBaseUrl = "https://x.example/pics";
+  EXPECT_NE(Page().find("src=\"https://x.example/picslogo.jpg\""), std::string::npos);
+}
+
+TEST_F(NewsletterHtmlTest, WritingThePageIntoThePictureFolderKeepsThePictures) {
+  WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
+  input.settings.KopfLogo = program.text() + "Images/logo.jpg";
+  ASSERT_EQ(BuildNewsletterHtml(input, program / "Images/news.html"), "");
+  EXPECT_EQ(ReadBytes(program / "Images/logo.jpg"), TinyJpegBytes());
+}
+
+}  // namespace
+}  // namespace brevora

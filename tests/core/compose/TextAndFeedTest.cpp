@@ -1,0 +1,111 @@
+// The text version, the text export and the RSS feed.
+#include <gtest/gtest.h>
+
+#include "compose/RssFeed.h"
+#include "compose/TextVersion.h"
+#include "document/BlockWorkspace.h"
+#include "support/ScratchFolder.h"
+
+namespace brevora {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+namespace fs = std::filesystem;
+
+class TextAndFeedTest : public ::testing::Test {
+ protected:
+  TextAndFeedTest() {
+    input.programDir = "/p/";
+    input.tempDir = work.path();
+    input.newsletterDate = "05.03.2012";
+    input.settings.Titel1 = "Liebe $ANREDE $NAME,";
+    input.settings.Titel2 = "Intro";
+    input.settings.ImpressumText = "Imprint";
+    input.settings.ImpressumMailTo = "a@b.example";
+    input.settings.ImpressumURL = "www.b.example";
+  }
+
+  void AddBlock(const std::string& lines) {
+    const fs::path file = work / ("Temp00" + std::to_string(input.blockFiles.size() + 1) + ".edt");
+    WriteBytes(file, lines);
+    input.blockFiles.push_back(file);
+  }
+
+  ScratchFolder work;
+  ComposeInput input;
+  std::tm now{3, 7, 9, 5, 2, 112, 0, 0, 0, 0, nullptr};  // 5 March 2012, 09:07:03
+};
+
+TEST_F(TextAndFeedTest, TextVersionWithoutDateAndBlocks) {
+  input.settings.DateOn = "FALSE";
+  EXPECT_EQ(ComposeTextVersion(input),
+            " \r\nLiebe $ANREDE $NAME,\r\nIntro\r\n \r\nImpressum:\r\n \r\nImprint\r\na@b.example\r\nwww.b.example\r\n");
+}
+
+TEST_F(TextAndFeedTest, TextVersionStripsMarkupAndWritesLinks) {
+  input.settings.DateText = " Stand ";
+  input.settings.ImpressumZusatz = "HRB 1";
+  AddBlock("Gr\xC3\xBC\xC3\x9F" "e\r\n\r\nMehr\r\nwww.x.example/?a=b\r\nleft\r\n<p>Hallo</p><p>Welt &amp; mehr</p>\r\n");
+  AddBlock("Ohne Text\r\n\r\n\r\nmail@x.example\r\nleft\r\nx\r\n");
+  AddBlock("Ohne Adresse\r\n\r\nMehr\r\n\r\nleft\r\ny\r\n");
+  EXPECT_EQ(ComposeTextVersion(input),
+            " \r\nLiebe $ANREDE $NAME,\r\nIntro\r\nStand 05.03.2012\r\n"
+            " \r\nGr\xFC\xDF" "e\r\n \r\nHalloWelt & mehr\r\n \r\nMehr\r\nhttp://www.x.example/?a=3Db\r\n \r\n"
+            " \r\nOhne Text\r\n \r\nx\r\n \r\n\r\nmailto:mail@x.example\r\n \r\n"
+            " \r\nOhne Adresse\r\n \r\ny\r\n \r\n"
+            " \r\nImpressum:\r\n \r\nImprint\r\nHRB 1\r\na@b.example\r\nwww.b.example\r\n");
+}
+
+TEST_F(TextAndFeedTest, AnOpenTagSwallowsTextAcrossLines) {
+  AddBlock("Preis <5\r\n\r\n\r\n\r\nleft\r\nmehr > danach\r\n");
+  EXPECT_NE(ComposeTextVersion(input).find("\r\nPreis  danach\r\n"), std::string::npos);
+}
+
+TEST_F(TextAndFeedTest, TextExportLeavesOutTheGreetingLine) {
+  ASSERT_EQ(BuildTextVersion(input), "");
+  const std::string version = ReadBytes(work / "preview1.txt");
+  EXPECT_EQ(version, ComposeTextVersion(input));
+  EXPECT_EQ(ComposeTextExport(input), " \r\n" + version.substr(version.find("Intro")));
+  // Markup that swallows everything leaves a one-line text: nothing to leave out.
+  input.settings.Titel1 = "<open";
+  EXPECT_EQ(ComposeTextExport(input), " \r\n");
+}
+
+TEST(RFC822Date, UsesEnglishNamesAndAFixedZone) {
+  std::tm t{3, 7, 9, 5, 2, 112, 0, 0, 0, 0, nullptr};
+  EXPECT_EQ(RFC822Date(t), "Mon, 5 Mar 2012 09:07:03 +0200");
+  std::tm winter{0, 0, 23, 31, 11, 126, 0, 0, 0, 0, nullptr};
+  EXPECT_EQ(RFC822Date(winter), "Thu, 31 Dec 2026 23:00:00 +0200");
+}
+
+TEST_F(TextAndFeedTest, FeedWithoutBlocks) {
+  input.settings.Berteff = "News";
+  EXPECT_EQ(ComposeRssFeed(input, now),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<rss version=\"2.0\">\r\n  <channel>\r\n"
+            "  <title>News</title>\r\n  <link>http://www.b.example</link>\r\n"
+            "  <description>Liebe $ANREDE $NAME, Intro</description>\r\n  <language>de-de</language>\r\n"
+            "  <copyright>www.b.example</copyright>\r\n  <pubDate>Mon, 5 Mar 2012 09:07:03 +0200</pubDate>\r\n"
+            "</channel>\r\n</rss>\r\n");
+}
+
+TEST_F(TextAndFeedTest, FeedItemsAreWellFormed) {
+  input.settings.Berteff = "Tom & Jerry <3";
+  AddBlock("A & B\r\n\r\n\r\nwww.x.example/?a=b&c=d\r\nleft\r\n<b>x</b> ]]> y\r\n");
+  AddBlock("Ohne Link\r\n\r\n\r\n\r\nleft\r\nz\r\n");
+  const std::string feed = ComposeRssFeed(input, now);
+  EXPECT_NE(feed.find("  <title>Tom &amp; Jerry &lt;3</title>\r\n"), std::string::npos);
+  EXPECT_NE(feed.find("    <item>\r\n        <title>A &amp; B</title>\r\n"
+                      "        <description><![CDATA[<b>x</b> ]]]]><![CDATA[> y]]></description>\r\n"
+                      "        <link>http://www.x.example/?a=3Db&amp;c=3Dd</link>\r\n"
+                      "        <guid isPermaLink=\"true\">http://www.x.example/?a=3Db&amp;c=3Dd</guid>\r\n"
+                      "        <pubDate>Mon, 5 Mar 2012 09:07:03 +0200</pubDate>\r\n    </item>\r\n"),
+            std::string::npos);
+  EXPECT_NE(feed.find("<title>Ohne Link</title>\r\n        <description><![CDATA[z]]></description>\r\n"
+                      "        <pubDate>"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace brevora
