@@ -43,7 +43,8 @@ WorkspaceMessage BlockWorkspace::LoadBlocks(const fs::path& workingFile) {
   const BlockCutResult cut = CutBlockSections(workingFile);
   for (std::size_t k = 0; k < cut.blocks.size(); ++k) {
     const int position = static_cast<int>(k) + 1;
-    const std::string error = WriteFileAtomically(BlockFilePath(position), JoinLinesCrLf(cut.blocks[k].lines));
+    const std::string error =
+        WriteFileAtomically(BlockFilePath(position), JoinLinesCrLf(cut.blocks[k].lines), Durability::WorkingCopy);
     if (!error.empty()) return WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error", error, true};
     captions_.push_back(BlockCaption(position, cut.blocks[k].headline));
   }

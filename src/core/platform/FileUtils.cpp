@@ -48,7 +48,7 @@ bool WriteAll(int fd, const std::string& content) {
 
 }  // namespace
 
-std::string WriteFileAtomically(const fs::path& path, const std::string& content) {
+std::string WriteFileAtomically(const fs::path& path, const std::string& content, Durability durability) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::string tempName = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(tempName.data());
@@ -64,7 +64,7 @@ std::string WriteFileAtomically(const fs::path& path, const std::string& content
     ::fchmod(fd, 0666 & ~mask);
   }
 
-  const bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+  const bool ok = WriteAll(fd, content) && (durability == Durability::WorkingCopy || ::fsync(fd) == 0);
   const int writeError = errno;
   if (::close(fd) != 0 || !ok) {
     ::unlink(tempName.c_str());
@@ -147,7 +147,7 @@ bool CopyFileReplacing(const fs::path& source, const fs::path& target) {
   if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return true;
   const auto content = ReadFileBytes(source);
   if (!content) return false;
-  return WriteFileAtomically(target, *content).empty();
+  return WriteFileAtomically(target, *content, Durability::WorkingCopy).empty();
 }
 
 }  // namespace brevora

@@ -16,7 +16,11 @@ std::optional<std::string> ReadFileBytes(const fs::path& path);
 // Replaces path with content: written to a temporary file in the same folder and renamed
 // over the old one, so the old file stays whole until the new one is complete. An existing
 // file keeps its permissions. Returns an empty string on success, else a readable reason.
-std::string WriteFileAtomically(const fs::path& path, const std::string& content);
+// Durable writes also wait until the content is on the disk; working copies that are rebuilt
+// from the template anyway (block files, pictures beside a page) skip that wait.
+enum class Durability { Durable, WorkingCopy };
+std::string WriteFileAtomically(const fs::path& path, const std::string& content,
+                                Durability durability = Durability::Durable);
 
 // Gives the owner write permission. True when the file was read-only before.
 bool ClearReadOnly(const fs::path& path);
