@@ -27,9 +27,9 @@ std::string ResolveAppPaths(const AppPathInputs& inputs, TAppPaths& paths) {
   std::filesystem::create_directories(paths.UserDataDir, error);
   if (error) return "Cannot create the folder " + paths.UserDataDir + ": " + error.message();
   // The document folders are a convenience here: a save into them reports its own failure,
-  // so a folder that cannot be made now is no reason to stop the start.
-  std::filesystem::create_directory(paths.DocumentsDir, error);
-  std::filesystem::create_directory(paths.UserTemplatesDir, error);
+  // so a folder that cannot be made now is no reason to stop the start. A fresh account may
+  // have no documents folder yet, so it is made along with them.
+  std::filesystem::create_directories(paths.UserTemplatesDir, error);
   return {};
 }
 
