@@ -7,6 +7,7 @@ templates work wherever the program folder lies.
 
 Run from anywhere:  python3 scripts/artwork/make-samples.py
 """
+import re
 from pathlib import Path
 
 RESOURCES = Path(__file__).resolve().parents[2] / "resources"
@@ -32,6 +33,13 @@ def check_subject(subject):
         raise SystemExit(f"subject {subject!r} holds {bad}, which the subject check replaces")
 
 
+def spaced_breaks(text):
+    # The text version of a newsletter drops tags without adding line breaks, so a blank
+    # before each "<br>" and "<li>" keeps sentences and list items apart there; in the HTML
+    # the blank is invisible.
+    return re.sub(r"(?<! )<(br|li)>", r" <\1>", text)
+
+
 def block_text_ok(block):
     # A text that is exactly "left" or "right" would be read as a doubled side line, and
     # "[BLOCK" inside a text would be taken for a header.
@@ -54,7 +62,7 @@ def template_text(sample):
     lines.append("DateOn=" + ("TRUE" if sample["date_on"] else "FALSE"))
     lines.append("HeadSeperator=" + ("TRUE" if sample["head_separator"] else "False"))
     for number, (headline, pic, link_text, link_url, side, text) in enumerate(sample["blocks"], 1):
-        block = [headline, picture(pic), link_text, link_url, side, text]
+        block = [headline, picture(pic), link_text, link_url, side, spaced_breaks(text)]
         block_text_ok(block)
         lines += [" ", f"[BLOCK{number:03d}]"] + block
     return "\r\n".join(lines) + "\r\n"
