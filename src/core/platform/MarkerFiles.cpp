@@ -1,0 +1,45 @@
+// "Language.ini", "LastFile.ini" and their kin.
+#include "platform/MarkerFiles.h"
+
+#include <system_error>
+
+#include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+std::optional<std::string> ReadFirstLine(const std::filesystem::path& file) {
+  const auto bytes = ReadFileBytes(file);
+  if (!bytes) return std::nullopt;
+  const auto lines = SplitLines(*bytes);
+  return lines.empty() ? std::string() : lines.front();
+}
+
+std::string WriteOneLineFile(const std::filesystem::path& file, const std::string& line) {
+  return WriteFileAtomically(file, line + "\r\n");
+}
+
+Language ReadLanguageFile(const std::filesystem::path& file) {
+  const auto line = ReadFirstLine(file);
+  return line && UpperAscii(*line) == "ENGLISH" ? Language::English : Language::German;
+}
+
+std::string WriteLanguageFile(const std::filesystem::path& file, Language language) {
+  return WriteOneLineFile(file, language == Language::English ? "English" : "Deutsch");
+}
+
+StartTemplate ChooseStartTemplate(const TAppPaths& paths) {
+  StartTemplate start;
+  start.workingFile = paths.ProgramDir + "Brevora_Vorlage.brv";
+  const auto line = ReadFirstLine(std::filesystem::path(paths.ProgramDir) / "LastFile.ini");
+  if (!line || line->empty()) return start;
+  std::error_code ec;
+  const std::filesystem::path named(*line);
+  if (Contains(UpperAscii(*line), ".BRV") && std::filesystem::is_regular_file(named, ec)) {
+    start.workingFile = named;
+    start.saveFileName = named;
+  }
+  return start;
+}
+
+}  // namespace brevora

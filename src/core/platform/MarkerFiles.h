@@ -1,0 +1,35 @@
+// The program's small settings files in the program folder: "Language.ini" (interface
+// language), "LastFile.ini" (the last template) and the one-line files like them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "document/NewsletterDocument.h"
+#include "platform/AppPaths.h"
+
+namespace brevora {
+
+// The first line of a text file; nullopt when it cannot be read.
+std::optional<std::string> ReadFirstLine(const std::filesystem::path& file);
+
+// Replaces file with the one line (CR LF), atomically; empty or a readable reason.
+std::string WriteOneLineFile(const std::filesystem::path& file, const std::string& line);
+
+// English only when the first line, upper-cased, is "ENGLISH"; anything else (no file, an
+// unreadable one, "Englisch", an empty one) is German.
+Language ReadLanguageFile(const std::filesystem::path& file);
+// Writes "English" or "Deutsch".
+std::string WriteLanguageFile(const std::filesystem::path& file, Language language);
+
+// The template a start without a file argument opens: the one "LastFile.ini" names when that
+// is an existing file whose path contains ".BRV" (case ignored), with Save going back to it;
+// otherwise the default template, with Save asking for a name.
+struct StartTemplate {
+  std::filesystem::path workingFile;
+  std::filesystem::path saveFileName;  // empty: Save asks
+};
+StartTemplate ChooseStartTemplate(const TAppPaths& paths);
+
+}  // namespace brevora

@@ -1,0 +1,137 @@
+// System facts and the user's folders on Linux.
+#include "platform/WindowsInfo.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+namespace {
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// One folder of ~/.config/user-dirs.dirs ("XDG_DOCUMENTS_DIR="$HOME/Documents""), with $HOME
+// expanded; empty when the file or the entry is missing.
+std::string UserDir(const std::string& configHome, const std::string& home, const std::string& name) {
+  const auto bytes = ReadFileBytes(configHome + "/user-dirs.dirs");
+  if (!bytes) return {};
+  for (const std::string& rawLine : SplitLines(*bytes)) {
+    const std::string line = Trim(rawLine);
+    if (line.rfind(name + "=", 0) != 0) continue;
+    std::string value = line.substr(name.size() + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    value = ReplaceFirst(value, "$HOME", home);
+    // Only absolute folders count; the file's own rules allow nothing else.
+    return !value.empty() && value.front() == '/' ? WithoutTrailingSlash(value) : std::string();
+  }
+  return {};
+}
+
+bool IsGermanLocale(const EnvironmentLookup& env) {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const std::string value = env(name);
+    if (value.empty()) continue;
+    // Only German as spoken in Germany counts, as only that language code did.
+    return value.rfind("de_DE", 0) == 0;
+  }
+  return true;  // no answer counts as German
+}
+
+}  // namespace
+
+EnvironmentLookup ProcessEnvironment() {
+  return [](const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+  };
+}
+
+PrivateFolderResult MakePrivateFolder(const std::string& base, uid_t uid) {
+  PrivateFolderResult result;
+  const std::string folder = WithoutTrailingSlash(base.empty() ? "/tmp" : base) + "/brevora-" + std::to_string(uid);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    result.error = "Cannot create the working folder \"" + folder + "\": " + std::strerror(errno);
+    return result;
+  }
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) {
+    result.error = "Cannot use the working folder \"" + folder + "\": " + std::strerror(errno);
+    return result;
+  }
+  if (S_ISLNK(info.st_mode) || !S_ISDIR(info.st_mode)) {
+    result.error = "The working folder \"" + folder + "\" is not a folder of its own (a link or a file).";
+    return result;
+  }
+  if (info.st_uid != uid) {
+    result.error = "The working folder \"" + folder + "\" belongs to another user.";
+    return result;
+  }
+  if ((info.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
+    result.error = "Cannot make the working folder \"" + folder + "\" private: " + std::strerror(errno);
+    return result;
+  }
+  result.path = folder;
+  return result;
+}
+
+TWindowsInfo ReadWindowsInfo(const EnvironmentLookup& env, uid_t uid) {
+  TWindowsInfo info;
+  std::string home = env("HOME");
+  if (home.empty()) {
+    if (const passwd* entry = ::getpwuid(uid)) home = entry->pw_dir;
+  }
+  home = WithoutTrailingSlash(home.empty() ? "/" : home);
+  const std::string configHome = WithoutTrailingSlash(env("XDG_CONFIG_HOME").empty() ? home + "/.config" : env("XDG_CONFIG_HOME"));
+  const std::string dataHome = WithoutTrailingSlash(env("XDG_DATA_HOME").empty() ? home + "/.local/share" : env("XDG_DATA_HOME"));
+  const std::string cacheHome = WithoutTrailingSlash(env("XDG_CACHE_HOME").empty() ? home + "/.cache" : env("XDG_CACHE_HOME"));
+
+  auto userDir = [&](const char* name, const std::string& fallback) {
+    const std::string dir = UserDir(configHome, home, name);
+    return dir.empty() ? fallback : dir;
+  };
+  info.DesktopDir = userDir("XDG_DESKTOP_DIR", home + "/Desktop");
+  info.PersonalDir = userDir("XDG_DOCUMENTS_DIR", home + "/Documents");
+  info.TemplatesDir = userDir("XDG_TEMPLATES_DIR", home + "/Templates");
+  info.FontsDir = dataHome + "/fonts";
+  info.ProgramsDir = dataHome + "/applications";
+  info.StartMenuDir = dataHome + "/applications";
+  info.StartupDir = configHome + "/autostart";
+  info.RecentDir = dataHome;
+  info.CacheDir = cacheHome;
+  info.AppData = dataHome;
+  info.WindowsVer = "Linux";
+  info.ProgramFilesDir = "/usr/lib";
+  info.CommonFilesDir = "/usr/share";
+  info.MediaPath = "/usr/share/sounds";
+
+  info.User = env("USER");
+  if (const passwd* entry = ::getpwuid(uid)) info.User = entry->pw_name;
+  info.IsGermanOSLanguage = IsGermanLocale(env);
+
+  const PrivateFolderResult temp = MakePrivateFolder(env("TMPDIR").empty() ? "/tmp" : env("TMPDIR"), uid);
+  info.TempPath = temp.path;
+  info.TempPathError = temp.error;
+  return info;
+}
+
+std::string LockFolder(const TWindowsInfo& info, const EnvironmentLookup& env, uid_t uid) {
+  const std::string runtime = WithoutTrailingSlash(env("XDG_RUNTIME_DIR"));
+  struct stat status {};
+  if (!runtime.empty() && ::lstat(runtime.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+      status.st_uid == uid && (status.st_mode & 077) == 0)
+    return runtime;
+  return info.TempPath;
+}
+
+}  // namespace brevora

@@ -1,0 +1,60 @@
+// Facts about the machine and the user that the program reads once at start, before any
+// window exists: the user's folders (XDG folders here), the user name, the language of the
+// system and the private temporary folder. Nothing changes them afterwards.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+namespace brevora {
+
+struct TWindowsInfo {
+  std::string DesktopDir;
+  std::string FavoritesDir;   // no such folder here: empty
+  std::string FontsDir;
+  std::string NetHoodDir;     // no such folder here: empty
+  std::string PersonalDir;    // the documents folder
+  std::string ProgramsDir;
+  std::string RecentDir;
+  std::string SendToDir;      // no such folder here: empty
+  std::string StartMenuDir;
+  std::string StartupDir;
+  std::string TemplatesDir;
+  std::string CacheDir;
+  std::string User;
+  std::string WindowsDir;     // empty
+  std::string WindowsVer;     // "Linux"
+  std::string ProgramFilesDir;
+  std::string CommonFilesDir;
+  std::string MediaPath;
+  std::string TempPath;       // the private temporary folder; empty when it could not be made
+  std::string TempPathError;  // why TempPath is empty
+  std::string WabFile;        // empty
+  std::string AppData;        // XDG data home
+  bool IsGermanOSLanguage = true;
+};
+
+// Reads an environment variable; empty when it is not set.
+using EnvironmentLookup = std::function<std::string(const char* name)>;
+EnvironmentLookup ProcessEnvironment();
+
+// Fills the record from the environment, the XDG user-dirs file and the user database.
+// The folders carry no trailing "/" (as shell folders are reported).
+TWindowsInfo ReadWindowsInfo(const EnvironmentLookup& env, uid_t uid);
+
+struct PrivateFolderResult {
+  std::string path;   // without trailing "/"; empty on failure
+  std::string error;  // why it was refused
+};
+
+// base + "/brevora-<uid>", created with mode 0700. An existing one is used only when it is a
+// real folder (not a symlink) owned by uid; looser permissions are tightened to 0700.
+PrivateFolderResult MakePrivateFolder(const std::string& base, uid_t uid);
+
+// The per-user folder where the single-instance lock lives: XDG_RUNTIME_DIR when it is a
+// folder of this user, else the private temporary folder.
+std::string LockFolder(const TWindowsInfo& info, const EnvironmentLookup& env, uid_t uid);
+
+}  // namespace brevora

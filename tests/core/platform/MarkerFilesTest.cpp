@@ -1,0 +1,73 @@
+// Tests of "Language.ini", "LastFile.ini" and the start template choice.
+#include "platform/MarkerFiles.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ScratchFolder.h"
+
+namespace brevora {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+TEST(LanguageFile, OnlyEnglishInAnyCaseGivesEnglish) {
+  ScratchFolder scratch;
+  const auto file = scratch / "Language.ini";
+  const struct {
+    const char* content;
+    Language language;
+  } cases[] = {{"English\r\n", Language::English}, {"english", Language::English}, {"ENGLISH\nDeutsch", Language::English},
+               {"Englisch\r\n", Language::German}, {"", Language::German},             {" English", Language::German},
+               {"\xFF\xFE\x00", Language::German}};
+  for (const auto& c : cases) {
+    WriteBytes(file, c.content);
+    EXPECT_EQ(ReadLanguageFile(file), c.language) << c.content;
+  }
+  EXPECT_EQ(ReadLanguageFile(scratch / "missing.ini"), Language::German);
+}
+
+TEST(LanguageFile, WritesOneLineThatReadsBack) {
+  ScratchFolder scratch;
+  const auto file = scratch / "Language.ini";
+  ASSERT_EQ(WriteLanguageFile(file, Language::English), "");
+  EXPECT_EQ(ReadBytes(file), "English\r\n");
+  ASSERT_EQ(WriteLanguageFile(file, Language::German), "");
+  EXPECT_EQ(ReadBytes(file), "Deutsch\r\n");
+  EXPECT_NE(WriteLanguageFile(scratch / "no/such/folder/Language.ini", Language::German), "");
+}
+
+TEST(ChooseStartTemplate, OpensTheLastFileOnlyWhenItIsAnExistingTemplate) {
+  ScratchFolder scratch;
+  TAppPaths paths;
+  paths.ProgramDir = scratch.text();
+  const std::string fallback = scratch.text() + "Brevora_Vorlage.brv";
+  WriteBytes(scratch / "docs/letter.BRV", "[SETTINGS]\r\n");
+  WriteBytes(scratch / "docs/notes.txt", "x");
+  std::filesystem::create_directory(scratch / "docs/folder.brv");
+
+  const struct {
+    std::string lastFile;  // empty: no LastFile.ini
+    std::string expected;
+    bool savesWithoutAsking;
+  } cases[] = {
+      {"", fallback, false},
+      {scratch.text() + "docs/letter.BRV\r\n", scratch.text() + "docs/letter.BRV", true},
+      {scratch.text() + "docs/deleted.brv", fallback, false},
+      {scratch.text() + "docs/notes.txt", fallback, false},
+      {scratch.text() + "docs/folder.brv", fallback, false},
+      {"\x01\x02garbage.brv\xFF", fallback, false},
+      {"\r\n" + scratch.text() + "docs/letter.BRV", fallback, false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(scratch / "LastFile.ini");
+    if (!c.lastFile.empty()) WriteBytes(scratch / "LastFile.ini", c.lastFile);
+    const StartTemplate start = ChooseStartTemplate(paths);
+    EXPECT_EQ(start.workingFile, c.expected) << c.lastFile;
+    EXPECT_EQ(start.saveFileName.empty(), !c.savesWithoutAsking) << c.lastFile;
+  }
+}
+
+}  // namespace
+}  // namespace brevora

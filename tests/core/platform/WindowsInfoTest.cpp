@@ -1,0 +1,112 @@
+// Tests of the system facts: XDG folders, the locale rule and the private working folder.
+#include "platform/WindowsInfo.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "support/ScratchFolder.h"
+
+namespace brevora {
+namespace {
+
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values) {
+  return [values](const char* name) {
+    const auto found = values.find(name);
+    return found == values.end() ? std::string() : found->second;
+  };
+}
+
+TEST(ReadWindowsInfo, TakesTheFoldersFromXdgWithFallbacks) {
+  ScratchFolder scratch;
+  const std::string home = scratch.path().string();
+  WriteBytes(scratch / ".config/user-dirs.dirs",
+             "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente/\"\nXDG_DESKTOP_DIR=\"relative\"\n");
+  const TWindowsInfo info = ReadWindowsInfo(
+      FakeEnvironment({{"HOME", home}, {"TMPDIR", home}, {"LANG", "en_GB.UTF-8"}}), ::getuid());
+  EXPECT_EQ(info.PersonalDir, home + "/Dokumente");
+  EXPECT_EQ(info.DesktopDir, home + "/Desktop");  // a relative entry does not count
+  EXPECT_EQ(info.AppData, home + "/.local/share");
+  EXPECT_EQ(info.TempPath, home + "/brevora-" + std::to_string(::getuid()));
+  EXPECT_FALSE(info.IsGermanOSLanguage);
+
+  const TWindowsInfo xdg = ReadWindowsInfo(
+      FakeEnvironment({{"HOME", home}, {"TMPDIR", home}, {"XDG_DATA_HOME", "/data/"}}), ::getuid());
+  EXPECT_EQ(xdg.AppData, "/data");
+  EXPECT_TRUE(xdg.IsGermanOSLanguage);  // no locale: German
+}
+
+TEST(ReadWindowsInfo, OnlyGermanOfGermanyIsTheGermanSystemLanguage) {
+  const struct {
+    std::map<std::string, std::string> env;
+    bool german;
+  } cases[] = {
+      {{{"LANG", "de_DE.UTF-8"}}, true},
+      {{{"LANG", "de_AT.UTF-8"}}, false},
+      {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "fr_FR"}}, false},
+      {{{"LC_MESSAGES", "de_DE"}, {"LANG", "C"}}, true},
+  };
+  ScratchFolder scratch;
+  for (const auto& c : cases) {
+    auto env = c.env;
+    env["HOME"] = scratch.path().string();
+    env["TMPDIR"] = scratch.path().string();
+    EXPECT_EQ(ReadWindowsInfo(FakeEnvironment(env), ::getuid()).IsGermanOSLanguage, c.german);
+  }
+}
+
+TEST(MakePrivateFolder, CreatesAPrivateFolderAndTightensALooseOne) {
+  ScratchFolder scratch;
+  const PrivateFolderResult first = MakePrivateFolder(scratch.text(), ::getuid());
+  ASSERT_EQ(first.error, "");
+  EXPECT_EQ(first.path, scratch.path().string() + "/brevora-" + std::to_string(::getuid()));
+  struct stat info {};
+  ASSERT_EQ(::stat(first.path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  ::chmod(first.path.c_str(), 0777);
+  EXPECT_EQ(MakePrivateFolder(scratch.text(), ::getuid()).path, first.path);
+  ::stat(first.path.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(MakePrivateFolder, RefusesALinkAFileAndAForeignFolder) {
+  ScratchFolder scratch;
+  const std::string name = "brevora-" + std::to_string(::getuid());
+  std::filesystem::create_directory(scratch / "elsewhere");
+  std::filesystem::create_directory_symlink(scratch / "elsewhere", scratch / name);
+  PrivateFolderResult linked = MakePrivateFolder(scratch.text(), ::getuid());
+  EXPECT_EQ(linked.path, "");
+  EXPECT_NE(linked.error, "");
+
+  ScratchFolder second;
+  WriteBytes(second / name, "x");
+  EXPECT_EQ(MakePrivateFolder(second.text(), ::getuid()).path, "");
+
+  // A folder of the same name that another user made first.
+  ScratchFolder third;
+  const std::string foreign = "brevora-" + std::to_string(::getuid() + 1);
+  std::filesystem::create_directory(third / foreign);
+  EXPECT_NE(MakePrivateFolder(third.text(), ::getuid() + 1).error, "");
+}
+
+TEST(LockFolder, UsesAPrivateRuntimeFolderElseTheWorkingFolder) {
+  ScratchFolder scratch;
+  TWindowsInfo info;
+  info.TempPath = "/private/temp";
+  ::chmod(scratch.path().c_str(), 0700);
+  EXPECT_EQ(LockFolder(info, FakeEnvironment({{"XDG_RUNTIME_DIR", scratch.path().string()}}), ::getuid()),
+            scratch.path().string());
+  ::chmod(scratch.path().c_str(), 0755);
+  EXPECT_EQ(LockFolder(info, FakeEnvironment({{"XDG_RUNTIME_DIR", scratch.path().string()}}), ::getuid()),
+            "/private/temp");
+  EXPECT_EQ(LockFolder(info, FakeEnvironment({}), ::getuid()), "/private/temp");
+}
+
+}  // namespace
+}  // namespace brevora
