@@ -11,7 +11,7 @@ with Subject, Date and X-Unsent, CR LF line ends, to an .eml file.
 
 FIXTURE_DIR is the folder mail_build_bench leaves behind with
 BREVORA_MAIL_BENCH_DIR set. Prints the mean time per message in milliseconds
-as JSON.
+(wall and CPU) as JSON.
 """
 import email.policy
 import email.utils
@@ -78,12 +78,15 @@ def main():
     build(folder, subject, output)  # warm-up
     count = 0
     start = time.perf_counter()
+    cpu_start = time.process_time()
     while time.perf_counter() - start < seconds or count < 3:
         build(folder, subject, output)
         count += 1
     elapsed = time.perf_counter() - start
+    cpu = time.process_time() - cpu_start
     print(json.dumps({"name": "python_email_MailFromPage", "iterations": count,
-                      "ms_per_message": 1000.0 * elapsed / count, "eml_bytes": os.path.getsize(output)}))
+                      "ms_per_message": 1000.0 * elapsed / count,
+                      "cpu_ms_per_message": 1000.0 * cpu / count, "eml_bytes": os.path.getsize(output)}))
 
 
 if __name__ == "__main__":
