@@ -1,0 +1,391 @@
+// The block list and block editor page.
+#include "BlockPage.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "HtmlSourceEditor.h"
+#include "app/DialogService.h"
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+namespace {
+constexpr int kHtmlPage = 1;
+}
+
+BlockPage::BlockPage(NewsletterSession& session, QWidget* parent) : GradientWidget(parent), session_(session) {
+  setObjectName(QStringLiteral("BlockPage"));
+  auto* layout = new QHBoxLayout(this);
+
+  auto* listColumn = new QVBoxLayout;
+  listLabel_ = new QLabel(this);
+  blockList_ = new QListWidget(this);
+  blockList_->setObjectName(QStringLiteral("ListBox1"));
+  blockList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  blockList_->installEventFilter(this);
+  listColumn->addWidget(listLabel_);
+  listColumn->addWidget(blockList_, 1);
+
+  newButton_ = new QPushButton(this);
+  deleteButton_ = new QPushButton(this);
+  upButton_ = new QPushButton(this);
+  downButton_ = new QPushButton(this);
+  upButton_->setText(QStringLiteral("\u25B2"));
+  downButton_->setText(QStringLiteral("\u25BC"));
+  auto* commands = new QGridLayout;
+  commands->addWidget(newButton_, 0, 0);
+  commands->addWidget(deleteButton_, 0, 1);
+  commands->addWidget(upButton_, 1, 0);
+  commands->addWidget(downButton_, 1, 1);
+  listColumn->addLayout(commands);
+
+  overview_ = new QCheckBox(this);
+  overview_->setObjectName(QStringLiteral("UebersichtCheckBox"));
+  overviewHeading_ = new QLineEdit(this);
+  overviewHeading_->setObjectName(QStringLiteral("Ubersichtedit"));
+  numbering_ = new QCheckBox(this);
+  numbering_->setObjectName(QStringLiteral("Nummerchk"));
+  listColumn->addSpacing(6);
+  listColumn->addWidget(overview_);
+  listColumn->addWidget(overviewHeading_);
+  listColumn->addWidget(numbering_);
+
+  auto* listPane = new QWidget(this);
+  listPane->setLayout(listColumn);
+  listPane->setFixedWidth(260);
+  layout->addWidget(listPane);
+
+  buildEditor();
+  layout->addWidget(editorPanel_, 1);
+
+  connect(newButton_, &QPushButton::clicked, this, &BlockPage::newBlock);
+  connect(deleteButton_, &QPushButton::clicked, this, &BlockPage::deleteBlock);
+  connect(upButton_, &QPushButton::clicked, this, &BlockPage::moveUp);
+  connect(downButton_, &QPushButton::clicked, this, &BlockPage::moveDown);
+  connect(blockList_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!refreshing_) selectBlock(row);
+  });
+
+  connect(overview_, &QCheckBox::clicked, this, [this](bool checked) {
+    session_.settings.Uebersicht = checked ? "TRUE" : "FALSE";
+    overviewHeading_->setVisible(checked);
+    numbering_->setVisible(checked);
+    markChanged();
+  });
+  connect(overviewHeading_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    session_.settings.UebersichtText = ToAnsi(text);
+    markChanged();
+  });
+  connect(numbering_, &QCheckBox::clicked, this, [this](bool checked) {
+    session_.settings.Nummern = checked ? "TRUE" : "FALSE";
+    markChanged();
+  });
+
+  editorPanel_->hide();
+  retranslate();
+  loadFromSession();
+}
+
+void BlockPage::buildEditor() {
+  editorPanel_ = new QWidget(this);
+  editorPanel_->setObjectName(QStringLiteral("EditorPanel"));
+  auto* grid = new QGridLayout(editorPanel_);
+  grid->setContentsMargins(0, 0, 0, 0);
+
+  headlineLabel_ = new QLabel(editorPanel_);
+  headline_ = new QLineEdit(editorPanel_);
+  headline_->setObjectName(QStringLiteral("HeadLineEdit"));
+  headlineLabel_->setBuddy(headline_);
+  linkTextLabel_ = new QLabel(editorPanel_);
+  linkText_ = new QLineEdit(editorPanel_);
+  linkText_->setObjectName(QStringLiteral("LinkTextEdit"));
+  linkTextLabel_->setBuddy(linkText_);
+  urlLabel_ = new QLabel(editorPanel_);
+  url_ = new QLineEdit(editorPanel_);
+  url_->setObjectName(QStringLiteral("URLEdit"));
+  urlLabel_->setBuddy(url_);
+
+  auto* fields = new QVBoxLayout;
+  fields->addWidget(headlineLabel_);
+  fields->addWidget(headline_);
+  fields->addWidget(linkTextLabel_);
+  fields->addWidget(linkText_);
+  fields->addWidget(urlLabel_);
+  fields->addWidget(url_);
+  fields->addStretch();
+  grid->addLayout(fields, 0, 0);
+
+  pictureGroup_ = new QGroupBox(editorPanel_);
+  auto* pictureLayout = new QGridLayout(pictureGroup_);
+  picturePreview_ = new QLabel(pictureGroup_);
+  picturePreview_->setObjectName(QStringLiteral("WebBrowser4"));
+  picturePreview_->setFixedSize(120, 90);
+  picturePreview_->setAlignment(Qt::AlignCenter);
+  picturePreview_->setStyleSheet(QStringLiteral("background: white; border: 1px solid #9DB3CF;"));
+  openPicture_ = new QPushButton(pictureGroup_);
+  openPicture_->setObjectName(QStringLiteral("BitBtn2"));
+  noPicture_ = new QPushButton(pictureGroup_);
+  noPicture_->setObjectName(QStringLiteral("BitBtn5"));
+  // Choosing and removing the block picture come with the picture tools.
+  openPicture_->setEnabled(false);
+  noPicture_->setEnabled(false);
+  pictureLeft_ = new QRadioButton(pictureGroup_);
+  pictureLeft_->setObjectName(QStringLiteral("RbPicLeft"));
+  pictureRight_ = new QRadioButton(pictureGroup_);
+  pictureRight_->setObjectName(QStringLiteral("RBPicRigth"));
+  pictureLayout->addWidget(picturePreview_, 0, 0, 4, 1);
+  pictureLayout->addWidget(openPicture_, 0, 1);
+  pictureLayout->addWidget(noPicture_, 1, 1);
+  pictureLayout->addWidget(pictureLeft_, 2, 1);
+  pictureLayout->addWidget(pictureRight_, 3, 1);
+  grid->addWidget(pictureGroup_, 0, 1);
+  grid->setColumnStretch(0, 1);
+
+  editorPages_ = new QTabWidget(editorPanel_);
+  editorPages_->setObjectName(QStringLiteral("pgc1"));
+  auto* wysiwygPage = new QWidget(editorPages_);
+  auto* wysiwygLayout = new QVBoxLayout(wysiwygPage);
+  wysiwygNote_ = new QLabel(wysiwygPage);
+  wysiwygNote_->setAlignment(Qt::AlignCenter);
+  wysiwygNote_->setWordWrap(true);
+  wysiwygLayout->addWidget(wysiwygNote_);
+  htmlEditor_ = new HtmlSourceEditor(session_.paths().TempDir, editorPages_);
+  editorPages_->addTab(wysiwygPage, QStringLiteral("WYSIWYG"));
+  editorPages_->addTab(htmlEditor_, QStringLiteral("HTML"));
+  editorPages_->setCurrentIndex(kHtmlPage);
+  grid->addWidget(editorPages_, 1, 0, 1, 2);
+  grid->setRowStretch(1, 1);
+
+  for (QLineEdit* field : {headline_, linkText_, url_})
+    connect(field, &QLineEdit::textEdited, this, &BlockPage::markChanged);
+  connect(pictureLeft_, &QRadioButton::clicked, this, &BlockPage::markChanged);
+  connect(pictureRight_, &QRadioButton::clicked, this, &BlockPage::markChanged);
+  connect(htmlEditor_, &HtmlSourceEditor::edited, this, &BlockPage::markChanged);
+}
+
+void BlockPage::retranslate() {
+  listLabel_->setText(tr("Newsmeldungen"));
+  newButton_->setText(tr("Neue Meldung"));
+  deleteButton_->setText(tr("Meldung löschen"));
+  upButton_->setToolTip(tr("Meldung nach oben verschieben"));
+  downButton_->setToolTip(tr("Meldung nach unten verschieben"));
+  overview_->setText(tr("Artikelübersicht einblenden"));
+  numbering_->setText(tr("Nummerierung"));
+  headlineLabel_->setText(tr("Überschrift für die Newsmeldung"));
+  linkTextLabel_->setText(tr("Text für den Link unter der Newsmeldung"));
+  urlLabel_->setText(tr("Link-Adresse (URL)"));
+  pictureGroup_->setTitle(tr("Bild"));
+  openPicture_->setText(tr("Bild öffnen"));
+  noPicture_->setText(tr("kein Bild verwenden"));
+  pictureLeft_->setText(tr("Bild links vom Text"));
+  pictureRight_->setText(tr("Bild rechts vom Text"));
+  wysiwygNote_->setText(tr("Die Textansicht WYSIWYG folgt. Bitte bearbeiten Sie den Text auf der Seite HTML."));
+  editorPages_->setTabText(0, QStringLiteral("WYSIWYG"));
+  editorPages_->setTabText(kHtmlPage, QStringLiteral("HTML"));
+  htmlEditor_->retranslate();
+}
+
+void BlockPage::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) retranslate();
+  GradientWidget::changeEvent(event);
+}
+
+void BlockPage::resizeEvent(QResizeEvent* event) {
+  GradientWidget::resizeEvent(event);
+  tintControls();
+}
+
+void BlockPage::showEvent(QShowEvent* event) {
+  GradientWidget::showEvent(event);
+  tintControls();
+}
+
+void BlockPage::tintControls() {
+  for (QWidget* control : {static_cast<QWidget*>(pictureLeft_), static_cast<QWidget*>(pictureRight_),
+                           static_cast<QWidget*>(overview_), static_cast<QWidget*>(numbering_)})
+    TintOnGradient(control, this);
+}
+
+void BlockPage::loadFromSession() {
+  const TNewsletterSettings& settings = session_.settings;
+  const bool overview = IsTrue(settings.Uebersicht);
+  overview_->setChecked(overview);
+  overviewHeading_->setText(FromAnsi(settings.UebersichtText));
+  numbering_->setChecked(IsTrue(settings.Nummern));
+  overviewHeading_->setVisible(overview);
+  numbering_->setVisible(overview);
+}
+
+void BlockPage::markChanged() { emit documentChanged(); }
+
+void BlockPage::showMessage(const WorkspaceMessage& message, MessageIcon icon) {
+  if (!message) return;
+  MessageRequest request;
+  request.caption = QString::fromStdString(message.caption);
+  request.text = QString::fromStdString(message.text);
+  request.icon = message.isError ? MessageIcon::Error : icon;
+  request.alwaysOnTop = message.isError;
+  Dialogs().message(this, request);
+}
+
+void BlockPage::refreshList() {
+  refreshing_ = true;
+  blockList_->clear();
+  for (const std::string& caption : session_.workspace().Captions()) blockList_->addItem(FromAnsi(caption));
+  blockList_->setCurrentRow(session_.workspace().Selection());
+  if (session_.workspace().Selection() < 0) blockList_->clearSelection();
+  refreshing_ = false;
+}
+
+bool BlockPage::eventFilter(QObject* watched, QEvent* event) {
+  // Entering the list stores the editor under the block it shows, before a click on another
+  // entry changes the selection.
+  if (watched == blockList_ && event->type() == QEvent::FocusIn) storeBlockEditor();
+  return GradientWidget::eventFilter(watched, event);
+}
+
+TNewsBlock BlockPage::editorBlock() const {
+  TNewsBlock block;
+  block.Headline = ToAnsi(headline_->text());
+  block.PictureFile = pictureFile_;
+  block.LinkText = ToAnsi(linkText_->text());
+  block.LinkUrl = ToAnsi(url_->text());
+  block.PictureSide = pictureRight_->isChecked() ? "right" : "left";
+  block.TextHtml = htmlEditor_->storedText();
+  return block;
+}
+
+bool BlockPage::editorIsEmpty() const {
+  // The headline is not trimmed: a headline of blanks makes the block movable.
+  const QString firstLine = htmlEditor_->text().section(QLatin1Char('\n'), 0, 0);
+  return headline_->text().isEmpty() && firstLine.isEmpty() && pictureFile_.empty();
+}
+
+void BlockPage::storeBlockEditor() {
+  if (session_.workingFile.empty()) return;
+  const int page = editorPages_->currentIndex();
+  session_.workspace().Select(blockList_->currentRow());
+  const WorkspaceMessage message =
+      session_.workspace().StoreBlock(editorBlock(), session_.settings, session_.workingFile);
+  refreshList();
+  editorPages_->setCurrentIndex(page);
+  showMessage(message, MessageIcon::Error);
+}
+
+void BlockPage::setPicture(const std::string& path) {
+  pictureFile_ = path;
+  const bool hasPicture = !path.empty();
+  pictureLeft_->setEnabled(hasPicture);
+  pictureRight_->setEnabled(hasPicture);
+  picturePreview_->clear();
+  if (!hasPicture) return;
+  // The preview shows the picture of that name in the picture folder.
+  const QPixmap picture(FromAnsi(session_.paths().ImagesDir + FileNamePart(path)));
+  if (!picture.isNull())
+    picturePreview_->setPixmap(picture.scaled(picturePreview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void BlockPage::showBlock(const ShownBlock& shown) {
+  if (!shown.complete) {
+    showMessage(shown.message, MessageIcon::Error);
+    return;
+  }
+  const TNewsBlock& block = shown.block;
+  headline_->setText(FromAnsi(block.Headline));
+  setPicture(block.PictureFile);
+  linkText_->setText(FromAnsi(block.LinkText));
+  url_->setText(FromAnsi(block.LinkUrl));
+  pictureRight_->setChecked(block.PictureSide == "right");
+  pictureLeft_->setChecked(block.PictureSide != "right");
+  htmlEditor_->loadText(FromAnsi(block.TextHtml));
+  htmlEditor_->clearSourceChanged();
+}
+
+void BlockPage::selectBlock(int row) {
+  htmlEditor_->setRecording(true);
+  htmlEditor_->clearUndoHistory();
+  picturePreview_->clear();
+  session_.workspace().Select(row);
+  const ShownBlock shown = session_.workspace().ShowSelectedBlock();
+  if (session_.workspace().Selection() < 0) {
+    showMessage(shown.message, MessageIcon::Error);
+    return;
+  }
+  showBlock(shown);
+}
+
+void BlockPage::showBlocksAfterLoad() {
+  session_.workspace().Select(0);
+  refreshList();
+  editorPanel_->setVisible(session_.workspace().BlockCount() > 0);
+  if (session_.workspace().BlockCount() > 0)
+    selectBlock(0);
+  else
+    emptyEditor();
+}
+
+void BlockPage::clearUndoHistory() { htmlEditor_->clearUndoHistory(); }
+
+void BlockPage::emptyEditor() {
+  headline_->clear();
+  linkText_->clear();
+  setPicture(std::string());
+  pictureLeft_->setChecked(true);
+  url_->clear();
+  htmlEditor_->loadText(QString());
+  htmlEditor_->clearSourceChanged();
+}
+
+void BlockPage::newBlock() {
+  markChanged();
+  clearUndoHistory();
+  storeBlockEditor();
+  session_.workspace().Select(blockList_->currentRow());
+  const WorkspaceMessage refused = session_.workspace().NewBlock();
+  if (refused) {
+    showMessage(refused, MessageIcon::Information);
+    return;
+  }
+  emptyEditor();
+  refreshList();
+  editorPanel_->show();
+}
+
+void BlockPage::deleteBlock() {
+  markChanged();
+  clearUndoHistory();
+  session_.workspace().Select(blockList_->currentRow());
+  const WorkspaceMessage message = session_.workspace().DeleteBlock(session_.settings, session_.workingFile);
+  refreshList();
+  if (session_.workspace().BlockCount() == 0) editorPanel_->hide();
+  showMessage(message, MessageIcon::Error);
+}
+
+void BlockPage::moveBlock(bool up) {
+  session_.workspace().Select(blockList_->currentRow());
+  const bool empty = editorIsEmpty();
+  const bool selected = session_.workspace().Selection() >= 0;
+  const WorkspaceMessage message =
+      session_.workspace().MoveBlock(up, empty, session_.settings, session_.workingFile);
+  if (!empty && selected) markChanged();
+  refreshList();
+  showMessage(message, MessageIcon::Information);
+}
+
+void BlockPage::moveUp() { moveBlock(true); }
+void BlockPage::moveDown() { moveBlock(false); }
+
+}  // namespace brevora

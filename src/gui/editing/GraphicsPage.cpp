@@ -1,0 +1,139 @@
+// The pictures page.
+#include "GraphicsPage.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "editing/DesignSettings.h"
+
+namespace brevora {
+
+GraphicsPage::GraphicsPage(NewsletterSession& session, QWidget* parent) : GradientWidget(parent), session_(session) {
+  setObjectName(QStringLiteral("GraphicsPage"));
+  auto* layout = new QVBoxLayout(this);
+  const struct {
+    std::string TNewsletterSettings::*picture;
+    std::string TNewsletterSettings::*alignment;
+    const char* openName;
+    const char* removeName;
+    const char* previewName;
+  } places[3] = {
+      {&TNewsletterSettings::KopfLogo, &TNewsletterSettings::LogoAlign, "OpenKopfBitBtn", nullptr, "WebBrowser1"},
+      {&TNewsletterSettings::SeperatorNews, &TNewsletterSettings::SeperatorAlign, "Open2BitBtn", "nopicbtn1",
+       "WebBrowser2"},
+      {&TNewsletterSettings::SeperatorImpressum, &TNewsletterSettings::ImpressumAlign, "Open3BitBtn", "nopicbtn2",
+       "WebBrowser3"},
+  };
+  for (int g = 0; g < 3; ++g) {
+    Group& group = groups_[g];
+    group.picture = places[g].picture;
+    group.alignment = places[g].alignment;
+    group.box = new QGroupBox(this);
+    auto* grid = new QGridLayout(group.box);
+    group.preview = new QLabel(group.box);
+    group.preview->setObjectName(QString::fromLatin1(places[g].previewName));
+    group.preview->setMinimumSize(420, g == 0 ? 90 : 40);
+    group.preview->setAlignment(Qt::AlignCenter);
+    group.preview->setStyleSheet(QStringLiteral("background: white; border: 1px solid #9DB3CF;"));
+    grid->addWidget(group.preview, 0, 0, 4, 1);
+    group.open = new QPushButton(group.box);
+    group.open->setObjectName(QString::fromLatin1(places[g].openName));
+    // Choosing a graphic comes with the picture tools.
+    group.open->setEnabled(false);
+    grid->addWidget(group.open, 0, 1, 1, 3);
+    if (places[g].removeName) {
+      group.remove = new QPushButton(group.box);
+      group.remove->setObjectName(QString::fromLatin1(places[g].removeName));
+      grid->addWidget(group.remove, 1, 1, 1, 3);
+      connect(group.remove, &QPushButton::clicked, this, [this, g] {
+        // Removing a separator graphic does not make the newsletter unsaved.
+        session_.settings.*groups_[g].picture = std::string();
+        showPreview(groups_[g]);
+        if (MarksDocumentChanged(DesignEdit::NoSeparatorGraphic)) emit documentChanged();
+      });
+    }
+    group.buttons = new QButtonGroup(this);
+    for (int b = 0; b < 3; ++b) {
+      group.align[b] = new QRadioButton(group.box);
+      group.buttons->addButton(group.align[b], b);
+      grid->addWidget(group.align[b], 2, 1 + b);
+      connect(group.align[b], &QRadioButton::clicked, this, &GraphicsPage::alignmentClicked);
+    }
+    grid->setColumnStretch(0, 1);
+    layout->addWidget(group.box);
+  }
+  headSeparator_ = new QCheckBox(this);
+  headSeparator_->setObjectName(QStringLiteral("KopfTrennlinieCheckBox"));
+  layout->addWidget(headSeparator_);
+  layout->addStretch();
+  connect(headSeparator_, &QCheckBox::clicked, this, [this](bool checked) {
+    session_.settings.HeadSeperator = checked ? "TRUE" : "FALSE";
+    emit documentChanged();
+  });
+  retranslate();
+  loadFromSession();
+}
+
+void GraphicsPage::retranslate() {
+  groups_[0].box->setTitle(tr("Kopfgrafik"));
+  groups_[1].box->setTitle(tr("Trenngrafik zwischen den Meldungen"));
+  groups_[2].box->setTitle(tr("Trenngrafik über dem Impressum"));
+  groups_[0].open->setText(tr("Kopfgrafik öffnen"));
+  groups_[1].open->setText(tr("Trenngrafik öffnen"));
+  groups_[2].open->setText(tr("Trenngrafik öffnen"));
+  groups_[1].remove->setText(tr("Keine Trenngrafik"));
+  groups_[2].remove->setText(tr("Keine Trenngrafik", "imprint separator"));
+  for (Group& group : groups_) {
+    group.align[0]->setText(tr("links"));
+    group.align[1]->setText(tr("zentriert"));
+    group.align[2]->setText(tr("rechts"));
+  }
+  headSeparator_->setText(tr("Trenngrafik unter Kopfzeile"));
+}
+
+void GraphicsPage::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) retranslate();
+  GradientWidget::changeEvent(event);
+}
+
+void GraphicsPage::loadFromSession() {
+  for (Group& group : groups_) {
+    const std::string& alignment = session_.settings.*group.alignment;
+    // An empty or unknown alignment selects none of the three.
+    group.buttons->setExclusive(false);
+    for (int b = 0; b < 3; ++b)
+      group.align[b]->setChecked(alignment == (b == 0 ? "left" : b == 1 ? "center" : "right"));
+    group.buttons->setExclusive(true);
+    showPreview(group);
+  }
+  headSeparator_->setChecked(IsTrue(session_.settings.HeadSeperator));
+}
+
+void GraphicsPage::alignmentClicked() {
+  // All three fields follow their groups; alignments do not make the newsletter unsaved.
+  for (Group& group : groups_) {
+    const auto value = GroupAlignment(group.align[0]->isChecked(), group.align[1]->isChecked(),
+                                      group.align[2]->isChecked());
+    if (value) session_.settings.*group.alignment = *value;
+  }
+  if (MarksDocumentChanged(DesignEdit::PictureAlignment)) emit documentChanged();
+}
+
+void GraphicsPage::showPreview(const Group& group) {
+  group.preview->clear();
+  const std::string& path = session_.settings.*group.picture;
+  if (path.empty()) return;
+  const QPixmap picture(FromAnsi(path));
+  if (picture.isNull()) return;
+  group.preview->setPixmap(picture.scaled(group.preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+}  // namespace brevora

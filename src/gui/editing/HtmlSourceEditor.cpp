@@ -1,0 +1,262 @@
+// The HTML source editor of a news block.
+#include "HtmlSourceEditor.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "EditingSupport.h"
+#include "LinkForm.h"
+#include "app/DialogService.h"
+#include "editing/HtmlSourceEditing.h"
+
+namespace brevora {
+
+namespace {
+
+const char* const kToolProperty = "brevoraTool";
+
+int SelectionStart(const QTextCursor& cursor) { return cursor.selectionStart(); }
+int SelectionLength(const QTextCursor& cursor) { return cursor.selectionEnd() - cursor.selectionStart(); }
+
+}  // namespace
+
+HtmlSourceEditor::HtmlSourceEditor(const std::string& tempDir, QWidget* parent)
+    : QWidget(parent), undo_(tempDir.empty() ? std::filesystem::path(".") : std::filesystem::path(tempDir)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+
+  auto* toolRow = new QHBoxLayout;
+  toolRow->setContentsMargins(0, 0, 0, 0);
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar_->setIconSize(QSize(16, 16));
+  toolRow->addWidget(toolBar_);
+  fontSize_ = new QComboBox(this);
+  fontSize_->setObjectName(QStringLiteral("ComboBox1"));
+  fontSize_->setMinimumWidth(120);
+  toolRow->addWidget(fontSize_);
+  toolRow->addStretch();
+  layout->addLayout(toolRow);
+
+  QToolButton* colour = addTool(QStringLiteral("color"), QStringLiteral("A"), nullptr, nullptr);
+  colour->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+  addTool(QStringLiteral("b"), QStringLiteral("B"), "<b>", "</b>")->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  addTool(QStringLiteral("i"), QStringLiteral("I"), "<i>", "</i>")->setStyleSheet(QStringLiteral("font-style: italic;"));
+  addTool(QStringLiteral("u"), QStringLiteral("U"), "<u>", "</u>")
+      ->setStyleSheet(QStringLiteral("text-decoration: underline;"));
+  toolBar_->addSeparator();
+  addTool(QStringLiteral("left"), QStringLiteral("\u2190|"), "<div align=left>", "</div>");
+  addTool(QStringLiteral("right"), QStringLiteral("|\u2192"), "<div align=right>", "</div>");
+  addTool(QStringLiteral("center"), QStringLiteral("\u2192|\u2190"), "<center>", "</center>");
+  addTool(QStringLiteral("justify"), QStringLiteral("|\u2261|"), "<div align=justify>", "</div>");
+  toolBar_->addSeparator();
+  addTool(QStringLiteral("li"), QStringLiteral("\u2022"), "<li>", "</li>");
+  addTool(QStringLiteral("blockquote"), QStringLiteral("\u21E5"), "<blockquote>", "</blockquote>");
+  addTool(QStringLiteral("link"), QStringLiteral("Link"), nullptr, nullptr);
+  toolBar_->addSeparator();
+  undoButton_ = new QToolButton(toolBar_);
+  undoButton_->setObjectName(QStringLiteral("BackToolButton"));
+  undoButton_->setText(QStringLiteral("\u21B6"));
+  undoButton_->setEnabled(false);
+  toolBar_->addWidget(undoButton_);
+  connect(undoButton_, &QToolButton::clicked, this, &HtmlSourceEditor::undoStep);
+
+  connect(toolButton(QStringLiteral("color")), &QToolButton::clicked, this, &HtmlSourceEditor::insertColour);
+  connect(toolButton(QStringLiteral("link")), &QToolButton::clicked, this, &HtmlSourceEditor::insertLink);
+  connect(fontSize_, &QComboBox::activated, this, &HtmlSourceEditor::fontSizeChosen);
+
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(QStringLiteral("Memo1"));
+  // The editor's own undo would bypass the snapshots; Ctrl+Z is ours.
+  memo_->setUndoRedoEnabled(false);
+  memo_->setTabChangesFocus(true);
+  memo_->installEventFilter(this);
+  layout->addWidget(memo_, 1);
+  connect(memo_, &QPlainTextEdit::textChanged, this, &HtmlSourceEditor::textChanged);
+
+  linkForm_ = new LinkForm(this);
+  retranslate();
+}
+
+QToolButton* HtmlSourceEditor::addTool(const QString& name, const QString& label, const char* opening,
+                                       const char* closing) {
+  auto* button = new QToolButton(toolBar_);
+  button->setText(label);
+  button->setProperty(kToolProperty, name);
+  button->setMinimumWidth(26);
+  // The marked text must keep the focus while a tool is clicked.
+  button->setFocusPolicy(Qt::NoFocus);
+  toolBar_->addWidget(button);
+  if (opening) {
+    const std::string open = opening;
+    const std::string close = closing;
+    connect(button, &QToolButton::clicked, this, [this, open, close] { wrapSelection(open, close); });
+  }
+  return button;
+}
+
+QToolButton* HtmlSourceEditor::toolButton(const QString& name) const {
+  for (QToolButton* button : toolBar_->findChildren<QToolButton*>())
+    if (button->property(kToolProperty).toString() == name) return button;
+  return nullptr;
+}
+
+void HtmlSourceEditor::retranslate() {
+  const struct {
+    const char* name;
+    QString hint;
+  } hints[] = {
+      {"color", tr("Textfarbe ändern")},
+      {"b", tr("Fett")},
+      {"i", tr("Kursiv")},
+      {"u", tr("Unterstrichen")},
+      {"left", tr("Text linksbündig")},
+      {"right", tr("Text rechtsbündig")},
+      // The centre button has a hint in the English interface only.
+      {"center", EnglishInterface() ? QStringLiteral("Text centered") : QString()},
+      {"justify", QString()},
+      {"li", tr("Aufzählung. Bitte markieren Sie jede Zeile einzeln, die einen Aufzählungspunkt erhalten soll!")},
+      {"blockquote", tr("Fügen Sie eine Einrückung hinzu!")},
+      {"link", tr("Hyperlink einfügen")},
+  };
+  for (const auto& entry : hints) toolButton(QString::fromLatin1(entry.name))->setToolTip(entry.hint);
+  undoButton_->setToolTip(tr("Rückgänig [Strg +Z]"));
+
+  const QSignalBlocker block(fontSize_);
+  fontSize_->clear();
+  fontSize_->addItem(tr("Schriftgröße"));
+  fontSize_->addItems({QStringLiteral("1"), QStringLiteral("2 (Standard)"), QStringLiteral("3"), QStringLiteral("4"),
+                       QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")});
+  fontSize_->setCurrentIndex(0);
+}
+
+void HtmlSourceEditor::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) retranslate();
+  QWidget::changeEvent(event);
+}
+
+void HtmlSourceEditor::showMarkTextFirst(bool informationIcon) {
+  // This message exists in German only and is shown so in both interface languages.
+  MessageRequest request;
+  request.caption = ProgramTitle();
+  request.text = QStringLiteral("Markieren Sie bitte zuerst mit der Maus den Text der formatiert werden soll!");
+  request.icon = informationIcon ? MessageIcon::Information : MessageIcon::None;
+  Dialogs().message(this, request);
+}
+
+void HtmlSourceEditor::wrapSelection(const std::string& opening, const std::string& closing) {
+  const QTextCursor cursor = memo_->textCursor();
+  if (!memo_->hasFocus() || SelectionLength(cursor) == 0) {
+    showMarkTextFirst(false);
+    return;
+  }
+  const SourceEdit edit =
+      WrapSelection(ToAnsi(text()), SelectionStart(cursor), SelectionLength(cursor), opening, closing);
+  replaceText(edit.text, edit.selectionStart, edit.selectionLength);
+}
+
+void HtmlSourceEditor::replaceText(const std::string& text, int selectionStart, int selectionLength) {
+  // One replacement of the whole text is one change, hence one snapshot.
+  memo_->setPlainText(FromAnsi(text));
+  QTextCursor cursor = memo_->textCursor();
+  cursor.setPosition(selectionStart);
+  cursor.setPosition(selectionStart + selectionLength, QTextCursor::KeepAnchor);
+  memo_->setTextCursor(cursor);
+}
+
+void HtmlSourceEditor::fontSizeChosen(int index) {
+  const auto opening = FontSizeOpeningTag(index, ToAnsi(fontSize_->itemText(index)));
+  if (opening) {
+    memo_->setFocus(Qt::OtherFocusReason);
+    wrapSelection(*opening, "</font>");
+  }
+  fontSize_->setCurrentIndex(0);
+}
+
+void HtmlSourceEditor::insertLink() {
+  // The dialog keeps the address entered last.
+  if (Dialogs().exec(linkForm_) != QDialog::Accepted) return;
+  const auto opening = LinkOpeningTag(ToAnsi(linkForm_->address()));
+  if (!opening) return;
+  memo_->setFocus(Qt::OtherFocusReason);
+  wrapSelection(*opening, "</a>");
+}
+
+void HtmlSourceEditor::insertColour() {
+  if (SelectionLength(memo_->textCursor()) == 0) {
+    showMarkTextFirst(true);
+    return;
+  }
+  const QColor chosen = Dialogs().chooseColor(this, lastColour_);
+  if (!chosen.isValid()) return;
+  lastColour_ = chosen;
+  // Focus goes back to the text once the colour dialog is closed.
+  memo_->setFocus(Qt::OtherFocusReason);
+  wrapSelection(ColorOpeningTag(ToColorValue(chosen)), "</font>");
+}
+
+void HtmlSourceEditor::insertBreak() {
+  const SourceEdit edit = InsertBreakAtCaret(ToAnsi(text()), memo_->textCursor().selectionStart());
+  replaceText(edit.text, edit.selectionStart, 0);
+}
+
+bool HtmlSourceEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == memo_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      insertBreak();
+      return false;  // the editor still puts its line break behind "<br>"
+    }
+    if (IsUndoShortcut(key->key() == Qt::Key_Z ? 'Z' : 0, modifiers & Qt::ControlModifier,
+                       modifiers & Qt::ShiftModifier, modifiers & Qt::AltModifier)) {
+      undoStep();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void HtmlSourceEditor::textChanged() {
+  sourceChanged_ = true;
+  const std::string error = undo_.OnTextChanged(ToAnsi(text()));
+  refreshUndoButton();
+  if (!loading_) emit edited();
+  if (!error.empty()) {
+    MessageRequest request;
+    request.caption = tr("Fehler");
+    request.text = QString::fromStdString(error);
+    request.icon = MessageIcon::Error;
+    Dialogs().message(this, request);
+  }
+}
+
+void HtmlSourceEditor::undoStep() {
+  const auto restored = undo_.Undo();
+  refreshUndoButton();
+  if (restored) replaceText(*restored, 0, 0);
+}
+
+void HtmlSourceEditor::clearUndoHistory() {
+  undo_.Clear();
+  refreshUndoButton();
+}
+
+void HtmlSourceEditor::refreshUndoButton() { undoButton_->setEnabled(undo_.UndoEnabled()); }
+
+void HtmlSourceEditor::loadText(const QString& text) {
+  loading_ = true;
+  memo_->setPlainText(text);
+  loading_ = false;
+}
+
+std::string HtmlSourceEditor::storedText() const { return JoinEditorLines(ToAnsi(text())); }
+
+}  // namespace brevora
