@@ -51,7 +51,13 @@ PictureProblem ProblemForCode(int code) {
 [[noreturn]] void JumpBack(j_common_ptr info) {
   auto* error = reinterpret_cast<ErrorManager*>(info->err);
   error->problem = ProblemForCode(info->err->msg_code);
-  info->err->format_message(info, error->message);
+  if (info->err->msg_code == JERR_NO_BACKING_STORE) {
+    // libjpeg's own text ("Backing store not supported") would mean nothing to the user.
+    std::snprintf(error->message, sizeof error->message, "Decoding the picture would need more than %ld MB",
+                  kMaxDecoderMemory / (1024 * 1024));
+  } else {
+    info->err->format_message(info, error->message);
+  }
   std::longjmp(error->jump, 1);
 }
 

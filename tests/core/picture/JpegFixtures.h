@@ -27,7 +27,8 @@ inline Bitmap24 PatternBitmap(int width, int height) {
   return bitmap;
 }
 
-enum class JpegKind { Baseline, Progressive, Grayscale, AdobeCmyk };
+// ProgressiveFullColour keeps every colour component at full resolution (no subsampling).
+enum class JpegKind { Baseline, Progressive, ProgressiveFullColour, Grayscale, AdobeCmyk };
 
 // Encodes pixels (width * height * components bytes) with libjpeg's own error handling:
 // the fixtures are always valid, so a failure here is a broken test machine.
@@ -48,7 +49,8 @@ inline std::string EncodeFixture(JpegKind kind, int width, int height, const std
                                                       : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
-  if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
+  if (kind == JpegKind::ProgressiveFullColour) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+  if (kind == JpegKind::Progressive || kind == JpegKind::ProgressiveFullColour) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * info.input_components;
   while (info.next_scanline < info.image_height) {

@@ -21,9 +21,10 @@ using testing::ScratchFolder;
 using testing::UniformFixture;
 using testing::WriteBytes;
 
-// Sets the size written in the frame header (SOF0) of a baseline JPEG.
+// Sets the size written in the frame header (SOF0 baseline, SOF2 progressive).
 std::string WithFrameSize(std::string jpeg, int width, int height) {
-  const auto sof = jpeg.find("\xFF\xC0");
+  auto sof = jpeg.find("\xFF\xC0");
+  if (sof == std::string::npos) sof = jpeg.find("\xFF\xC2");
   jpeg[sof + 5] = static_cast<char>(height >> 8);
   jpeg[sof + 6] = static_cast<char>(height & 0xFF);
   jpeg[sof + 7] = static_cast<char>(width >> 8);
@@ -105,6 +106,11 @@ TEST(JpegCodec, BadInputIsReportedWithItsProblemAndReason) {
       {"scan data overwritten", corrupt, PictureProblem::Damaged},
       {"60000 x 60000 pixels", WithFrameSize(baseline, 60000, 60000), PictureProblem::TooLarge},
       {"20000 x 12501 pixels", WithFrameSize(baseline, 20000, 12501), PictureProblem::TooLarge},
+      // 240 megapixels are allowed, but a progressive picture keeps all its coefficients:
+      // three full-resolution components need 1.4 GB, beyond the decoder's memory limit.
+      {"progressive 16000 x 15000 pixels",
+       WithFrameSize(EncodeFixture(JpegKind::ProgressiveFullColour, PatternBitmap(64, 48)), 16000, 15000),
+       PictureProblem::TooLarge},
   };
   for (const auto& [name, bytes, problem] : cases) {
     Bitmap24 decoded;
