@@ -55,8 +55,8 @@ PictureStatus CheckJpeg(std::string_view jpegBytes);
 // Decodes the whole picture into bitmap (refused above kMaxBitmapPixels).
 PictureStatus DecodeJpeg(std::string_view jpegBytes, Bitmap24& bitmap);
 
-// Baseline JFIF at quality (clamped to 1..100), appended to nothing: jpeg receives exactly
-// the encoded file.
+// Encodes the bitmap as a baseline JFIF file at quality (clamped to 1..100); jpeg is
+// replaced by the file's bytes.
 PictureStatus EncodeJpeg(const Bitmap24& bitmap, int quality, std::string& jpeg);
 
 }  // namespace brevora
