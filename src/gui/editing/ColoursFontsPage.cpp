@@ -65,7 +65,8 @@ ColoursFontsPage::ColoursFontsPage(NewsletterSession& session, QWidget* parent)
   borderWidthLabel_ = new QLabel(colourGroup_);
   borderWidth_ = new QLineEdit(colourGroup_);
   borderWidth_->setObjectName(QStringLiteral("BorderEdit"));
-  borderWidth_->setMaxLength(kBorderWidthMaxLength);
+  // The two-character limit of typing is kept by the key filter: the arrows may go beyond it,
+  // and a length limit on the field would cut their result.
   borderWidth_->setFixedWidth(40);
   borderWidth_->installEventFilter(this);
   borderUp_ = new QToolButton(colourGroup_);
@@ -229,10 +230,7 @@ void ColoursFontsPage::stepBorderWidth(int step) {
     Dialogs().message(this, request);
     return;
   }
-  // The arrows may go beyond the two characters that typing allows.
-  borderWidth_->setMaxLength(32767);
   borderWidth_->setText(FromAnsi(*width));
-  borderWidth_->setMaxLength(kBorderWidthMaxLength);
   session_.settings.Bordesize = *width;
 }
 
@@ -252,7 +250,7 @@ void ColoursFontsPage::fontChosen(const QString& font) {
 
 void ColoursFontsPage::showHelp(const QString& control) {
   MessageRequest request;
-  request.caption = ProgramTitle();
+  request.caption = ProgramTitleText();
   request.text = help_.text(control);
   Dialogs().message(this, request);
 }
@@ -275,7 +273,11 @@ bool ColoursFontsPage::eventFilter(QObject* watched, QEvent* event) {
     // Keys that type nothing (arrows, Delete, Tab) are not filtered.
     if (typed.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
     const char first = typed.size() == 1 && typed[0].unicode() < 128 ? static_cast<char>(typed[0].unicode()) : '\x01';
-    if (key->key() == Qt::Key_Backspace || BorderWidthKeyAllowed(first)) return false;
+    if (key->key() == Qt::Key_Backspace) return false;
+    if (BorderWidthKeyAllowed(first)) {
+      const auto kept = borderWidth_->text().size() - borderWidth_->selectedText().size();
+      return kept >= kBorderWidthMaxLength;  // a full field takes no further digit
+    }
     MessageRequest request;
     request.caption = tr("Information");
     request.text = tr("Bitte geben Sie nur Zahlen ein!");

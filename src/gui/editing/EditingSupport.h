@@ -41,6 +41,6 @@ class GradientWidget : public QWidget {
 void TintOnGradient(QWidget* control, QWidget* surface);
 
 // The program title, the caption of its help boxes.
-inline QString ProgramTitle() { return QStringLiteral("Brevora pro"); }
+inline QString ProgramTitleText() { return QStringLiteral("Brevora pro"); }
 
 }  // namespace brevora

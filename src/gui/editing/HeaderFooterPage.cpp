@@ -50,18 +50,15 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
   extensionRow->addWidget(addHelpButton(QStringLiteral("BitBtn10")));
   header->addRow(QString(), extensionRow);
   fields_.reserve(9);
-  header->addRow(fields_.emplace_back(TextField{QStringLiteral("Titel1"), &TNewsletterSettings::Titel1,
-                                                new QLabel(headerGroup_), new QLineEdit(headerGroup_)})
-                     .label,
-                 fields_.back().edit);
-  header->addRow(fields_.emplace_back(TextField{QStringLiteral("Titel2"), &TNewsletterSettings::Titel2,
-                                                new QLabel(headerGroup_), new QLineEdit(headerGroup_)})
-                     .label,
-                 fields_.back().edit);
-  header->addRow(fields_.emplace_back(TextField{QStringLiteral("DateText"), &TNewsletterSettings::DateText,
-                                                new QLabel(headerGroup_), new QLineEdit(headerGroup_)})
-                     .label,
-                 fields_.back().edit);
+  const auto addField = [this](QGroupBox* group, QFormLayout* form, const char* key,
+                               std::string TNewsletterSettings::*value) {
+    TextField& entry = fields_.emplace_back(
+        TextField{QString::fromLatin1(key), value, new QLabel(group), new QLineEdit(group)});
+    form->addRow(entry.label, entry.edit);
+  };
+  addField(headerGroup_, header, "Titel1", &TNewsletterSettings::Titel1);
+  addField(headerGroup_, header, "Titel2", &TNewsletterSettings::Titel2);
+  addField(headerGroup_, header, "DateText", &TNewsletterSettings::DateText);
   dateOn_ = new QCheckBox(headerGroup_);
   dateOn_->setObjectName(QStringLiteral("DateCheckBox"));
   dateLabel_ = new QLabel(headerGroup_);
@@ -105,11 +102,7 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
       {"ImpressumZusatz", &TNewsletterSettings::ImpressumZusatz},
       {"ImpressumMailTo", &TNewsletterSettings::ImpressumMailTo},
       {"ImpressumURL", &TNewsletterSettings::ImpressumURL}};
-  for (const auto& [key, value] : footerKeys) {
-    TextField& entry = fields_.emplace_back(
-        TextField{QString::fromLatin1(key), value, new QLabel(footerGroup_), new QLineEdit(footerGroup_)});
-    footer->addRow(entry.label, entry.edit);
-  }
+  for (const auto& [key, value] : footerKeys) addField(footerGroup_, footer, key, value);
   auto* footerHelpRow = new QHBoxLayout;
   footerHelpRow->addStretch();
   footerHelpRow->addWidget(addHelpButton(QStringLiteral("HilfeBitBtn")));
@@ -118,12 +111,8 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
 
   unsubscribeGroup_ = new QGroupBox(this);
   auto* unsubscribe = new QFormLayout(unsubscribeGroup_);
-  for (const auto& [key, value] : {std::pair{"UnsubscribeText", &TNewsletterSettings::UnsubscribeText},
-                                   std::pair{"UnsubscribeLink", &TNewsletterSettings::UnsubscribeLink}}) {
-    TextField& entry = fields_.emplace_back(TextField{QString::fromLatin1(key), value, new QLabel(unsubscribeGroup_),
-                                                      new QLineEdit(unsubscribeGroup_)});
-    unsubscribe->addRow(entry.label, entry.edit);
-  }
+  addField(unsubscribeGroup_, unsubscribe, "UnsubscribeText", &TNewsletterSettings::UnsubscribeText);
+  addField(unsubscribeGroup_, unsubscribe, "UnsubscribeLink", &TNewsletterSettings::UnsubscribeLink);
   auto* unsubscribeHelpRow = new QHBoxLayout;
   unsubscribeHelpRow->addStretch();
   unsubscribeHelpRow->addWidget(addHelpButton(QStringLiteral("helpbtn1")));
@@ -316,7 +305,7 @@ void HeaderFooterPage::extensionChosen(int index) {
 
 void HeaderFooterPage::showHelp(const QString& control) {
   MessageRequest request;
-  request.caption = ProgramTitle();
+  request.caption = ProgramTitleText();
   request.text = help_.text(control);
   Dialogs().message(this, request);
 }

@@ -88,12 +88,12 @@ QString WriteMarkerFile(const std::string& folder, const char* name) {
 AboutBox::AboutBox(const TAppPaths& paths, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TAboutBox"));
   setModal(true);
-  setWindowTitle(ProgramTitle());
+  setWindowTitle(ProgramTitleText());
   auto* layout = new QGridLayout(this);
   layout->addWidget(PictureLabel(InfoFolder(paths) + MakerValue(paths, QStringLiteral("About/Picture")), this, 160),
                     0, 0, 7, 1, Qt::AlignTop);
 
-  auto* product = new QLabel(ProgramTitle(), this);
+  auto* product = new QLabel(ProgramTitleText(), this);
   QFont big = product->font();
   big.setPointSize(big.pointSize() + 6);
   big.setBold(true);

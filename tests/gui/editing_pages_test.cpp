@@ -1,0 +1,542 @@
+// The editing pages in a session on a scratch working folder: block select, new, delete and
+// move; the HTML source editor's tools and undo snapshots; the subject check; the colour
+// warning; the border width; and which edits make the newsletter unsaved. Dialogs are
+// answered by a script.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <deque>
+#include <filesystem>
+
+#include "app/DialogService.h"
+#include "document/NewsletterSession.h"
+#include "document/TemplateWriter.h"
+#include "editing/BlockPage.h"
+#include "editing/ColoursFontsPage.h"
+#include "editing/GraphicsPage.h"
+#include "editing/HeaderFooterPage.h"
+#include "editing/HtmlSourceEditor.h"
+#include "editing/LinkForm.h"
+#include "support/ScratchFolder.h"
+
+namespace brevora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+// Answers every dialog from a script and records what was shown.
+class ScriptedDialogs : public DialogService {
+ public:
+  std::vector<MessageRequest> messages;
+  std::deque<QMessageBox::StandardButton> answers;
+  std::deque<QColor> colours;
+  std::deque<std::function<int(QDialog*)>> dialogs;
+
+  QMessageBox::StandardButton message(QWidget*, const MessageRequest& request) override {
+    messages.push_back(request);
+    if (answers.empty()) return QMessageBox::Ok;
+    const auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  QString openFile(QWidget*, const FileRequest&) override { return {}; }
+  QString saveFile(QWidget*, const FileRequest&) override { return {}; }
+  QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+  QColor chooseColor(QWidget*, const QColor&) override {
+    if (colours.empty()) return {};
+    const QColor colour = colours.front();
+    colours.pop_front();
+    return colour;
+  }
+  int exec(QDialog* dialog) override {
+    if (dialogs.empty()) return QDialog::Rejected;
+    auto answer = std::move(dialogs.front());
+    dialogs.pop_front();
+    return answer(dialog);
+  }
+};
+
+// Counts the signals that make the newsletter unsaved.
+class ChangeCounter : public QObject {
+  Q_OBJECT
+ public:
+  int changes = 0;
+ public slots:
+  void count() { ++changes; }
+};
+
+TNewsBlock Block(const std::string& headline, const std::string& text) {
+  TNewsBlock block;
+  block.Headline = headline;
+  block.TextHtml = text;
+  return block;
+}
+
+// A session on a scratch folder with a template of three blocks A, B, C, the pages beside
+// each other in one window, and the dialog script.
+class EditingPagesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ScratchFolder> scratch;
+  std::unique_ptr<NewsletterSession> session;
+  std::unique_ptr<QWidget> window;
+  BlockPage* blocks = nullptr;
+  HeaderFooterPage* header = nullptr;
+  GraphicsPage* graphics = nullptr;
+  ColoursFontsPage* colours = nullptr;
+  ScriptedDialogs dialogs;
+  ChangeCounter counter;
+  int& changes = counter.changes;
+
+  fs::path temp() const { return scratch->path() / "temp"; }
+
+  void open(const TNewsletterSettings& settings) {
+    std::vector<std::vector<std::string>> lines;
+    for (const char* name : {"A", "B", "C"}) lines.push_back(BlockFileLines(Block(name, std::string("text ") + name)));
+    WriteBytes(session->workingFile, ComposeTemplate(settings, lines));
+    QVERIFY(!session->loadWorkingFile());
+    blocks->loadFromSession();
+    header->loadFromSession();
+    graphics->loadFromSession();
+    colours->loadFromSession();
+    blocks->showBlocksAfterLoad();
+    changes = 0;
+  }
+
+  QStringList captions() const {
+    QStringList result;
+    for (int row = 0; row < blocks->blockList()->count(); ++row) result << blocks->blockList()->item(row)->text();
+    return result;
+  }
+
+  std::string blockFile(int position) const {
+    return ReadBytes(session->workspace().BlockFilePath(position));
+  }
+
+  QPlainTextEdit* memo() const { return blocks->htmlEditor()->memo(); }
+
+  void select(QPlainTextEdit* editor, int start, int length) {
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+  }
+
+  // A click on a list entry as the user makes it: the list gets the focus first.
+  void clickBlock(int row) {
+    QListWidget* list = blocks->blockList();
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+
+ private slots:
+  void init() {
+    scratch = std::make_unique<ScratchFolder>();
+    fs::create_directories(temp());
+    TAppPaths paths;
+    paths.ProgramDir = scratch->text();
+    paths.ImagesDir = scratch->text() + "Images/";
+    paths.UserDataDir = scratch->text() + "user/";
+    paths.TempDir = temp().string() + "/";
+    session = std::make_unique<NewsletterSession>(paths, Language::German);
+    session->workingFile = scratch->path() / "work.brv";
+    dialogs = ScriptedDialogs();
+    SetDialogs(&dialogs);
+
+    window = std::make_unique<QWidget>();
+    auto* layout = new QHBoxLayout(window.get());
+    auto* tabs = new QTabWidget(window.get());
+    blocks = new BlockPage(*session, tabs);
+    header = new HeaderFooterPage(*session, tabs);
+    graphics = new GraphicsPage(*session, tabs);
+    colours = new ColoursFontsPage(*session, tabs);
+    tabs->addTab(blocks, "0");
+    tabs->addTab(header, "1");
+    tabs->addTab(graphics, "2");
+    tabs->addTab(colours, "3");
+    layout->addWidget(tabs);
+    for (QObject* page : std::initializer_list<QObject*>{blocks, header, graphics, colours})
+      connect(page, SIGNAL(documentChanged()), &counter, SLOT(count()));
+    window->resize(950, 650);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    open(TNewsletterSettings());
+  }
+
+  void cleanup() {
+    window.reset();
+    session.reset();
+    scratch.reset();
+  }
+
+  // --- Block list -------------------------------------------------------------------------
+
+  void loadShowsTheFirstBlockWithSnapshotOne() {
+    QCOMPARE(captions(), QStringList({"Meldung1:  A", "Meldung2:  B", "Meldung3:  C"}));
+    QCOMPARE(blocks->blockList()->currentRow(), 0);
+    QVERIFY(blocks->editorPanel()->isVisible());
+    QCOMPARE(blocks->headlineEdit()->text(), QString("A"));
+    QCOMPARE(memo()->toPlainText(), QString("text A"));
+    QCOMPARE(blocks->editorPages()->currentIndex(), 1);  // the HTML page is the active one
+    QCOMPARE(blocks->htmlEditor()->undo().Counter(), 1);
+    QVERIFY(blocks->htmlEditor()->undoButton()->isEnabled());
+    QCOMPARE(ReadBytes(temp() / "BKG0001.bkg"), std::string("text A\r\n"));
+  }
+
+  void clickingAnotherBlockStoresTheEditedOneFirst() {
+    blocks->headlineEdit()->setFocus();
+    QTest::keyClicks(blocks->headlineEdit(), "x");
+    QCOMPARE(changes, 1);
+    clickBlock(1);
+    QCOMPARE(blocks->headlineEdit()->text(), QString("B"));
+    QCOMPARE(captions().at(0), QString("Meldung1:  Ax"));
+    QVERIFY(blockFile(1).rfind("Ax\r\n", 0) == 0);
+    QCOMPARE(dialogs.messages.size(), std::size_t(0));
+  }
+
+  void newBlockWithASelectionHasAFileAtOnce() {
+    blocks->newBlock();
+    QCOMPARE(captions().size(), 4);
+    QCOMPARE(captions().at(3), QString("Neue  Meldung:"));
+    QCOMPARE(blocks->blockList()->currentRow(), 3);
+    QVERIFY(fs::exists(session->workspace().BlockFilePath(4)));
+    QVERIFY(blocks->headlineEdit()->text().isEmpty());
+    QVERIFY(memo()->toPlainText().isEmpty());
+    QCOMPARE(changes, 1);
+  }
+
+  void deleteClosesTheGapAndHidesTheEditorAtTheEnd() {
+    clickBlock(1);
+    blocks->deleteBlock();
+    QCOMPARE(captions(), QStringList({"Meldung1:  A", "Meldung2:  C"}));
+    QCOMPARE(blocks->blockList()->currentRow(), -1);
+    QVERIFY(fs::exists(session->workspace().BlockFilePath(2)));
+    QVERIFY(!fs::exists(session->workspace().BlockFilePath(3)));
+    QCOMPARE(changes, 1);
+
+    // Without a selection: the message, nothing removed.
+    blocks->deleteBlock();
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(dialogs.messages[0].text, QString("Bitte zuerst einen Block zum Löschen auswählen!"));
+    QCOMPARE(dialogs.messages[0].icon, MessageIcon::Error);
+    QCOMPARE(captions().size(), 2);
+
+    for (int left = 2; left > 0; --left) {
+      blocks->blockList()->setCurrentRow(0);
+      blocks->deleteBlock();
+    }
+    QVERIFY(captions().isEmpty());
+    QVERIFY(!blocks->editorPanel()->isVisible());
+  }
+
+  void moveSwapsWithTheNeighbourAndWrapsAround() {
+    blocks->moveUp();  // A is first: swapped with the last
+    QCOMPARE(captions(), QStringList({"Meldung1:  C", "Meldung2:  B", "Meldung3:  A"}));
+    QCOMPARE(blocks->blockList()->currentRow(), 2);
+    QCOMPARE(changes, 1);
+    blocks->moveDown();  // now last: swapped with the first
+    QCOMPARE(captions(), QStringList({"Meldung1:  A", "Meldung2:  B", "Meldung3:  C"}));
+    QCOMPARE(blocks->blockList()->currentRow(), 0);
+  }
+
+  void anEmptyEditorCannotBeMoved() {
+    blocks->headlineEdit()->clear();
+    memo()->clear();
+    changes = 0;
+    blocks->moveDown();
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(dialogs.messages[0].text, QString("Achtung! Es können keine leeren Blöcke verschoben werden!"));
+    QCOMPARE(captions().at(0), QString("Meldung1:  A"));
+    QCOMPARE(changes, 0);
+
+    // A headline of blanks is not empty.
+    blocks->headlineEdit()->setText("  ");
+    blocks->moveDown();
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(blocks->blockList()->currentRow(), 1);
+  }
+
+  void overviewSwitchesShowTheirFieldsAndMarkChanged() {
+    QVERIFY(!blocks->overviewHeadingEdit()->isVisible());
+    QTest::mouseClick(blocks->overviewCheck(), Qt::LeftButton);
+    QCOMPARE(session->settings.Uebersicht, std::string("TRUE"));
+    QVERIFY(blocks->overviewHeadingEdit()->isVisible());
+    QVERIFY(blocks->numberingCheck()->isVisible());
+    blocks->numberingCheck()->click();
+    QCOMPARE(session->settings.Nummern, std::string("FALSE"));
+    QCOMPARE(changes, 2);
+  }
+
+  // --- HTML source editor --------------------------------------------------------------
+
+  void boldWrapsTheMarkedTextAndSelectsItAgain() {
+    memo()->setPlainText("Hallo Welt");
+    memo()->setFocus();
+    select(memo(), 0, 5);
+    QTest::mouseClick(blocks->htmlEditor()->toolButton("b"), Qt::LeftButton);
+    QCOMPARE(memo()->toPlainText(), QString("<b>Hallo</b> Welt"));
+    QCOMPARE(memo()->textCursor().selectedText(), QString("Hallo"));
+  }
+
+  void aToolWithoutSelectionShowsTheGermanMessage() {
+    memo()->setFocus();
+    select(memo(), 2, 0);
+    QTest::mouseClick(blocks->htmlEditor()->toolButton("i"), Qt::LeftButton);
+    QCOMPARE(memo()->toPlainText(), QString("text A"));
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(dialogs.messages[0].text,
+             QString("Markieren Sie bitte zuerst mit der Maus den Text der formatiert werden soll!"));
+  }
+
+  void fontSizeListWrapsAndReturnsToItsCaption() {
+    QComboBox* sizes = blocks->htmlEditor()->fontSizeList();
+    memo()->setFocus();
+    select(memo(), 0, 4);
+    sizes->setCurrentIndex(2);
+    emit sizes->activated(2);  // "2 (Standard)"
+    QCOMPARE(memo()->toPlainText(), QString("<font size=\"2 \">text</font> A"));
+    QCOMPARE(sizes->currentIndex(), 0);
+
+    const QString before = memo()->toPlainText();
+    emit sizes->activated(0);
+    QCOMPARE(memo()->toPlainText(), before);
+  }
+
+  void linkDialogAddressIsCompletedAndKept() {
+    memo()->setFocus();
+    select(memo(), 0, 4);
+    dialogs.dialogs.push_back([](QDialog* dialog) {
+      static_cast<LinkForm*>(dialog)->linkEdit()->setText("www.korvane.example");
+      return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(blocks->htmlEditor()->toolButton("link"), Qt::LeftButton);
+    QVERIFY(memo()->toPlainText().startsWith("<a href=\""));
+    QVERIFY(memo()->toPlainText().contains("korvane.example\">text</a> A"));
+
+    // Blanks only: nothing is inserted; the field keeps what was typed.
+    const QString before = memo()->toPlainText();
+    dialogs.dialogs.push_back([](QDialog* dialog) {
+      auto* form = static_cast<LinkForm*>(dialog);
+      if (form->linkEdit()->text() != "www.korvane.example") return int(QDialog::Rejected);
+      form->linkEdit()->setText("   ");
+      return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(blocks->htmlEditor()->toolButton("link"), Qt::LeftButton);
+    QCOMPARE(memo()->toPlainText(), before);
+  }
+
+  void colourToolWritesUpperCaseHex() {
+    memo()->setFocus();
+    select(memo(), 0, 4);
+    dialogs.colours.push_back(QColor(255, 0, 0));
+    QTest::mouseClick(blocks->htmlEditor()->toolButton("color"), Qt::LeftButton);
+    QCOMPARE(memo()->toPlainText(), QString("<font color=#FF0000>text</font> A"));
+  }
+
+  void enterPutsBreakAndDropsTheBlanksAfterTheCaret() {
+    memo()->setPlainText("Zeile   \n  weiter");
+    memo()->setFocus();
+    select(memo(), 5, 0);
+    QTest::keyClick(memo(), Qt::Key_Return);
+    QCOMPARE(memo()->toPlainText(), QString("Zeile<br>\nweiter"));
+    // Stored with the block, the lines are joined.
+    QCOMPARE(blocks->htmlEditor()->storedText(), std::string("Zeile<br>weiter"));
+  }
+
+  void undoSnapshotsWalkBackToTheLoadedText() {
+    memo()->setFocus();
+    memo()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo(), "xyz");
+    QCOMPARE(blocks->htmlEditor()->undo().Counter(), 4);
+    QVERIFY(fs::exists(temp() / "BKG0004.bkg"));
+    QCOMPARE(changes, 3);
+
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(memo()->toPlainText(), QString("text Axyz"));  // Ctrl+Shift+Z does not undo
+
+    for (const char* expected : {"text Axy", "text Ax", "text A"}) {
+      QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(memo()->toPlainText(), QString(expected));
+    }
+    QVERIFY(blocks->htmlEditor()->undoButton()->isEnabled());
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!blocks->htmlEditor()->undoButton()->isEnabled());
+    QCOMPARE(memo()->toPlainText(), QString("text A"));
+
+    // Selecting another block drops the history.
+    clickBlock(1);
+    QCOMPARE(blocks->htmlEditor()->undo().Counter(), 1);
+    QVERIFY(!fs::exists(temp() / "BKG0002.bkg"));
+    QCOMPARE(ReadBytes(temp() / "BKG0001.bkg"), std::string("text B\r\n"));
+  }
+
+  // --- Header and footer ---------------------------------------------------------------------
+
+  void subjectWithUmlautsIsReplacedWithOneMessage() {
+    header->subjectEdit()->setText(QString::fromUtf8("Grüße & mehr"));
+    QCOMPARE(header->subjectEdit()->text(), QString("Gruesse und mehr"));
+    QCOMPARE(session->settings.Berteff, std::string("Gruesse und mehr"));
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(dialogs.messages[0].icon, MessageIcon::Error);
+    QVERIFY(dialogs.messages[0].text.startsWith(QString::fromUtf8("Aus Kompatibilitätsgründen")));
+    QVERIFY(changes > 0);
+
+    // Upper-case umlauts alone pass unchanged.
+    header->subjectEdit()->setText(QString::fromUtf8("ÜBER"));
+    QCOMPARE(header->subjectEdit()->text(), QString::fromUtf8("ÜBER"));
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+  }
+
+  void subjectTypedKeyByKeyWarnsPerTrigger() {
+    header->subjectEdit()->clear();
+    header->subjectEdit()->setFocus();
+    for (const char* key : {"a", "ä", "b", "&"}) header->subjectEdit()->insert(QString::fromUtf8(key));
+    QCOMPARE(header->subjectEdit()->text(), QString("aaebund"));
+    QCOMPARE(dialogs.messages.size(), std::size_t(2));
+  }
+
+  void subjectExtensionGoesInFrontAndTheListReturnsToItsPrompt() {
+    header->subjectEdit()->setText("Juni");
+    QComboBox* list = header->subjectExtensionList();
+    QCOMPARE(list->itemText(1), QString("[Newsletter]"));
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    QCOMPARE(header->subjectEdit()->text(), QString("[Newsletter] Juni"));
+    QCOMPARE(list->currentIndex(), 0);
+  }
+
+  void headerEditsAndSwitches() {
+    QTest::keyClicks(header->field("ImpressumText"), "K");
+    QCOMPARE(session->settings.ImpressumText, std::string("K"));
+    QCOMPARE(changes, 1);
+
+    QTest::mouseClick(header->dateCheck(), Qt::LeftButton);
+    QCOMPARE(session->settings.DateOn, std::string("FALSE"));
+    QVERIFY(!header->datePicker()->isEnabled());
+    QCOMPARE(changes, 2);
+
+    // The date shown is never stored and is no edit.
+    header->datePicker()->setEnabled(true);
+    header->datePicker()->setDate(QDate(2024, 3, 9));
+    QCOMPARE(session->newsletterDate, std::string("09.03.2024"));
+    QCOMPARE(changes, 2);
+
+    QTest::mouseClick(header->anchorCheck(), Qt::LeftButton);
+    QVERIFY(!header->anchorTextEdit()->isHidden());
+    QCOMPARE(session->settings.Anchor, std::string("TRUE"));
+    header->anchorAlignList()->setCurrentIndex(1);
+    emit header->anchorAlignList()->activated(1);  // "mittig"
+    QCOMPARE(session->settings.Anchoralign, std::string("center"));
+    QCOMPARE(changes, 4);
+  }
+
+  void helpButtonsShowTheirTexts() {
+    WriteBytes(scratch->path() / "help/design/index.ini", "[helpbtn1]\nText=unsub\n");
+    WriteBytes(scratch->path() / "help/design/unsub.de.txt", "Hier k\xC3\xB6nnen Sie abbestellen.\n");
+    QTest::mouseClick(header->helpButton("helpbtn1"), Qt::LeftButton);
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(dialogs.messages[0].caption, QString("Brevora pro"));
+    QCOMPARE(dialogs.messages[0].text, QString::fromUtf8("Hier können Sie abbestellen."));
+  }
+
+  // --- Pictures ------------------------------------------------------------------------------
+
+  void alignmentsAndSeparatorRemovalDoNotMarkChanged() {
+    QTest::mouseClick(graphics->alignmentButton(1, 1), Qt::LeftButton);
+    QCOMPARE(session->settings.SeperatorAlign, std::string("center"));
+    QCOMPARE(session->settings.LogoAlign, std::string(""));  // a group without a choice keeps its value
+    QTest::mouseClick(graphics->noSeparatorButton(2), Qt::LeftButton);
+    QCOMPARE(session->settings.SeperatorImpressum, std::string(""));
+    QCOMPARE(changes, 0);
+    QTest::mouseClick(graphics->headerSeparatorCheck(), Qt::LeftButton);
+    QCOMPARE(session->settings.HeadSeperator, std::string("TRUE"));
+    QCOMPARE(changes, 1);
+  }
+
+  // --- Colours and fonts ---------------------------------------------------------------------
+
+  void textColourEqualToTheBackgroundAsks() {
+    session->settings.BKGColor = "#FFFFFF";
+    session->settings.TextColor = "#000000";
+    dialogs.colours.push_back(QColor(255, 255, 255));
+    dialogs.answers.push_back(QMessageBox::No);
+    QTest::mouseClick(colours->colourButton(ColourField::Text), Qt::LeftButton);
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(dialogs.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(session->settings.TextColor, std::string("#000000"));
+    QCOMPARE(changes, 0);
+
+    dialogs.colours.push_back(QColor(255, 255, 255));
+    dialogs.answers.push_back(QMessageBox::Yes);
+    QTest::mouseClick(colours->colourPanel(ColourField::Text), Qt::LeftButton);
+    QCOMPARE(session->settings.TextColor, std::string("#FFFFFF"));
+    QCOMPARE(changes, 1);
+
+    // The border colour is never compared; a cancelled dialog changes nothing.
+    dialogs.colours.push_back(QColor(255, 255, 255));
+    QTest::mouseClick(colours->colourButton(ColourField::Border), Qt::LeftButton);
+    QCOMPARE(session->settings.Bordercolor, std::string("#FFFFFF"));
+    QCOMPARE(dialogs.messages.size(), std::size_t(2));
+    QTest::mouseClick(colours->colourButton(ColourField::Link), Qt::LeftButton);
+    QCOMPARE(changes, 2);
+  }
+
+  void borderWidthTypingAndArrows() {
+    QTest::mouseClick(colours->borderCheck(), Qt::LeftButton);
+    QVERIFY(!colours->borderWidthEdit()->isHidden());
+    QCOMPARE(changes, 1);
+
+    QLineEdit* width = colours->borderWidthEdit();
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, "9a9");
+    QCOMPARE(width->text(), QString("99"));
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(dialogs.messages[0].text, QString("Bitte geben Sie nur Zahlen ein!"));
+    QCOMPARE(changes, 1);  // typing does not count
+    QTest::keyClick(width, Qt::Key_5);  // two characters at most
+    QCOMPARE(width->text(), QString("99"));
+
+    QTest::mouseClick(colours->borderUp(), Qt::LeftButton);
+    QCOMPARE(width->text(), QString("100"));
+    QCOMPARE(session->settings.Bordesize, std::string("100"));
+    QCOMPARE(changes, 2);
+  }
+
+  void fontChoiceShowsTheSampleAndDoesNotMarkChanged() {
+    colours->fontList()->setCurrentText("Georgia");
+    QCOMPARE(colours->fontPanel()->text(), QString("Georgia"));
+    QCOMPARE(session->settings.Font, std::string("Georgia"));
+    QCOMPARE(changes, 0);
+  }
+};
+
+}  // namespace
+}  // namespace brevora
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  brevora::EditingPagesTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "editing_pages_test.moc"

@@ -1,0 +1,120 @@
+// The information windows and their marker files: the tip window writes "NoTip.ini" only
+// when left with OK while its box is ticked; the product window writes "NoWer.ini" however
+// it is closed, creating the user-data folder; the about box's Outlook line.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/DialogService.h"
+#include "info/InfoWindows.h"
+#include "support/ScratchFolder.h"
+
+namespace brevora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NoDialogs : public DialogService {
+ public:
+  int shown = 0;
+  QMessageBox::StandardButton message(QWidget*, const MessageRequest&) override {
+    ++shown;
+    return QMessageBox::Ok;
+  }
+  QString openFile(QWidget*, const FileRequest&) override { return {}; }
+  QString saveFile(QWidget*, const FileRequest&) override { return {}; }
+  QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+  QColor chooseColor(QWidget*, const QColor&) override { return {}; }
+  int exec(QDialog*) override { return QDialog::Rejected; }
+};
+
+class InfoWindowsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<testing::ScratchFolder> scratch;
+  TAppPaths paths;
+  NoDialogs dialogs;
+
+ private slots:
+  void init() {
+    scratch = std::make_unique<testing::ScratchFolder>();
+    paths.ProgramDir = scratch->text();
+    paths.UserDataDir = scratch->text() + "data/KorvaneKG/Brevora/";
+    dialogs = NoDialogs();
+    SetDialogs(&dialogs);
+  }
+  void cleanup() { scratch.reset(); }
+
+  void tipWritesItsMarkerOnlyWithOk() {
+    TipWindow escaped(paths);
+    escaped.show();
+    escaped.dontShowAgain()->setChecked(true);
+    QTest::keyClick(&escaped, Qt::Key_Escape);
+    QVERIFY(!fs::exists(scratch->path() / "NoTip.ini"));
+
+    TipWindow unticked(paths);
+    unticked.show();
+    QTest::mouseClick(unticked.okButton(), Qt::LeftButton);
+    QVERIFY(!fs::exists(scratch->path() / "NoTip.ini"));
+
+    TipWindow ticked(paths);
+    ticked.show();
+    ticked.dontShowAgain()->setChecked(true);
+    QTest::mouseClick(ticked.okButton(), Qt::LeftButton);
+    QVERIFY(fs::exists(scratch->path() / "NoTip.ini"));
+    QCOMPARE(fs::file_size(scratch->path() / "NoTip.ini"), std::uintmax_t(0));
+    QVERIFY(ticked.result() == QDialog::Accepted);
+  }
+
+  void tipMarkerThatCannotBeWrittenIsReported() {
+    fs::permissions(scratch->path(), fs::perms::owner_read | fs::perms::owner_exec);
+    TipWindow ticked(paths);
+    ticked.show();
+    ticked.dontShowAgain()->setChecked(true);
+    QTest::mouseClick(ticked.okButton(), Qt::LeftButton);
+    fs::permissions(scratch->path(), fs::perms::owner_all);
+    if (::geteuid() != 0) QCOMPARE(dialogs.shown, 1);  // root writes anyway
+    QVERIFY(!ticked.isVisible());
+  }
+
+  void productWindowWritesItsMarkerOnAnyClose() {
+    ProductWindow unticked(paths);
+    unticked.show();
+    unticked.close();
+    QVERIFY(!fs::exists(paths.UserDataDir + "NoWer.ini"));
+
+    ProductWindow ticked(paths);
+    ticked.show();
+    ticked.dontShowAgain()->setChecked(true);
+    ticked.close();  // the close box
+    QVERIFY(fs::exists(paths.UserDataDir + "NoWer.ini"));
+    // Its texts stay German whatever the interface language.
+    QCOMPARE(ticked.dontShowAgain()->text(), QString("Tipp's nicht mehr anzeigen!"));
+  }
+
+  void aboutBoxOutlookLine() {
+    AboutBox box(paths);
+    QCOMPARE(box.outlookLine()->text(), QString("keine Outlook Integration"));
+    box.setOutlookState(true, false);
+    QCOMPARE(box.outlookLine()->text(), QString("Outlook 32Bit Integration"));
+    box.setOutlookState(true, true);
+    QCOMPARE(box.outlookLine()->text(), QString("Outlook 64Bit Integration"));
+  }
+};
+
+}  // namespace
+}  // namespace brevora
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  brevora::InfoWindowsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "info_windows_test.moc"
