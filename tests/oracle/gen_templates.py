@@ -111,6 +111,7 @@ PIECES = [
     "Gr\xc3\xbc\xc3\x9fe", "\xe3\xbc", "\xe3\x9c", "\xc3\x8c", "\xc3\xff", "\xe3\xff",
     "\xc3\xc3\x84\x84", "\x80", "10 \x80", "\x84Zitat\x93", "\x94", "\xbbPfeil\xab",
     "\x89", "\x95", "\x99", "\xa0", "\xac\xad\xb4\xb6", "\xe9t\xe9", "\xff\x9a\x9e",
+    "H\xf4tel", "\xd4", "\x93Zitat\x94",
     "&amp;", "&uuml;", "&Uuml;", "&euro;", "&bogus;", "&nbsp;", "&#160;", "&#252;",
     "&#0252;", "&#x41;", "&brvbar;", "&brkbar;", "&hibar;", "&quot;", "&lt;b&gt;",
     "Tom & Jerry", "A & B", "&", "&&", "a&b;c",
