@@ -1,0 +1,47 @@
+// Gradient colouring of the controls on the pages.
+#include "app/GradientColouring.h"
+
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+namespace {
+
+constexpr unsigned kGradientStart = 16643823;
+constexpr unsigned kGradientEnd = 15784647;
+
+// The controls of the pages that sit on the gradient: the picture-side choices and the
+// overview and numbering check boxes of the block page, the header, footer, jump-link and
+// unsubscribe groups of the header page, and the border check box.
+const QSet<QString>& NamedControls() {
+  static const QSet<QString> names = {"RbPicLeft",     "RBPicRigth",     "UebersichtCheckBox", "Nummerchk",
+                                      "KopfGroupBox",  "FussGroupBox",   "AnchorGroupBox",     "UnsubscribeGroupBox",
+                                      "BorderCheckBox"};
+  return names;
+}
+
+}  // namespace
+
+QColor PageGradientColourAt(int position, int length) {
+  const unsigned value = GradientColorAt(kGradientStart, kGradientEnd, position, length);
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void ColourControlsOnGradient(QWidget* page) {
+  if (!page || page->height() < 2) return;
+  for (QWidget* control : page->findChildren<QWidget*>()) {
+    if (!control->property("onGradient").toBool() && !NamedControls().contains(control->objectName())) continue;
+    const int top = std::clamp(control->mapTo(page, QPoint(0, 0)).y(), 0, page->height() - 1);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, PageGradientColourAt(top, page->height()));
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+  }
+}
+
+}  // namespace brevora

@@ -1,0 +1,552 @@
+// The main window's frame and its start-up and closing steps.
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/DialogService.h"
+#include "app/GradientColouring.h"
+#include "app/Language.h"
+#include "app/PlacementStore.h"
+#include "app/SystemServices.h"
+#include "app/Text1252.h"
+#include "platform/FileUtils.h"
+#include "platform/MarkerFiles.h"
+
+#if __has_include("editing/BlockPage.h")
+#include "editing/BlockPage.h"
+#define BREVORA_HAS_BLOCK_PAGE 1
+#endif
+#if __has_include("editing/HeaderFooterPage.h")
+#include "editing/HeaderFooterPage.h"
+#define BREVORA_HAS_HEADER_FOOTER_PAGE 1
+#endif
+#if __has_include("editing/GraphicsPage.h")
+#include "editing/GraphicsPage.h"
+#define BREVORA_HAS_GRAPHICS_PAGE 1
+#endif
+#if __has_include("editing/ColoursFontsPage.h")
+#include "editing/ColoursFontsPage.h"
+#define BREVORA_HAS_COLOURS_FONTS_PAGE 1
+#endif
+#if __has_include("info/TipWindow.h")
+#include "info/TipWindow.h"
+#define BREVORA_HAS_TIP_WINDOW 1
+#endif
+#if __has_include("info/ProductWindow.h")
+#include "info/ProductWindow.h"
+#define BREVORA_HAS_PRODUCT_WINDOW 1
+#endif
+#if __has_include("info/AboutBox.h")
+#include "info/AboutBox.h"
+#define BREVORA_HAS_ABOUT_BOX 1
+#endif
+
+namespace brevora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The run-time messages of the main window, by key number.
+const char* const kMessages[] = {
+    nullptr,
+    QT_TRANSLATE_NOOP("brevora::MainWindow",
+                      "\"Language.ini\" konnte im Programmordner nicht geschrieben werden; die gewählte Sprache "
+                      "gilt daher nur bis zum Programmende.\n%1"),
+    QT_TRANSLATE_NOOP("brevora::MainWindow", "Diese Seite folgt mit einer späteren Version von Brevora pro."),
+    QT_TRANSLATE_NOOP("brevora::MainWindow", "Der Ordner für die Benutzerdaten konnte nicht angelegt werden.\n%1"),
+    QT_TRANSLATE_NOOP("brevora::MainWindow", "help.html"),
+};
+
+// A page that comes with a later version: the gradient and a short note.
+class NotePage : public QWidget {
+ public:
+  explicit NotePage(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, PageGradientColourAt(0, 2));
+    gradient.setColorAt(1, PageGradientColourAt(1, 2));
+    painter.fillRect(rect(), gradient);
+  }
+};
+
+// The header across the top: the header picture, or the program title on the gradient
+// when the picture is missing.
+class HeaderBanner : public QLabel {
+ public:
+  HeaderBanner(const QString& picture, QWidget* parent) : QLabel(parent), picture_(picture) {
+    setObjectName("HeaderPicture");
+    setFixedHeight(picture_.isNull() ? 56 : std::min(90, picture_.height()));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (!picture_.isNull()) {
+      painter.drawPixmap(rect(), picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+      return;
+    }
+    QLinearGradient gradient(0, 0, width(), 0);
+    gradient.setColorAt(0, QColor(0x1F, 0x4E, 0x8C));
+    gradient.setColorAt(1, QColor(0x6F, 0x9F, 0xD8));
+    painter.fillRect(rect(), gradient);
+    QFont font = this->font();
+    font.setPointSize(18);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(rect().adjusted(18, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ProgramTitle());
+  }
+
+ private:
+  QPixmap picture_;
+};
+
+}  // namespace
+
+QString MainWindow::ids(int number) {
+  constexpr int count = static_cast<int>(sizeof kMessages / sizeof kMessages[0]);
+  if (number <= 0 || number >= count) return {};
+  return QCoreApplication::translate("brevora::MainWindow", kMessages[number]);
+}
+
+MainWindow::MainWindow(StartContext context, LanguageManager& languages, QWidget* parent)
+    : QMainWindow(parent), context_(std::move(context)), languages_(languages) {
+  setObjectName("MainForm");
+  startingUp_ = true;
+  session_ = std::make_unique<NewsletterSession>(context_.paths, languages_.language());
+  commands_ = std::make_unique<TemplateCommands>(*session_, *this);
+  session_->newsletterDate = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
+
+  setMinimumSize(950, 650);
+  resize(950, 652);
+  buildFrame();
+  retranslate();
+  if (!RestoreWindowPlacement(this, "brevora", "MainForm")) {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+  }
+  startUp();
+  commands_->createSampleChooser();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::page(int index) const { return pages_->widget(index); }
+
+void MainWindow::buildFrame() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  header_ = new HeaderBanner(QString::fromStdString(context_.paths.ProgramDir) + "recom/m_head.jpg", central);
+  socialLink_ = new QLabel(header_);
+  socialLink_->setObjectName("SocialMediaLink");
+  socialLink_->setTextFormat(Qt::RichText);
+  socialLink_->setText("<a style='color:white' href='https://korvane.example/community'>Korvane Community</a>");
+  socialLink_->setOpenExternalLinks(false);
+  connect(socialLink_, &QLabel::linkActivated, this, [](const QString& link) { OpenWithDefaultBrowser(link); });
+  auto* headerLayout = new QHBoxLayout(header_);
+  headerLayout->addStretch(1);
+  headerLayout->addWidget(socialLink_, 0, Qt::AlignBottom | Qt::AlignRight);
+  layout->addWidget(header_);
+
+  pages_ = new QTabWidget(central);
+  pages_->setObjectName("AdvToolBarPager1");
+  pages_->setDocumentMode(true);
+  layout->addWidget(pages_, 1);
+  createPages();
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int) { pageChangeHandling(); });
+
+  setCentralWidget(central);
+  buildMenus();
+  buildToolBar();
+  statusBar()->setObjectName("StatusBar1");
+}
+
+void MainWindow::createPages() {
+  NewsletterSession& session = *session_;
+  auto addPage = [this](QWidget* page) { pages_->addTab(page, QString()); };
+  auto notePage = [this, &addPage](const char* name) {
+    auto* page = new NotePage(pages_);
+    page->setObjectName(name);
+    auto* note = new QLabel(page);
+    note->setObjectName("NoteLabel");
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(note);
+    placeholderNotes_.push_back(note);
+    addPage(page);
+  };
+
+#ifdef BREVORA_HAS_BLOCK_PAGE
+  auto* blocks = new BlockPage(session, pages_);
+  blocks->setObjectName("BlockPage");
+  addPage(blocks);
+  pageHooks_.push_back({[blocks] { blocks->loadFromSession(); }, [blocks] { blocks->retranslate(); }});
+  storeBlock_ = [blocks] { blocks->storeBlockEditor(); };
+  showBlocks_ = [blocks] { blocks->showBlocksAfterLoad(); };
+  clearUndo_ = [blocks] { blocks->clearUndoHistory(); };
+  connect(blocks, &BlockPage::documentChanged, this, &MainWindow::markChanged);
+#else
+  notePage("BlockPage");
+#endif
+#ifdef BREVORA_HAS_HEADER_FOOTER_PAGE
+  auto* headerFooter = new HeaderFooterPage(session, pages_);
+  headerFooter->setObjectName("HeaderFooterPage");
+  addPage(headerFooter);
+  pageHooks_.push_back({[headerFooter] { headerFooter->loadFromSession(); }, [headerFooter] { headerFooter->retranslate(); }});
+  connect(headerFooter, &HeaderFooterPage::documentChanged, this, &MainWindow::markChanged);
+#else
+  notePage("HeaderFooterPage");
+#endif
+#ifdef BREVORA_HAS_GRAPHICS_PAGE
+  auto* graphics = new GraphicsPage(session, pages_);
+  graphics->setObjectName("GraphicsPage");
+  addPage(graphics);
+  pageHooks_.push_back({[graphics] { graphics->loadFromSession(); }, [graphics] { graphics->retranslate(); }});
+  connect(graphics, &GraphicsPage::documentChanged, this, &MainWindow::markChanged);
+#else
+  notePage("GraphicsPage");
+#endif
+#ifdef BREVORA_HAS_COLOURS_FONTS_PAGE
+  auto* colours = new ColoursFontsPage(session, pages_);
+  colours->setObjectName("ColoursFontsPage");
+  addPage(colours);
+  pageHooks_.push_back({[colours] { colours->loadFromSession(); }, [colours] { colours->retranslate(); }});
+  connect(colours, &ColoursFontsPage::documentChanged, this, &MainWindow::markChanged);
+#else
+  notePage("ColoursFontsPage");
+#endif
+  notePage("PreviewPage");
+  notePage("SingleMailPage");
+  notePage("SerialMailPage");
+}
+
+void MainWindow::buildMenus() {
+  auto action = [this](const char* name, auto slot) {
+    auto* result = new QAction(this);
+    result->setObjectName(name);
+    connect(result, &QAction::triggered, this, slot);
+    return result;
+  };
+  auto later = [this](const char* name) {
+    // The command comes with a later version: present, not yet usable.
+    auto* result = new QAction(this);
+    result->setObjectName(name);
+    result->setEnabled(false);
+    return result;
+  };
+
+  fileMenu_ = menuBar()->addMenu(QString());
+  fileMenu_->setObjectName("Datei1");
+  newAction_ = action("NeueVorlage1", [this] { commands_->newTemplate(); });
+  openAction_ = action("Vorlageffnen1", [this] { commands_->openTemplate(); });
+  openSampleAction_ = action("Mustervorlageffnen1", [this] { commands_->openSampleTemplate(); });
+  saveAction_ = action("Vorlagespeichern1", [this] { commands_->save(); });
+  saveAsAction_ = action("Vorlagespeichernunter1", [this] { commands_->saveAs(); });
+  newAction_->setShortcut(QKeySequence::New);
+  openAction_->setShortcut(QKeySequence::Open);
+  saveAction_->setShortcut(QKeySequence::Save);
+  fileMenu_->addActions({newAction_, openAction_, openSampleAction_, saveAction_, saveAsAction_});
+  fileMenu_->addSeparator();
+  exportMenu_ = fileMenu_->addMenu(QString());
+  exportMenu_->setObjectName("Exportierenals1");
+  exportMailAction_ = later("EMailDatei1");
+  exportHtmlAction_ = later("HTMLDatei1");
+  exportTextAction_ = later("TextDatei1");
+  exportMenu_->addActions({exportMailAction_, exportHtmlAction_, exportTextAction_});
+  printAction_ = later("Newsletterausdrucken1");
+  fileMenu_->addAction(printAction_);
+  fileMenu_->addSeparator();
+  quitAction_ = action("Programmbeenden1", [this] { close(); });
+  fileMenu_->addAction(quitAction_);
+
+  expertMenu_ = menuBar()->addMenu(QString());
+  expertMenu_->setObjectName("Expertenoptionen1");
+  externalMenu_ = expertMenu_->addMenu(QString());
+  externalMenu_->setObjectName("NewslettermitexternenBildern1");
+  externalMailClientAction_ = later("mitEMailProgrammversenden2");
+  externalOutlookAction_ = later("mitOutlookversenden2");
+  externalEmlAction_ = later("EMailDateispeichern1");
+  externalMsgAction_ = later("OutlookVorlagespeichern1");
+  externalMenu_->addActions({externalMailClientAction_, externalOutlookAction_, externalEmlAction_, externalMsgAction_});
+  rssAction_ = later("RSSFeedausNewsletter1");
+  expertMenu_->addAction(rssAction_);
+
+  helpMenu_ = menuBar()->addMenu(QString());
+  helpMenu_->setObjectName("Hilfe1");
+  helpFileAction_ = action("Hilfedatei1", [this] { showHelp(); });
+  helpFileAction_->setShortcut(QKeySequence::HelpContents);
+  noOutlookAction_ = later("OhneOutlookIntegrationstarten1");
+  noOutlookAction_->setCheckable(true);
+  updateAtStartAction_ = later("NachUpdatessuchen1");
+  updateAtStartAction_->setCheckable(true);
+  updateNowAction_ = later("Update1");
+  infoAction_ = action("Info1", [this] {
+#ifdef BREVORA_HAS_ABOUT_BOX
+    AboutBox about(context_.paths, this);
+    Dialogs().exec(&about);
+#endif
+  });
+#ifndef BREVORA_HAS_ABOUT_BOX
+  infoAction_->setEnabled(false);
+#endif
+  helpMenu_->addActions({helpFileAction_, noOutlookAction_, updateAtStartAction_, updateNowAction_});
+  helpMenu_->addSeparator();
+  helpMenu_->addAction(infoAction_);
+
+  // The language menu is the same in both languages.
+  languageMenu_ = menuBar()->addMenu("Language");
+  languageMenu_->setObjectName("Language1");
+  auto* group = new QActionGroup(this);
+  germanAction_ = languageMenu_->addAction("Deutsch");
+  germanAction_->setObjectName("Deutsch1");
+  englishAction_ = languageMenu_->addAction("English");
+  englishAction_->setObjectName("English1");
+  for (QAction* entry : {germanAction_, englishAction_}) {
+    entry->setCheckable(true);
+    group->addAction(entry);
+  }
+  connect(germanAction_, &QAction::triggered, this, [this] { switchLanguage(Language::German); });
+  connect(englishAction_, &QAction::triggered, this, [this] { switchLanguage(Language::English); });
+}
+
+void MainWindow::buildToolBar() {
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName("AdvToolBar1");
+  toolBar_->setMovable(false);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  toolBar_->setIconSize(QSize(24, 24));
+  addToolBar(Qt::BottomToolBarArea, toolBar_);
+  auto tool = [this](const char* name, QStyle::StandardPixmap icon) {
+    QAction* result = toolBar_->addAction(style()->standardIcon(icon), QString());
+    result->setObjectName(name);
+    return result;
+  };
+  helpTool_ = tool("HilfeButton", QStyle::SP_DialogHelpButton);
+  connect(helpTool_, &QAction::triggered, this, &MainWindow::showHelp);
+  toolBar_->addSeparator();
+  openTool_ = tool("OpenButton", QStyle::SP_DialogOpenButton);
+  connect(openTool_, &QAction::triggered, this, [this] { commands_->openTemplate(); });
+  openSampleTool_ = tool("OpenSampleButton", QStyle::SP_FileDialogContentsView);
+  connect(openSampleTool_, &QAction::triggered, this, [this] { commands_->openSampleTemplate(); });
+  toolBar_->addSeparator();
+  saveTool_ = tool("SaveButton", QStyle::SP_DialogSaveButton);
+  connect(saveTool_, &QAction::triggered, this, [this] { commands_->save(); });
+  saveAsTool_ = tool("SaveAsButton", QStyle::SP_DriveFDIcon);
+  connect(saveAsTool_, &QAction::triggered, this, [this] { commands_->saveAs(); });
+  toolBar_->addSeparator();
+  singleMailTool_ = tool("DBAdvGlowButton2", QStyle::SP_MessageBoxInformation);
+  singleMailTool_->setEnabled(false);
+  serialMailTool_ = tool("SerialMailButton", QStyle::SP_ComputerIcon);
+  serialMailTool_->setEnabled(false);
+}
+
+void MainWindow::retranslate() {
+  const QString tabs[] = {tr("Newsmeldungen "),     tr("Kopf- u. Fußzeile  "),   tr("Grafiken "),
+                          tr("Farben und Schriften "), tr("Vorschau "),            tr("Einzelmail senden  "),
+                          tr("Serienmail Programm  ")};
+  for (int i = 0; i < pages_->count() && i < 7; ++i) pages_->setTabText(i, tabs[i]);
+  for (QLabel* note : placeholderNotes_) note->setText(ids(2));
+
+  fileMenu_->setTitle(tr("Datei"));
+  newAction_->setText(tr("Neue Vorlage"));
+  openAction_->setText(tr("Vorlage öffnen"));
+  openSampleAction_->setText(tr("Mustervorlage öffnen"));
+  saveAction_->setText(tr("Vorlage speichern"));
+  saveAsAction_->setText(tr("Vorlage speichern unter..."));
+  exportMenu_->setTitle(tr("Exportieren als..."));
+  exportMailAction_->setText(tr("E-Mail Datei"));
+  exportHtmlAction_->setText(tr("HTML Datei"));
+  exportTextAction_->setText(tr("Text Datei"));
+  printAction_->setText(tr("Newsletter ausdrucken"));
+  quitAction_->setText(tr("Programm beenden"));
+
+  expertMenu_->setTitle(tr("Expertenoptionen"));
+  externalMenu_->setTitle(tr("Newsletter mit externen Bildern"));
+  externalMailClientAction_->setText(tr("mit E-Mail-Programm versenden"));
+  externalOutlookAction_->setText(tr("mit Outlook versenden"));
+  externalEmlAction_->setText(tr("E-Mail Datei speichern..."));
+  externalMsgAction_->setText(tr("Outlook Datei speichern..."));
+  rssAction_->setText(tr("RSS-Feed aus Newsletter"));
+
+  helpMenu_->setTitle(tr("Hilfe"));
+  helpFileAction_->setText(tr("Hilfedatei"));
+  noOutlookAction_->setText(tr("Ohne Outlook Integration starten"));
+  updateAtStartAction_->setText(tr("beim Programmstart auf Updates überprüfen"));
+  updateNowAction_->setText(tr("Jetzt auf Updates überprüfen"));
+  infoAction_->setText(tr("Info"));
+
+  helpTool_->setText(tr("Hilfe"));
+  helpTool_->setToolTip(tr("Programmhilfe anzeigen"));
+  openTool_->setText(tr("Vorlage öffnen"));
+  openSampleTool_->setText(tr("Vorlage öffnen", "Werkzeugleiste: Mustervorlage"));
+  saveTool_->setText(tr("Speichern"));
+  saveAsTool_->setText(tr("Speichern unter..."));
+  singleMailTool_->setText(tr("Einzelmail senden"));
+  serialMailTool_->setText(tr("Serienmail Programm"));
+  socialLink_->setToolTip(tr("Korvane im Netz"));
+}
+
+void MainWindow::startUp() {
+  session_->workspace().Clear();
+  const bool english = languages_.language() == Language::English;
+  (english ? englishAction_ : germanAction_)->setChecked(true);
+  socialLink_->setVisible(!english);
+  pages_->setCurrentIndex(0);
+  session_->workspace().Clear();
+
+  if (!context_.startFile.isEmpty()) openStartFile();
+  else openLastOrDefault();
+
+  session_->saved = true;
+  startingUp_ = false;
+#ifdef BREVORA_HAS_TIP_WINDOW
+  if (!QFileInfo::exists(QString::fromStdString(context_.paths.ProgramDir) + "NoTip.ini")) {
+    TipWindow tip(context_.paths, this);
+    Dialogs().exec(&tip);
+  }
+#endif
+}
+
+void MainWindow::openStartFile() {
+  // The start file is opened as given: the file system tells names apart by case.
+  if (!commands_->openAsWorkingFile(context_.startFile, true)) {
+    // A start file that cannot be opened leaves the program on the last or default one.
+    openLastOrDefault();
+    return;
+  }
+  pageChangeHandling();
+}
+
+void MainWindow::openLastOrDefault() {
+  const StartTemplate start = ChooseStartTemplate(context_.paths);
+  session_->workingFile = start.workingFile;
+  session_->saveFileName = start.saveFileName;
+  commands_->takeRevertCopy();
+  updateTitle();
+  const WorkspaceMessage message = session_->loadWorkingFile();
+  showLoadedTemplate();
+  if (message) commands_->report(QString::fromStdString(message.text), message.isError);
+  copySampleTemplates();
+}
+
+void MainWindow::copySampleTemplates() {
+  const fs::path samples(context_.paths.SampleTemplatesDir);
+  for (const fs::path& file : ListFilesByMask(samples, "*.brv")) {
+    if (file.filename().string().rfind('.', 0) == 0) continue;
+    // A copy that fails (documents folder missing) is left out: the sample then opens with
+    // its defaults and says so.
+    CopyFileReplacing(file, fs::path(context_.paths.UserTemplatesDir) / file.filename());
+  }
+}
+
+void MainWindow::storeBlockEditor() {
+  if (storeBlock_) storeBlock_();
+  else session_->writeWorkingFile();
+}
+
+void MainWindow::showLoadedTemplate() {
+  for (const PageHooks& hooks : pageHooks_) hooks.loadFromSession();
+  if (showBlocks_) showBlocks_();
+}
+
+int MainWindow::currentPage() const { return pages_->currentIndex(); }
+
+void MainWindow::selectPage(int index) { pages_->setCurrentIndex(index); }
+
+void MainWindow::pageChangeHandling() {
+  // Pages 4 to 6 (preview, single mail, mass mail) do their own work when they come; the
+  // editing pages need nothing on a change of page.
+}
+
+void MainWindow::updateTitle() {
+  setWindowTitle(ProgramTitle() + " [" + FromNativePath(session_->workingFile.filename().string()) + "]");
+}
+
+void MainWindow::clearUndoHistory() {
+  if (clearUndo_) clearUndo_();
+}
+
+void MainWindow::markChanged() {
+  if (!startingUp_) session_->saved = false;
+}
+
+void MainWindow::switchLanguage(Language language) {
+  languages_.apply(language);
+  session_->setLanguage(language);
+  (language == Language::English ? englishAction_ : germanAction_)->setChecked(true);
+  const std::string error = WriteLanguageFile(fs::path(context_.paths.ProgramDir) / "Language.ini", language);
+  if (!error.empty()) {
+    MessageRequest request;
+    request.text = ids(1).arg(QString::fromLocal8Bit(error.c_str()));
+    request.icon = MessageIcon::Warning;
+    Dialogs().message(this, request);
+  }
+}
+
+void MainWindow::showHelp() {
+  OpenDocument(QString::fromStdString(context_.paths.ProgramDir) + "help/" + ids(4));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && fileMenu_) retranslate();
+  QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!closing_ && !commands_->closeQuery()) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  clearUndoHistory();
+  session_->workspace().Clear();
+#ifdef BREVORA_HAS_PRODUCT_WINDOW
+  if (!QFileInfo::exists(QString::fromStdString(context_.paths.UserDataDir) + "NoWer.ini")) {
+    ProductWindow products(context_.paths, this);
+    Dialogs().exec(&products);
+  }
+#endif
+  SaveWindowPlacement(this, "brevora", "MainForm");
+  event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  startingUp_ = false;
+  layoutAndColour();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  layoutAndColour();
+}
+
+void MainWindow::layoutAndColour() {
+  for (int i = 0; i < pages_->count(); ++i) ColourControlsOnGradient(pages_->widget(i));
+}
+
+}  // namespace brevora

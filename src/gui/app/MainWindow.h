@@ -1,0 +1,140 @@
+// The main window: menu bar, header picture, the seven pages, tool bar and status bar; the
+// start-up steps that open the first template, and the close query.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "document/NewsletterSession.h"
+#include "document/TemplateCommands.h"
+#include "platform/WindowsInfo.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace brevora {
+
+class LanguageManager;
+
+// What the program entry hands the main window.
+struct StartContext {
+  TWindowsInfo info;
+  TAppPaths paths;
+  QString startFile;  // first command-line argument, empty when none
+};
+
+class MainWindow : public QMainWindow, public TemplateHost {
+  Q_OBJECT
+ public:
+  MainWindow(StartContext context, LanguageManager& languages, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  NewsletterSession& session() { return *session_; }
+  TemplateCommands& commands() { return *commands_; }
+  QTabWidget* pages() const { return pages_; }
+  QWidget* page(int index) const;
+
+  // Switches the interface language (the language menu).
+  void switchLanguage(Language language);
+  // Opens the help page of the interface language.
+  void showHelp();
+  // A run-time message of this window by its key number ("IDS_" + n) in the active language.
+  static QString ids(int number);
+
+  // TemplateHost
+  QWidget* window() override { return this; }
+  void storeBlockEditor() override;
+  void showLoadedTemplate() override;
+  int currentPage() const override;
+  void selectPage(int index) override;
+  void pageChangeHandling() override;
+  void updateTitle() override;
+  void clearUndoHistory() override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void buildFrame();
+  void buildMenus();
+  void buildToolBar();
+  void createPages();
+  void retranslate();
+  void startUp();
+  void openStartFile();
+  void openLastOrDefault();
+  void copySampleTemplates();
+  void layoutAndColour();
+  void markChanged();
+
+  StartContext context_;
+  LanguageManager& languages_;
+  std::unique_ptr<NewsletterSession> session_;
+  std::unique_ptr<TemplateCommands> commands_;
+
+  // What the shell calls on each page of the editing pages.
+  struct PageHooks {
+    std::function<void()> loadFromSession;
+    std::function<void()> retranslate;
+  };
+  std::vector<PageHooks> pageHooks_;
+  std::function<void()> storeBlock_;
+  std::function<void()> showBlocks_;
+  std::function<void()> clearUndo_;
+  std::vector<QLabel*> placeholderNotes_;
+
+  QLabel* header_ = nullptr;
+  QLabel* socialLink_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  bool startingUp_ = true;
+  bool closing_ = false;
+
+  QMenu* fileMenu_ = nullptr;
+  QMenu* exportMenu_ = nullptr;
+  QMenu* expertMenu_ = nullptr;
+  QMenu* externalMenu_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
+  QMenu* languageMenu_ = nullptr;
+  QAction* newAction_ = nullptr;
+  QAction* openAction_ = nullptr;
+  QAction* openSampleAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  QAction* saveAsAction_ = nullptr;
+  QAction* exportMailAction_ = nullptr;
+  QAction* exportHtmlAction_ = nullptr;
+  QAction* exportTextAction_ = nullptr;
+  QAction* printAction_ = nullptr;
+  QAction* quitAction_ = nullptr;
+  QAction* externalMailClientAction_ = nullptr;
+  QAction* externalOutlookAction_ = nullptr;
+  QAction* externalEmlAction_ = nullptr;
+  QAction* externalMsgAction_ = nullptr;
+  QAction* rssAction_ = nullptr;
+  QAction* helpFileAction_ = nullptr;
+  QAction* noOutlookAction_ = nullptr;
+  QAction* updateAtStartAction_ = nullptr;
+  QAction* updateNowAction_ = nullptr;
+  QAction* infoAction_ = nullptr;
+  QAction* germanAction_ = nullptr;
+  QAction* englishAction_ = nullptr;
+  QAction* helpTool_ = nullptr;
+  QAction* openTool_ = nullptr;
+  QAction* openSampleTool_ = nullptr;
+  QAction* saveTool_ = nullptr;
+  QAction* saveAsTool_ = nullptr;
+  QAction* singleMailTool_ = nullptr;
+  QAction* serialMailTool_ = nullptr;
+};
+
+}  // namespace brevora

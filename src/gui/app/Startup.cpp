@@ -1,0 +1,64 @@
+// Program entry up to the main window.
+#include "app/Startup.h"
+
+#include <unistd.h>
+
+#include <QDir>
+
+#include "app/DialogService.h"
+#include "app/Language.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "app/Text1252.h"
+#include "platform/MarkerFiles.h"
+
+namespace brevora {
+
+namespace {
+
+void Tell(const QString& text, MessageIcon icon) {
+  MessageRequest request;
+  request.caption = ProgramTitle();
+  request.text = text;
+  request.icon = icon;
+  Dialogs().message(nullptr, request);
+}
+
+}  // namespace
+
+StartResult StartProgram(const QStringList& arguments, const QString& programFile) {
+  StartResult result;
+  StartContext context;
+  context.info = ReadWindowsInfo(ProcessEnvironment(), ::getuid());
+  // Block files, previews and mails of one user must never lie in a folder that others can
+  // reach or replace; without a private folder there is no safe place for them.
+  if (context.info.TempPath.empty()) {
+    Tell(QString::fromLocal8Bit(context.info.TempPathError.c_str()), MessageIcon::Error);
+    result.exitCode = 1;
+    return result;
+  }
+
+  result.lock = std::make_unique<SingleInstance>(
+      QString::fromLocal8Bit(LockFolder(context.info, ProcessEnvironment(), ::getuid()).c_str()));
+  if (!result.lock->acquire()) {
+    Tell(AlreadyRunningMessage(), MessageIcon::Error);
+    result.exitCode = 1;
+    return result;
+  }
+
+  const std::string pathError = ResolveAppPaths(
+      {ToNativePath(programFile), context.info.AppData, context.info.PersonalDir, context.info.TempPath},
+      context.paths);
+  if (arguments.size() > 1) context.startFile = arguments.at(1);
+
+  const QString programDir = FromNativePath(context.paths.ProgramDir);
+  result.languages = std::make_unique<LanguageManager>(programDir + "translations");
+  result.languages->apply(ReadLanguageFile(ToNativePath(programDir + "Language.ini")));
+  if (!pathError.empty())
+    Tell(MainWindow::ids(3).arg(QString::fromLocal8Bit(pathError.c_str())), MessageIcon::Warning);
+
+  result.window = std::make_unique<MainWindow>(std::move(context), *result.languages);
+  return result;
+}
+
+}  // namespace brevora

@@ -1,0 +1,16 @@
+// The desktop program brevora.
+#include <QApplication>
+
+#include "app/Language.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("brevora");
+  brevora::StartResult start = brevora::StartProgram(QApplication::arguments(), QApplication::applicationFilePath());
+  if (!start.window) return start.exitCode;
+  start.window->show();
+  return app.exec();
+}
