@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 #include <QToolButton>
 #include <deque>
 #include <filesystem>
@@ -127,6 +128,13 @@ class EditingPagesTest : public QObject {
 
   std::string blockFile(int position) const {
     return ReadBytes(session->workspace().BlockFilePath(position));
+  }
+
+  // Qt announces a new translation only while its event loop runs; here the event is sent
+  // to the window as the running program receives it.
+  void switchedLanguage() {
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window.get(), &change);
   }
 
   QPlainTextEdit* memo() const { return blocks->htmlEditor()->memo(); }
@@ -519,6 +527,35 @@ class EditingPagesTest : public QObject {
     QCOMPARE(width->text(), QString("100"));
     QCOMPARE(session->settings.Bordesize, std::string("100"));
     QCOMPARE(changes, 2);
+  }
+
+  // --- Language switch ------------------------------------------------------------------------
+
+  void englishTranslationIsAppliedAtOnce() {
+    // The build lays the compiled translations out beside the test binaries.
+    QTranslator english;
+    QVERIFY(english.load(QCoreApplication::applicationDirPath() + "/translations/brevora_editing_en.qm"));
+    QCoreApplication::installTranslator(&english);
+    switchedLanguage();
+    QCOMPARE(colours->colourButton(ColourField::Background)->text(), QString("Background Color"));
+    QCOMPARE(blocks->pictureRight()->text(), QString("Picture right"));
+    QCOMPARE(blocks->htmlEditor()->fontSizeList()->itemText(0), QString("Fontsize"));
+    QCOMPARE(header->subjectExtensionList()->count(), 5);  // prompt and four English entries
+    QCOMPARE(header->subjectExtensionList()->itemText(2), QString("[Commercial]"));
+
+    // The subject check speaks English and writes "and"; the German-only message stays German.
+    header->subjectEdit()->setText("A&B");
+    QCOMPARE(header->subjectEdit()->text(), QString("AandB"));
+    QVERIFY(dialogs.messages.back().text.startsWith("Due to compatibility reasons"));
+    memo()->setFocus();
+    select(memo(), 0, 0);
+    QTest::mouseClick(blocks->htmlEditor()->toolButton("b"), Qt::LeftButton);
+    QVERIFY(dialogs.messages.back().text.startsWith("Markieren Sie bitte zuerst"));
+
+    QCoreApplication::removeTranslator(&english);
+    switchedLanguage();
+    QCOMPARE(blocks->pictureRight()->text(), QString("Bild rechts vom Text"));
+    QCOMPARE(header->subjectExtensionList()->count(), 6);
   }
 
   void fontChoiceShowsTheSampleAndDoesNotMarkChanged() {

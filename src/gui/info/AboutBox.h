@@ -1,0 +1,4 @@
+// AboutBox is declared with the other information windows.
+#pragma once
+
+#include "InfoWindows.h"

@@ -1,0 +1,4 @@
+// ProductWindow is declared with the other information windows.
+#pragma once
+
+#include "InfoWindows.h"
