@@ -1,0 +1,440 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>brevora::CloseForm</name>
+    <message>
+        <location filename="../src/gui/document/CloseForm.cpp" line="54"/>
+        <source>Wollen Sie die Änderungen in dieser Vorlage speichern?</source>
+        <translation>Do you want to save changes to your template file?</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/CloseForm.cpp" line="55"/>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/CloseForm.cpp" line="56"/>
+        <source>Speichern unter...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/CloseForm.cpp" line="57"/>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/CloseForm.cpp" line="58"/>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::CommonDialogs</name>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="45"/>
+        <source>Warnung</source>
+        <translation>&amp;Warning</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="46"/>
+        <source>Fehler</source>
+        <translation>&amp;Error</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="47"/>
+        <source>Bestätigung</source>
+        <translation>&amp;Confirm</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="48"/>
+        <source>Informationen</source>
+        <translation>&amp;Information</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="55"/>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="56"/>
+        <source>&amp;Nein</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="57"/>
+        <source>OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="58"/>
+        <source>Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="59"/>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Abort</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="60"/>
+        <source>&amp;Wiederholen</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="61"/>
+        <source>&amp;Ignorieren</source>
+        <translation>&amp;Ignore</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="62"/>
+        <source>A&amp;lle Ja</source>
+        <translation>&amp;Yes To All</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="63"/>
+        <source>&amp;Alle Nein</source>
+        <translation>&amp;No To All</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="64"/>
+        <source>&amp;Alle</source>
+        <translation>&amp;All</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/Language.cpp" line="65"/>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::LayoutsForm</name>
+    <message>
+        <location filename="../src/gui/document/LayoutsForm.cpp" line="62"/>
+        <source>Klicken Sie doppelt auf das gewünschte Layout um es auszuwählen!</source>
+        <translation>Doubleclick the Template you want to select!</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/LayoutsForm.cpp" line="150"/>
+        <location filename="../src/gui/document/LayoutsForm.cpp" line="151"/>
+        <source>Vorlagen</source>
+        <translation>Templates</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/LayoutsForm.cpp" line="152"/>
+        <source>Klicken Sie doppelt auf die gewünschte Vorlage</source>
+        <translation>Doubleclick the desired template</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/LayoutsForm.cpp" line="153"/>
+        <source>Vorlage auswählen</source>
+        <translation>Choose Templates</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::MainWindow</name>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="69"/>
+        <source>&quot;Language.ini&quot; konnte im Programmordner nicht geschrieben werden; die gewählte Sprache gilt daher nur bis zum Programmende.
+%1</source>
+        <translation>&quot;Language.ini&quot; could not be written in the program folder, so the chosen language lasts only until the program ends.
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="72"/>
+        <source>Diese Seite folgt mit einer späteren Version von Brevora pro.</source>
+        <translation>This page comes with a later version of Brevora pro.</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="73"/>
+        <source>Der Ordner für die Benutzerdaten konnte nicht angelegt werden.
+%1</source>
+        <translation>The folder for the user data could not be created.
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="74"/>
+        <source>help.html</source>
+        <translation>e_help.html</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="368"/>
+        <source>Newsmeldungen </source>
+        <translation>Newsblocks</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="368"/>
+        <source>Kopf- u. Fußzeile  </source>
+        <translation>Header and footer</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="368"/>
+        <source>Grafiken </source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="369"/>
+        <source>Farben und Schriften </source>
+        <translation>Colors and Fonts</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="369"/>
+        <source>Vorschau </source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="369"/>
+        <source>Einzelmail senden  </source>
+        <translation>Send Singlemail</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="370"/>
+        <source>Serienmail Programm  </source>
+        <translation>Startup SerialMail Tool</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="374"/>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="375"/>
+        <source>Neue Vorlage</source>
+        <translation>New Template</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="376"/>
+        <location filename="../src/gui/app/MainWindow.cpp" line="404"/>
+        <source>Vorlage öffnen</source>
+        <translation>Open Template</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="377"/>
+        <source>Mustervorlage öffnen</source>
+        <translation>Open Example Templates</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="378"/>
+        <source>Vorlage speichern</source>
+        <translation>Save Template</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="379"/>
+        <source>Vorlage speichern unter...</source>
+        <translation>Save Template as...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="380"/>
+        <source>Exportieren als...</source>
+        <translation>Export as...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="381"/>
+        <source>E-Mail Datei</source>
+        <translation>E-Mail File</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="382"/>
+        <source>HTML Datei</source>
+        <translation>HTML File</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="383"/>
+        <source>Text Datei</source>
+        <translation>Text File</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="384"/>
+        <source>Newsletter ausdrucken</source>
+        <translation>Print Newsletter</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="385"/>
+        <source>Programm beenden</source>
+        <translation>Close Program</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="387"/>
+        <source>Expertenoptionen</source>
+        <translation>Expertoptions</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="388"/>
+        <source>Newsletter mit externen Bildern</source>
+        <translation>Newsletter with external images</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="389"/>
+        <source>mit E-Mail-Programm versenden</source>
+        <translation>send with mail program</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="390"/>
+        <source>mit Outlook versenden</source>
+        <translation>send with Outlook</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="391"/>
+        <source>E-Mail Datei speichern...</source>
+        <translation>Save E-Mail File...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="392"/>
+        <source>Outlook Datei speichern...</source>
+        <translation>Save Outlook File...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="393"/>
+        <source>RSS-Feed aus Newsletter</source>
+        <translation>RSS-Feed from Newsletter</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="395"/>
+        <location filename="../src/gui/app/MainWindow.cpp" line="402"/>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="396"/>
+        <source>Hilfedatei</source>
+        <translation>Helpfile</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="397"/>
+        <source>Ohne Outlook Integration starten</source>
+        <translation>Start without Outlook Integration</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="398"/>
+        <source>beim Programmstart auf Updates überprüfen</source>
+        <translation>Check for Updates at startup</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="399"/>
+        <source>Jetzt auf Updates überprüfen</source>
+        <translation>Check for Update</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="400"/>
+        <source>Info</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="403"/>
+        <source>Programmhilfe anzeigen</source>
+        <translation>Show program help</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="405"/>
+        <source>Vorlage öffnen</source>
+        <comment>Werkzeugleiste: Mustervorlage</comment>
+        <translation>Open Example Template</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="406"/>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="407"/>
+        <source>Speichern unter...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="408"/>
+        <source>Einzelmail senden</source>
+        <translation>Send Singlemail</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="409"/>
+        <source>Serienmail Programm</source>
+        <translation>Startup SerialMail Tool</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/app/MainWindow.cpp" line="410"/>
+        <source>Korvane im Netz</source>
+        <translation>Korvane on the web</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::TemplateCommands</name>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="57"/>
+        <source>Die Datei ist nicht vorhanden.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="61"/>
+        <source>Das ist keine Datei.</source>
+        <translation>This is not a file.</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="66"/>
+        <source>Die Datei kann nicht gelesen werden.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="73"/>
+        <source>Die Datei ist keine Brevora-Vorlage.</source>
+        <translation>The file is not a Brevora template.</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="83"/>
+        <source>&quot;LastFile.ini&quot; konnte nicht geschrieben werden, die Vorlage wird beim nächsten Start daher nicht wieder geöffnet.
+%1</source>
+        <translation>&quot;LastFile.ini&quot; could not be written, so the template will not be opened again at the next start.
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="93"/>
+        <source>Die Sicherungskopie &quot;Old.brv&quot; konnte im Programmordner nicht angelegt werden. &quot;Nein&quot; beim Schließen kann die Änderungen an dieser Vorlage daher nicht zurücknehmen.</source>
+        <translation>The backup copy &quot;Old.brv&quot; could not be made in the program folder, so &quot;No&quot; at closing cannot undo the changes to this template.</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="101"/>
+        <source>Die Vorlage &quot;%1&quot; kann nicht geöffnet werden.
+%2</source>
+        <translation>The template &quot;%1&quot; cannot be opened.
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="139"/>
+        <source>Die leere Vorlage &quot;%1&quot; konnte nicht angelegt werden; es bleibt die bisherige Vorlage geöffnet.</source>
+        <translation>The empty template &quot;%1&quot; could not be created; the current template stays open.</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="160"/>
+        <source>Vorlage öffnen</source>
+        <translation>Open Template</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="184"/>
+        <source>Die Vorlage konnte nicht gespeichert werden.
+%1</source>
+        <translation>The template could not be saved.
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="196"/>
+        <source>Die Vorlage ist gespeichert, die E-Mail-Datei &quot;%1&quot; aber nicht.
+%2</source>
+        <translation>The template is saved, but the e-mail file &quot;%1&quot; is not.
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="216"/>
+        <source>Vorlage speichern unter</source>
+        <translation>Save Template as</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="224"/>
+        <source>Im Ordner Templates dürfen keine eigenen Vorlagen gespeichert werden! Bitte wählen Sie einen anderen Ordner!</source>
+        <translation>Don't save into Templates folder. Please use another folder!</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/document/TemplateCommands.cpp" line="270"/>
+        <source>Die Vorlage konnte nicht auf den Stand beim Öffnen zurückgesetzt werden.</source>
+        <translation>The template could not be reset to the state in which it was opened.</translation>
+    </message>
+</context>
+</TS>
