@@ -30,7 +30,7 @@
 #include "editing/HeaderFooterPage.h"
 #include "editing/HtmlSourceEditor.h"
 #include "editing/LinkForm.h"
-#include "support/ScratchFolder.h"
+#include "../support/ScratchFolder.h"
 
 namespace brevora {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/DialogService.h"
 #include "info/InfoWindows.h"
-#include "support/ScratchFolder.h"
+#include "../support/ScratchFolder.h"
 
 namespace brevora {
 namespace {
