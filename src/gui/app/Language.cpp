@@ -37,6 +37,9 @@ void LanguageManager::apply(Language language) {
     QEvent event(QEvent::LanguageChange);
     for (QWidget* widget : QApplication::allWidgets()) QCoreApplication::sendEvent(widget, &event);
   }
+  // Qt posts the change to the windows; delivering it now makes every open window show the
+  // new texts before the menu command returns.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 QString StandardTitleFor(QMessageBox::Icon icon) {

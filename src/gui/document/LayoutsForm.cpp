@@ -12,12 +12,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "app/DialogService.h"
 #include "app/Text1252.h"
+#include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
 
 namespace brevora {
 
@@ -35,14 +36,24 @@ class TilePicture : public QLabel {
   LayoutsForm* form_;
 };
 
-// The display name of a sample: key Name of section [NAME] of its ".ini" (Windows-1252).
+// The display name of a sample: key Name of section [NAME] of its ".ini", Windows-1252
+// text like every file of the program (INI rules: names without regard to case, blanks
+// around the value removed).
 QString SampleName(const QString& iniFile) {
-  if (!QFileInfo::exists(iniFile)) return {};
-  QSettings ini(iniFile, QSettings::IniFormat);
-  const QVariant value = ini.value("NAME/Name");
-  // QSettings reads the bytes as Latin-1; turn them back into bytes and decode them as the
-  // code page the program's files use.
-  return FromCp1252(value.toString().toLatin1().toStdString());
+  const auto bytes = ReadFileBytes(ToNativePath(iniFile));
+  if (!bytes) return {};
+  bool inName = false;
+  for (const std::string& rawLine : SplitLines(*bytes)) {
+    const std::string line = Trim(rawLine);
+    if (!line.empty() && line.front() == '[') {
+      inName = UpperAscii(line) == "[NAME]";
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (inName && equals != std::string::npos && UpperAscii(Trim(line.substr(0, equals))) == "NAME")
+      return FromCp1252(Trim(line.substr(equals + 1)));
+  }
+  return {};
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+// Start-up of the real program in a sandbox: with and without a start file, bad start
+// files, "LastFile.ini", a second start, the language switch and back, help, placement.
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "app/Language.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
+#include "platform/WindowPlacement.h"
+#include "document/CloseForm.h"
+#include "support/GuiSandbox.h"
+
+using namespace brevora;
+using brevora::testing::Sandbox;
+using brevora::testing::ScriptedDialogs;
+
+namespace {
+
+QString Template(const Sandbox& box) { return box.programDir() + "Brevora_Vorlage.brv"; }
+
+StartResult Start(const Sandbox& box, const QString& argument = {}) {
+  QStringList arguments{box.programFile()};
+  if (!argument.isNull()) arguments << argument;
+  return StartProgram(arguments, box.programFile());
+}
+
+QAction* Action(MainWindow& window, const char* name) { return window.findChild<QAction*>(name); }
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void startFileOpensOnThePreviewPageAndIsRemembered() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    const QString file = box.root() + "/letters/March.brv";
+    Sandbox::write(file, Sandbox::read(Template(box)));
+    QFile::setPermissions(file, QFile::ReadOwner);  // read-only: becomes writable
+
+    StartResult start = Start(box, file);
+    QVERIFY(start.window);
+    QCOMPARE(start.window->windowTitle(), QString("Brevora pro [March.brv]"));
+    QCOMPARE(start.window->pages()->currentIndex(), 4);
+    QCOMPARE(Sandbox::read(box.programDir() + "LastFile.ini"), (file + "\r\n").toLocal8Bit());
+    QCOMPARE(Sandbox::read(box.programDir() + "Old.brv"), Sandbox::read(file));
+    QVERIFY(QFileInfo(file).permissions() & QFile::WriteOwner);
+    QVERIFY(start.window->session().saved);
+    QCOMPARE(QString::fromStdString(start.window->session().saveFileName.string()), file);
+    QVERIFY2(dialogs.messages.empty(), qPrintable(dialogs.shownTexts()));
+    // The samples are copied only on starts without a file.
+    QVERIFY(!QFileInfo::exists(box.documentsDir() + "Templates/Brevora_Vorlage-Test.brv"));
+  }
+
+  void startWithoutFileOpensTheLastOneOnPageZero() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    const QString last = box.root() + "/letters/letter.brv";
+    Sandbox::write(last, Sandbox::read(Template(box)));
+    Sandbox::write(box.programDir() + "LastFile.ini", (last + "\r\n").toLocal8Bit());
+    Sandbox::write(box.programDir() + "Vorlagen/Brevora_Vorlage-Test.brv", Sandbox::read(Template(box)));
+
+    StartResult start = Start(box);
+    QVERIFY(start.window);
+    QCOMPARE(start.window->windowTitle(), QString("Brevora pro [letter.brv]"));
+    QCOMPARE(start.window->pages()->currentIndex(), 0);
+    QCOMPARE(QString::fromStdString(start.window->session().saveFileName.string()), last);
+    QVERIFY(QFileInfo::exists(box.documentsDir() + "Templates/Brevora_Vorlage-Test.brv"));
+    // Save goes back to the same file without asking.
+    start.window->session().settings.Berteff = "Neuer Betreff";
+    start.window->session().markChanged();
+    QVERIFY(start.window->commands().save());
+    QVERIFY(dialogs.saveRequests.empty());
+    QVERIFY(Sandbox::read(last).contains("Berteff=Neuer Betreff"));
+  }
+
+  void lastFileNamingGarbageOpensTheDefaultTemplate_data() {
+    QTest::addColumn<QByteArray>("lastFile");
+    QTest::newRow("deleted file") << QByteArray("/no/such/folder/gone.brv\r\n");
+    QTest::newRow("not a .brv path") << QByteArray("@ROOT@/Images/NEW1.jpg\r\n");
+    QTest::newRow("binary garbage") << QByteArray("\x01\xFF\xFE garbage .BRV \x00 more", 24);
+    QTest::newRow("a folder") << QByteArray("@ROOT@/Images.brv\r\n");
+  }
+  void lastFileNamingGarbageOpensTheDefaultTemplate() {
+    QFETCH(QByteArray, lastFile);
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    QDir().mkpath(box.programDir() + "Images.brv");
+    Sandbox::write(box.programDir() + "LastFile.ini", QByteArray(lastFile).replace("@ROOT@", box.programDir().chopped(1).toLocal8Bit()));
+    StartResult start = Start(box);
+    QVERIFY(start.window);
+    QCOMPARE(start.window->windowTitle(), QString("Brevora pro [Brevora_Vorlage.brv]"));
+    QVERIFY(start.window->session().saveFileName.empty());
+    QVERIFY2(dialogs.messages.empty(), qPrintable(dialogs.shownTexts()));
+  }
+
+  void badStartFileIsRefusedAndLeftAlone_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");  // empty: no file at all
+    QTest::newRow("missing") << "missing.brv" << QByteArray();
+    QTest::newRow("not a template") << "photo.brv" << QByteArray("\xFF\xD8\xFF\xE0 not a template");
+    QTest::newRow("a folder") << "folder.brv" << QByteArray("dir");
+  }
+  void badStartFileIsRefusedAndLeftAlone() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    const QString file = box.root() + "/" + name;
+    if (content == "dir") QDir().mkpath(file);
+    else if (!content.isEmpty()) Sandbox::write(file, content);
+
+    StartResult start = Start(box, file);
+    QVERIFY(start.window);
+    QCOMPARE(dialogs.messages.size(), size_t(1));
+    QVERIFY(dialogs.messages[0].text.contains(file));
+    QCOMPARE(start.window->windowTitle(), QString("Brevora pro [Brevora_Vorlage.brv]"));
+    QVERIFY(!QFileInfo::exists(box.programDir() + "LastFile.ini"));
+    // Editing and saving afterwards never touches the refused file.
+    start.window->session().markChanged();
+    start.window->commands().save();
+    if (content != "dir") QCOMPARE(Sandbox::read(file), content);
+  }
+
+  void secondStartShowsTheMessageAndNoWindow() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    StartResult first = Start(box);
+    QVERIFY(first.window);
+    StartResult second = Start(box);
+    QVERIFY(!second.window);
+    QCOMPARE(second.exitCode, 1);
+    QCOMPARE(dialogs.messages.size(), size_t(1));
+    QVERIFY(dialogs.messages[0].text.startsWith("Brevora is already running!"));
+    first = {};
+    // Once the first copy has ended, a start succeeds again.
+    StartResult third = Start(box);
+    QVERIFY(third.window);
+  }
+
+  void unwritableProgramFilesGiveAMessageAndNothingElseBreaks() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    // A folder in place of each file makes every write of it fail, even for root.
+    QDir().mkpath(box.programDir() + "LastFile.ini");
+    QDir().mkpath(box.programDir() + "Language.ini");
+    const QString file = box.root() + "/March.brv";
+    Sandbox::write(file, Sandbox::read(Template(box)));
+
+    StartResult start = Start(box, file);
+    QVERIFY(start.window);
+    QCOMPARE(start.window->windowTitle(), QString("Brevora pro [March.brv]"));
+    QCOMPARE(dialogs.messages.size(), size_t(1));
+    QVERIFY(dialogs.messages[0].text.contains("LastFile.ini"));
+
+    Action(*start.window, "English1")->trigger();
+    QCOMPARE(dialogs.messages.size(), size_t(2));
+    QVERIFY(dialogs.messages[1].text.contains("Language.ini"));
+    QCOMPARE(start.window->pages()->tabText(0), QString("Newsblocks"));  // switched all the same
+
+    start.window->session().settings.Berteff = "Still saved";
+    start.window->session().markChanged();
+    QVERIFY(start.window->commands().save());
+    QVERIFY(Sandbox::read(file).contains("Berteff=Still saved"));
+    QCOMPARE(dialogs.messages.size(), size_t(2));  // the LastFile.ini failure is told once
+    Action(*start.window, "Deutsch1")->trigger();
+  }
+
+  void languageSwitchChangesEveryTextAndBack() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    StartResult start = Start(box);
+    MainWindow& window = *start.window;
+    QCOMPARE(window.pages()->tabText(0), QString("Newsmeldungen "));
+    QCOMPARE(window.pages()->tabText(6), QString("Serienmail Programm  "));
+    QCOMPARE(Action(window, "NeueVorlage1")->text(), QString("Neue Vorlage"));
+    QVERIFY(Action(window, "Deutsch1")->isChecked());
+    auto* prompt = window.commands().savePrompt();
+    QCOMPARE(prompt->findChild<QPushButton*>("SaveAsButton")->text(), QString("Speichern unter..."));
+
+    Action(window, "English1")->trigger();
+    const QStringList english = {"Newsblocks", "Header and footer", "Pictures", "Colors and Fonts",
+                                 "Preview", "Send Singlemail", "Startup SerialMail Tool"};
+    for (int i = 0; i < 7; ++i) QCOMPARE(window.pages()->tabText(i), english[i]);
+    QCOMPARE(window.menuBar()->actions().at(0)->text(), QString("File"));
+    QCOMPARE(Action(window, "Mustervorlageffnen1")->text(), QString("Open Example Templates"));
+    QCOMPARE(Action(window, "OpenSampleButton")->text(), QString("Open Example Template"));
+    QCOMPARE(Action(window, "HilfeButton")->toolTip(), QString("Show program help"));
+    QCOMPARE(prompt->findChild<QPushButton*>("SaveAsButton")->text(), QString("Save as..."));
+    QCOMPARE(prompt->findChild<QLabel*>("QuestionLabel")->text(), QString("Do you want to save changes to your template file?"));
+    QCOMPARE(StandardButtonText(QMessageBox::Yes), QString("&Yes"));
+    QCOMPARE(StandardButtonText(QMessageBox::Cancel), QString("&Cancel"));
+    QCOMPARE(Sandbox::read(box.programDir() + "Language.ini"), QByteArray("English\r\n"));
+    QVERIFY(Action(window, "English1")->isChecked() && !Action(window, "Deutsch1")->isChecked());
+    QCOMPARE(window.menuBar()->actions().last()->text(), QString("Language"));  // never translated
+
+    window.showHelp();
+    QTRY_VERIFY(box.opened().endsWith("help/e_help.html\n"));
+
+    Action(window, "Deutsch1")->trigger();
+    QCOMPARE(window.pages()->tabText(0), QString("Newsmeldungen "));
+    QCOMPARE(Action(window, "NeueVorlage1")->text(), QString("Neue Vorlage"));
+    QCOMPARE(StandardButtonText(QMessageBox::Yes), QString("&Ja"));
+    QCOMPARE(StandardButtonText(QMessageBox::Cancel), QString("Abbrechen"));
+    QCOMPARE(Sandbox::read(box.programDir() + "Language.ini"), QByteArray("Deutsch\r\n"));
+    QVERIFY(Action(window, "Deutsch1")->isChecked() && !Action(window, "English1")->isChecked());
+    window.showHelp();
+    QTRY_VERIFY(box.opened().endsWith("help/help.html\n"));
+  }
+
+  void languageFileChoosesTheStartLanguage_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("firstTab");
+    QTest::newRow("english lower case") << QByteArray("english\r\n") << "Newsblocks";
+    QTest::newRow("Englisch") << QByteArray("Englisch\r\n") << "Newsmeldungen ";
+    QTest::newRow("empty") << QByteArray() << "Newsmeldungen ";
+  }
+  void languageFileChoosesTheStartLanguage() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, firstTab);
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    Sandbox::write(box.programDir() + "Language.ini", content);
+    StartResult start = Start(box);
+    QCOMPARE(start.window->pages()->tabText(0), firstTab);
+    QCOMPARE(start.window->findChild<QLabel*>("SocialMediaLink")->isVisibleTo(start.window.get()),
+             firstTab != "Newsblocks");
+  }
+
+  void menuAndToolBarHoldEveryEntryWithLaterOnesDisabled() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    StartResult start = Start(box);
+    MainWindow& window = *start.window;
+    for (const char* name : {"NeueVorlage1", "Vorlageffnen1", "Mustervorlageffnen1", "Vorlagespeichern1",
+                             "Vorlagespeichernunter1", "Programmbeenden1", "Hilfedatei1", "HilfeButton",
+                             "OpenButton", "OpenSampleButton", "SaveButton", "SaveAsButton"})
+      QVERIFY2(Action(window, name) && Action(window, name)->isEnabled(), name);
+    for (const char* name : {"EMailDatei1", "HTMLDatei1", "TextDatei1", "Newsletterausdrucken1",
+                             "mitEMailProgrammversenden2", "mitOutlookversenden2", "EMailDateispeichern1",
+                             "OutlookVorlagespeichern1", "RSSFeedausNewsletter1", "OhneOutlookIntegrationstarten1",
+                             "NachUpdatessuchen1", "Update1", "DBAdvGlowButton2", "SerialMailButton"})
+      QVERIFY2(Action(window, name) && !Action(window, name)->isEnabled(), name);
+    QCOMPARE(window.pages()->count(), 7);
+    QVERIFY(window.minimumWidth() == 950 && window.minimumHeight() == 650);
+  }
+
+  void placementIsStoredAtCloseAndRestoredAtTheNextStart() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    {
+      StartResult start = Start(box);
+      start.window->show();
+      start.window->setGeometry(40, 30, 1000, 700);
+      QVERIFY(start.window->close());
+    }
+    const QByteArray registry = Sandbox::read(box.root() + "/registry");
+    QVERIFY(registry.contains("[Software\\KORVANE\\WindowPos\\brevora\\MainForm\\"));
+    QVERIFY(registry.contains("Left=40"));
+    // Restored where the stored rectangle lands after the keep-on-screen rule.
+    StartResult again = Start(box);
+    const QRect screen = again.window->screen()->geometry();
+    const PlacementRect expected = KeepOnScreen({40, 30, 1040, 730}, screen.width(), screen.height(), 0,
+                                                again.window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QCOMPARE(again.window->geometry().left(), expected.left);
+    QCOMPARE(again.window->geometry().top(), expected.top);
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "app_startup_test.moc"
