@@ -25,6 +25,12 @@ bool IsUtf8(const std::string& text) {
 
 }  // namespace
 
+// libgsf (the system library) does not free the directory entries it rejects while opening a
+// damaged compound file; those few bytes per file are its own, not the reader's.
+// The full unwinder lets the suppression see libgsf's frames below GLib's allocator.
+extern "C" const char* __lsan_default_suppressions() { return "leak:gsf_infile_msole_new\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace brevora;
   MsgReadResult read = ReadMsgBytes(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -183,10 +183,15 @@ DecodedText DecodeToUtf8(std::string_view bytes, const std::string& charset) {
     result.exact = result.utf8 == bytes;
     return result;
   }
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+      name.find("utf-") == std::string::npos && name.find("2022") == std::string::npos &&
+      name != "hz-gb-2312") {
+    result.utf8 = std::string(bytes);  // ASCII reads the same in every other charset here
+    return result;
+  }
   Converter converter("UTF-8", name);
-  Converter fallback("UTF-8", "WINDOWS-1252");
-  Converter& use = converter.Valid() ? converter : fallback;
-  result.utf8 = use.Run(bytes, [&](std::string& out) {
+  if (!converter.Valid()) return DecodeToUtf8(bytes, "windows-1252");
+  result.utf8 = converter.Run(bytes, [&](std::string& out) {
     result.exact = false;
     AppendUtf8(out, 0xFFFD);
   });
@@ -194,9 +199,21 @@ DecodedText DecodeToUtf8(std::string_view bytes, const std::string& charset) {
 }
 
 std::optional<std::string> EncodeFromUtf8(std::string_view utf8, const std::string& charset) {
-  Converter converter(IconvNameFor(charset) + "//TRANSLIT", "UTF-8");
+  Converter converter(IconvNameFor(charset), "UTF-8");
   if (!converter.Valid()) return std::nullopt;
   return converter.Run(utf8, [](std::string& out) { out.push_back('?'); });
+}
+
+std::optional<unsigned char> Windows1252Byte(char32_t cp) {
+  // Windows-1252 is Latin-1 except for 0x80-0x9F, which hold these characters (0 = unused).
+  static constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                         0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] != 0 && kHigh[i] == cp) return static_cast<unsigned char>(0x80 + i);
+  return std::nullopt;
 }
 
 std::string Utf16LeToUtf8(std::string_view utf16) {

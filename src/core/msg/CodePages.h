@@ -36,6 +36,9 @@ DecodedText DecodeToUtf8(std::string_view bytes, const std::string& charset);
 // charset is unknown.
 std::optional<std::string> EncodeFromUtf8(std::string_view utf8, const std::string& charset);
 
+// The Windows-1252 byte of a character, if that code page has it.
+std::optional<unsigned char> Windows1252Byte(char32_t codePoint);
+
 std::string Utf16LeToUtf8(std::string_view utf16);
 std::string Utf8ToUtf16Le(std::string_view utf8);
 

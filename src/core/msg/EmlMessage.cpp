@@ -273,7 +273,8 @@ GObjectPtr<GMimeObject> AttachmentPart(const MsgAttachment& a, bool inlinePictur
     GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_message_part_new_with_message("rfc822", inner.get())));
     g_mime_object_set_disposition(part.get(), "attachment");
     // Outlook names an attached message by its subject alone.
-    if (!name.empty() && Lower(name).find(".eml") == std::string::npos && Lower(name).find(".msg") == std::string::npos)
+    if (!name.empty() && Lower(name).find(".eml") == std::string::npos &&
+        Lower(name).find(".msg") == std::string::npos)
       name += ".eml";
     if (!name.empty()) g_mime_object_set_content_disposition_parameter(part.get(), "filename", name.c_str());
     return part;

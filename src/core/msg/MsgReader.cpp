@@ -159,7 +159,6 @@ class ObjectReader {
       : storage_(storage), fixed_(storage, headerSize), ansiCharset_(std::move(ansiCharset)) {}
 
   const FixedProperties& Fixed() const { return fixed_; }
-  const Storage& Store() const { return storage_; }
 
   std::optional<std::string> Binary(std::uint16_t id) const {
     return storage_.Stream(ValueStreamName(Tag(id, kTypeBinary)));

@@ -42,15 +42,13 @@ std::string EscapeRtfText(std::string_view utf8) {
     } else if (cp == '\t') {
       out += "\\tab ";
     } else {
-      std::string one;
-      AppendUtf8(one, cp);
-      std::optional<std::string> ansi =
-          cp < 0x80 ? std::optional<std::string>(one) : EncodeFromUtf8(one, "windows-1252");
-      if (ansi && ansi->size() == 1 && (*ansi != "?" || cp == '?')) {
-        std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>((*ansi)[0]));
+      if (std::optional<unsigned char> ansi = Windows1252Byte(cp)) {
+        std::snprintf(hex, sizeof hex, "\\'%02x", *ansi);
         out += hex;
         continue;
       }
+      std::string one;
+      AppendUtf8(one, cp);
       std::string units = Utf8ToUtf16Le(one);
       for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
         int unit = static_cast<unsigned char>(units[i]) | (static_cast<unsigned char>(units[i + 1]) << 8);
@@ -524,7 +522,8 @@ class RtfDeEncapsulator {
     GroupState& s = State();
     bool starred = starredGroup_;
     starredGroup_ = false;
-    if (atGroupStart) {
+    // Nothing inside a skipped group counts, not even HTML tags.
+    if (atGroupStart && s.destination != Destination::Skip) {
       if (word == "htmltag" && starred) {
         s.destination = Destination::HtmlTag;
         return;

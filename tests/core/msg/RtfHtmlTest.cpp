@@ -23,7 +23,7 @@ TEST(RtfHtml, EncapsulatedHtmlComesBackUnchanged) {
   const std::string html =
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>T & {x}</title>"
       "<style>p {color:red} a\\b</style></head>\r\n<body>\n<p>Gr\xC3\xBC\xC3\x9F"
-      "e &amp; &nbsp;&#8364; \\ {braces}\ttab \xE2\x82\xAC \xF0\x9F\x98\x80 \xE4\xBD\xA0</p>\r\n"
+      "e &amp; &nbsp;&#8364; \\ {braces}\ttab \xE2\x82\xAC \xC5\x9D \xF0\x9F\x98\x80 \xE4\xBD\xA0</p>\r\n"
       "<br><img src=\"cid:pic1@brevora\" alt='a > b'>a < b &unknown x<!-- c <p> --></body></html>\n";
   std::string rtf = EncapsulateHtmlInRtf(html);
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\fromhtml1 ", 0), 0u);
