@@ -41,10 +41,11 @@ if [ ! -x "$convert" ] || ! command -v msgconvert > /dev/null; then
   echo ".msg to .eml: skipped (needs $convert and msgconvert)"
   exit 0
 fi
-"$python" - "$convert" "$top/tests/data/shared/msg" "$work" "$seconds" <<'PY'
+BREVORA_CONVERT_TOKEN=bench-token-of-twenty \
+  "$python" - "$convert" "$top/tests/data/shared/msg" "$work" "$seconds" <<'PY'
 import os, subprocess, sys, time
 convert, folder, work, seconds = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
-token = os.environ.get("BREVORA_CONVERT_TOKEN") or "Brv64Cnv-7QmX2kLp9Tz"
+token = os.environ["BREVORA_CONVERT_TOKEN"]
 out = os.path.join(work, "out.eml")
 def ours(path):
     return subprocess.run([convert, token, path, out], capture_output=True).returncode == 0

@@ -10,6 +10,10 @@ export=("$bin/brevora-export" --date 11.04.2011)
 template="$bin/Brevora_Vorlage.brv"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A folder of its own for brevora-export's work folders, so that none left behind is missed
+# and tests running beside this one do not count.
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
 failed=0
 passed=0
 ok() { passed=$((passed + 1)); }
@@ -21,7 +25,7 @@ if ! "${export[@]}" msg "$template" "$work/news.msg" || ! "${export[@]}" eml "$t
 fi
 [ "$(head -c 8 "$work/news.msg" | od -An -tx1 | tr -d ' \n')" = "d0cf11e0a1b11ae1" ] && ok ||
   fail "the .msg is no Compound File"
-leftovers=$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'brevora-export-*' -newer "$work/news.msg" 2>/dev/null)
+leftovers=$(find "$TMPDIR" -mindepth 1 -maxdepth 1)
 [ -z "$leftovers" ] && ok || fail "work folders left behind: $leftovers"
 
 # msgconvert: same subject, every picture with its bytes, and the HTML naming each picture
