@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev
   qt6-base-dev qt6-webengine-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools xdg-utils
   fonts-liberation2 fonts-dejavu-core
-  python3 python3-olefile libemail-outlook-message-perl
+  python3 python3-olefile libemail-outlook-message-perl libemail-address-perl tzdata
 )
 
 missing=()

@@ -337,9 +337,9 @@ std::string ComposeNewsletterHtml(const ComposeInput& input, const fs::path& out
   return PageComposer(input, pictures).Compose();
 }
 
-std::string BuildNewsletterHtml(const ComposeInput& input, const fs::path& outputFile) {
+std::string BuildNewsletterHtml(const ComposeInput& input, const fs::path& outputFile, Durability durability) {
   const fs::path folder = outputFile.has_parent_path() ? outputFile.parent_path() : fs::path(".");
-  return WriteFileAtomically(outputFile, ComposeNewsletterHtml(input, folder));
+  return WriteFileAtomically(outputFile, ComposeNewsletterHtml(input, folder), durability);
 }
 
 }  // namespace brevora

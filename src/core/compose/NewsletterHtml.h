@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compose/ComposeInput.h"
+#include "platform/FileUtils.h"
 
 namespace brevora {
 
@@ -13,9 +14,11 @@ namespace brevora {
 std::string ComposeNewsletterHtml(const ComposeInput& input, const std::filesystem::path& outputFolder,
                                   bool copyPictures = true);
 
-// Writes the page to outputFile (atomically) and copies its pictures beside it.
+// Writes the page to outputFile (atomically) and copies its pictures beside it. Pages in
+// the working folder (preview, mail) are working copies; exports chosen by the user are durable.
 // Returns an empty string on success, else a readable reason.
-std::string BuildNewsletterHtml(const ComposeInput& input, const std::filesystem::path& outputFile);
+std::string BuildNewsletterHtml(const ComposeInput& input, const std::filesystem::path& outputFile,
+                                Durability durability = Durability::Durable);
 
 // The article overview built from the block captions.
 std::string BuildOverview(const ComposeInput& input);

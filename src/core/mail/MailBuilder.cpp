@@ -25,7 +25,7 @@ MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output)
   // A page or text version that cannot be made stops the build: going on with the files of
   // an earlier build would mail an old newsletter.
   const fs::path pageFile = input.tempDir / "preview1.html";
-  if (std::string error = BuildNewsletterHtml(input, pageFile); !error.empty()) {
+  if (std::string error = BuildNewsletterHtml(input, pageFile, Durability::WorkingCopy); !error.empty()) {
     return Failed("The newsletter page could not be made: " + error);
   }
   std::optional<std::string> page = ReadFileBytes(pageFile);
