@@ -22,7 +22,11 @@ WRITER, DATA = sys.argv[1], sys.argv[2]
 SHARED = os.path.join(DATA, "shared")
 TOOLS = os.path.join(SHARED, "tools")
 sys.path.insert(0, TOOLS)
-import msgprops  # noqa: E402  (needs olefile)
+try:
+    import msgprops  # noqa: E402  (needs olefile)
+except ImportError as e:
+    print("FAIL: %s (install the Debian package python3-olefile for /usr/bin/python3)" % e)
+    sys.exit(1)
 
 OUTLOOK_CLSID = "00020D0B-0000-0000-C000-000000000046"
 DAMAGED = {"marirs_bad_outlook.msg", "poi_clusterfuzz_5336473854148608.msg", "poi_unknown_properties.msg"}

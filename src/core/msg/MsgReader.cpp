@@ -203,8 +203,8 @@ std::string AnsiCharsetOf(const FixedProperties& fixed, const std::string& inher
   return inherited;
 }
 
-void ReadBodies(const ObjectReader& object, MsgMessage& message) {
-  message.plainBody = object.String(kBody);
+// PR_HTML keeps its bytes in the Internet code page; the string forms become UTF-8.
+void ReadStoredHtml(const ObjectReader& object, MsgMessage& message) {
   std::optional<std::uint32_t> codePage = object.Fixed().Int32(kInternetCodePage);
   if (std::optional<std::string> html = object.Binary(kHtml)) {
     message.htmlBody = StripTrailingNuls(std::move(*html));
@@ -216,6 +216,11 @@ void ReadBodies(const ObjectReader& object, MsgMessage& message) {
     message.htmlBody = ReplaceHtmlCharsetDeclaration(*ansi, "utf-8");
     message.htmlCharset = "utf-8";
   }
+}
+
+// Outlook keeps the HTML of drafts only inside the RTF body; plain-text messages may keep
+// their text there too.
+void ReadRtfBody(const ObjectReader& object, MsgMessage& message) {
   std::optional<std::string> rtf = object.Binary(kRtfCompressed);
   if (!rtf) return;
   message.compressedRtf = std::move(*rtf);
@@ -230,6 +235,12 @@ void ReadBodies(const ObjectReader& object, MsgMessage& message) {
   } else if (content.kind == RtfContentKind::Text && message.plainBody.empty()) {
     message.plainBody = content.utf8;
   }
+}
+
+void ReadBodies(const ObjectReader& object, MsgMessage& message) {
+  message.plainBody = object.String(kBody);
+  ReadStoredHtml(object, message);
+  ReadRtfBody(object, message);
 }
 
 std::string SmtpAddressOf(const ObjectReader& object, std::uint16_t smtpId, std::uint16_t addrTypeId,
