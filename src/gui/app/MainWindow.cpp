@@ -25,37 +25,15 @@
 #include "app/PlacementStore.h"
 #include "app/SystemServices.h"
 #include "app/Text1252.h"
+#include "editing/BlockPage.h"
+#include "editing/ColoursFontsPage.h"
+#include "editing/GraphicsPage.h"
+#include "editing/HeaderFooterPage.h"
+#include "info/AboutBox.h"
+#include "info/ProductWindow.h"
+#include "info/TipWindow.h"
 #include "platform/FileUtils.h"
 #include "platform/MarkerFiles.h"
-
-#if __has_include("editing/BlockPage.h")
-#include "editing/BlockPage.h"
-#define BREVORA_HAS_BLOCK_PAGE 1
-#endif
-#if __has_include("editing/HeaderFooterPage.h")
-#include "editing/HeaderFooterPage.h"
-#define BREVORA_HAS_HEADER_FOOTER_PAGE 1
-#endif
-#if __has_include("editing/GraphicsPage.h")
-#include "editing/GraphicsPage.h"
-#define BREVORA_HAS_GRAPHICS_PAGE 1
-#endif
-#if __has_include("editing/ColoursFontsPage.h")
-#include "editing/ColoursFontsPage.h"
-#define BREVORA_HAS_COLOURS_FONTS_PAGE 1
-#endif
-#if __has_include("info/TipWindow.h")
-#include "info/TipWindow.h"
-#define BREVORA_HAS_TIP_WINDOW 1
-#endif
-#if __has_include("info/ProductWindow.h")
-#include "info/ProductWindow.h"
-#define BREVORA_HAS_PRODUCT_WINDOW 1
-#endif
-#if __has_include("info/AboutBox.h")
-#include "info/AboutBox.h"
-#define BREVORA_HAS_ABOUT_BOX 1
-#endif
 
 namespace brevora {
 
@@ -200,7 +178,6 @@ void MainWindow::createPages() {
     addPage(page);
   };
 
-#ifdef BREVORA_HAS_BLOCK_PAGE
   auto* blocks = new BlockPage(session, pages_);
   blocks->setObjectName("BlockPage");
   addPage(blocks);
@@ -209,36 +186,21 @@ void MainWindow::createPages() {
   showBlocks_ = [blocks] { blocks->showBlocksAfterLoad(); };
   clearUndo_ = [blocks] { blocks->clearUndoHistory(); };
   connect(blocks, &BlockPage::documentChanged, this, &MainWindow::markChanged);
-#else
-  notePage("BlockPage");
-#endif
-#ifdef BREVORA_HAS_HEADER_FOOTER_PAGE
   auto* headerFooter = new HeaderFooterPage(session, pages_);
   headerFooter->setObjectName("HeaderFooterPage");
   addPage(headerFooter);
   pageHooks_.push_back({[headerFooter] { headerFooter->loadFromSession(); }, [headerFooter] { headerFooter->retranslate(); }});
   connect(headerFooter, &HeaderFooterPage::documentChanged, this, &MainWindow::markChanged);
-#else
-  notePage("HeaderFooterPage");
-#endif
-#ifdef BREVORA_HAS_GRAPHICS_PAGE
   auto* graphics = new GraphicsPage(session, pages_);
   graphics->setObjectName("GraphicsPage");
   addPage(graphics);
   pageHooks_.push_back({[graphics] { graphics->loadFromSession(); }, [graphics] { graphics->retranslate(); }});
   connect(graphics, &GraphicsPage::documentChanged, this, &MainWindow::markChanged);
-#else
-  notePage("GraphicsPage");
-#endif
-#ifdef BREVORA_HAS_COLOURS_FONTS_PAGE
   auto* colours = new ColoursFontsPage(session, pages_);
   colours->setObjectName("ColoursFontsPage");
   addPage(colours);
   pageHooks_.push_back({[colours] { colours->loadFromSession(); }, [colours] { colours->retranslate(); }});
   connect(colours, &ColoursFontsPage::documentChanged, this, &MainWindow::markChanged);
-#else
-  notePage("ColoursFontsPage");
-#endif
   notePage("PreviewPage");
   notePage("SingleMailPage");
   notePage("SerialMailPage");
@@ -305,14 +267,9 @@ void MainWindow::buildMenus() {
   updateAtStartAction_->setCheckable(true);
   updateNowAction_ = later("Update1");
   infoAction_ = action("Info1", [this] {
-#ifdef BREVORA_HAS_ABOUT_BOX
     AboutBox about(context_.paths, this);
     Dialogs().exec(&about);
-#endif
   });
-#ifndef BREVORA_HAS_ABOUT_BOX
-  infoAction_->setEnabled(false);
-#endif
   helpMenu_->addActions({helpFileAction_, noOutlookAction_, updateAtStartAction_, updateNowAction_});
   helpMenu_->addSeparator();
   helpMenu_->addAction(infoAction_);
@@ -423,12 +380,10 @@ void MainWindow::startUp() {
 
   session_->saved = true;
   startingUp_ = false;
-#ifdef BREVORA_HAS_TIP_WINDOW
   if (!QFileInfo::exists(QString::fromStdString(context_.paths.ProgramDir) + "NoTip.ini")) {
     TipWindow tip(context_.paths, this);
     Dialogs().exec(&tip);
   }
-#endif
 }
 
 void MainWindow::openStartFile() {
@@ -524,12 +479,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   closing_ = true;
   clearUndoHistory();
   session_->workspace().Clear();
-#ifdef BREVORA_HAS_PRODUCT_WINDOW
   if (!QFileInfo::exists(QString::fromStdString(context_.paths.UserDataDir) + "NoWer.ini")) {
     ProductWindow products(context_.paths, this);
     Dialogs().exec(&products);
   }
-#endif
   SaveWindowPlacement(this, "brevora", "MainForm");
   event->accept();
 }
