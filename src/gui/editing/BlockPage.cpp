@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "HtmlSourceEditor.h"
+#include "PictureChooser.h"
+#include "PicturePreview.h"
 #include "app/DialogService.h"
 #include "platform/TextUtils.h"
 
@@ -130,18 +131,22 @@ void BlockPage::buildEditor() {
 
   pictureGroup_ = new QGroupBox(editorPanel_);
   auto* pictureLayout = new QGridLayout(pictureGroup_);
-  picturePreview_ = new QLabel(pictureGroup_);
+  picturePreview_ = new PicturePreview(pictureGroup_);
   picturePreview_->setObjectName(QStringLiteral("WebBrowser4"));
   picturePreview_->setFixedSize(120, 90);
-  picturePreview_->setAlignment(Qt::AlignCenter);
-  picturePreview_->setStyleSheet(QStringLiteral("background: white; border: 1px solid #9DB3CF;"));
   openPicture_ = new QPushButton(pictureGroup_);
   openPicture_->setObjectName(QStringLiteral("BitBtn2"));
   noPicture_ = new QPushButton(pictureGroup_);
   noPicture_->setObjectName(QStringLiteral("BitBtn5"));
-  // Choosing and removing the block picture come with the picture tools.
-  openPicture_->setEnabled(false);
-  noPicture_->setEnabled(false);
+  pictureChooser_ = new PictureChooser(session_, this);
+  connect(pictureChooser_, &PictureChooser::documentChanged, this, &BlockPage::markChanged);
+  connect(openPicture_, &QPushButton::clicked, this, [this] {
+    if (const auto copy = pictureChooser_->ChoosePicture(PicturePlace::BlockPicture)) setPicture(*copy);
+  });
+  connect(noPicture_, &QPushButton::clicked, this, [this] {
+    markChanged();
+    setPicture(std::string());
+  });
   pictureLeft_ = new QRadioButton(pictureGroup_);
   pictureLeft_->setObjectName(QStringLiteral("RbPicLeft"));
   pictureRight_ = new QRadioButton(pictureGroup_);
@@ -290,12 +295,12 @@ void BlockPage::setPicture(const std::string& path) {
   const bool hasPicture = !path.empty();
   pictureLeft_->setEnabled(hasPicture);
   pictureRight_->setEnabled(hasPicture);
-  picturePreview_->clear();
-  if (!hasPicture) return;
+  if (!hasPicture) {
+    picturePreview_->clear();
+    return;
+  }
   // The preview shows the picture of that name in the picture folder.
-  const QPixmap picture(FromAnsi(session_.paths().ImagesDir + FileNamePart(path)));
-  if (!picture.isNull())
-    picturePreview_->setPixmap(picture.scaled(picturePreview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  picturePreview_->showFile(FromAnsi(session_.paths().ImagesDir + FileNamePart(path)));
 }
 
 void BlockPage::showBlock(const ShownBlock& shown) {

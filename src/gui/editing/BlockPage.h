@@ -22,6 +22,8 @@ class QTabWidget;
 namespace brevora {
 
 class HtmlSourceEditor;
+class PictureChooser;
+class PicturePreview;
 
 class BlockPage : public GradientWidget {
   Q_OBJECT
@@ -43,6 +45,11 @@ class BlockPage : public GradientWidget {
   QLineEdit* urlEdit() const { return url_; }
   QRadioButton* pictureLeft() const { return pictureLeft_; }
   QRadioButton* pictureRight() const { return pictureRight_; }
+  QPushButton* openPictureButton() const { return openPicture_; }
+  QPushButton* noPictureButton() const { return noPicture_; }
+  PicturePreview* picturePreview() const { return picturePreview_; }
+  PictureChooser* pictureChooser() const { return pictureChooser_; }
+  const std::string& pictureFile() const { return pictureFile_; }
   QTabWidget* editorPages() const { return editorPages_; }
   HtmlSourceEditor* htmlEditor() const { return htmlEditor_; }
   QCheckBox* overviewCheck() const { return overview_; }
@@ -96,7 +103,8 @@ class BlockPage : public GradientWidget {
   QLabel* headlineLabel_;
   QLineEdit* headline_;
   QGroupBox* pictureGroup_;
-  QLabel* picturePreview_;
+  PicturePreview* picturePreview_;
+  PictureChooser* pictureChooser_;
   QPushButton* openPicture_;
   QPushButton* noPicture_;
   QRadioButton* pictureLeft_;

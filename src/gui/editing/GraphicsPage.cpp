@@ -7,11 +7,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "PictureChooser.h"
+#include "PicturePreview.h"
 #include "editing/DesignSettings.h"
 
 namespace brevora {
@@ -19,6 +20,10 @@ namespace brevora {
 GraphicsPage::GraphicsPage(NewsletterSession& session, QWidget* parent) : GradientWidget(parent), session_(session) {
   setObjectName(QStringLiteral("GraphicsPage"));
   auto* layout = new QVBoxLayout(this);
+  chooser_ = new PictureChooser(session_, this);
+  connect(chooser_, &PictureChooser::documentChanged, this, &GraphicsPage::documentChanged);
+  const PicturePlace placeOf[3] = {PicturePlace::HeaderGraphic, PicturePlace::NewsSeparator,
+                                   PicturePlace::ImprintSeparator};
   const struct {
     std::string TNewsletterSettings::*picture;
     std::string TNewsletterSettings::*alignment;
@@ -38,16 +43,18 @@ GraphicsPage::GraphicsPage(NewsletterSession& session, QWidget* parent) : Gradie
     group.alignment = places[g].alignment;
     group.box = new QGroupBox(this);
     auto* grid = new QGridLayout(group.box);
-    group.preview = new QLabel(group.box);
+    group.preview = new PicturePreview(group.box);
     group.preview->setObjectName(QString::fromLatin1(places[g].previewName));
     group.preview->setMinimumSize(420, g == 0 ? 90 : 40);
-    group.preview->setAlignment(Qt::AlignCenter);
-    group.preview->setStyleSheet(QStringLiteral("background: white; border: 1px solid #9DB3CF;"));
     grid->addWidget(group.preview, 0, 0, 4, 1);
     group.open = new QPushButton(group.box);
     group.open->setObjectName(QString::fromLatin1(places[g].openName));
-    // Choosing a graphic comes with the picture tools.
-    group.open->setEnabled(false);
+    connect(group.open, &QPushButton::clicked, this, [this, g, place = placeOf[g]] {
+      if (const auto copy = chooser_->ChoosePicture(place)) {
+        session_.settings.*groups_[g].picture = *copy;
+        showPreview(groups_[g]);
+      }
+    });
     grid->addWidget(group.open, 0, 1, 1, 3);
     if (places[g].removeName) {
       group.remove = new QPushButton(group.box);
@@ -87,8 +94,8 @@ void GraphicsPage::retranslate() {
   groups_[1].box->setTitle(tr("Trenngrafik zwischen den Meldungen"));
   groups_[2].box->setTitle(tr("Trenngrafik über dem Impressum"));
   groups_[0].open->setText(tr("Kopfgrafik öffnen"));
-  groups_[1].open->setText(tr("Trenngrafik öffnen"));
-  groups_[2].open->setText(tr("Trenngrafik öffnen"));
+  groups_[1].open->setText(tr("Trenngrafik für News-Blöcke öffnen"));
+  groups_[2].open->setText(tr("Trenngrafik für Impressum öffnen"));
   groups_[1].remove->setText(tr("Keine Trenngrafik"));
   groups_[2].remove->setText(tr("Keine Trenngrafik", "imprint separator"));
   for (Group& group : groups_) {
@@ -128,12 +135,11 @@ void GraphicsPage::alignmentClicked() {
 }
 
 void GraphicsPage::showPreview(const Group& group) {
-  group.preview->clear();
   const std::string& path = session_.settings.*group.picture;
-  if (path.empty()) return;
-  const QPixmap picture(FromAnsi(path));
-  if (picture.isNull()) return;
-  group.preview->setPixmap(picture.scaled(group.preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  if (path.empty())
+    group.preview->clear();
+  else
+    group.preview->showFile(FromAnsi(path));
 }
 
 }  // namespace brevora

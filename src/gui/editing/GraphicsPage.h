@@ -16,6 +16,9 @@ class QRadioButton;
 
 namespace brevora {
 
+class PictureChooser;
+class PicturePreview;
+
 class GraphicsPage : public GradientWidget {
   Q_OBJECT
  public:
@@ -28,6 +31,8 @@ class GraphicsPage : public GradientWidget {
   // button 0 left, 1 centre, 2 right.
   QRadioButton* alignmentButton(int group, int button) const { return groups_[group].align[button]; }
   QPushButton* noSeparatorButton(int group) const { return groups_[group].remove; }
+  QPushButton* openButton(int group) const { return groups_[group].open; }
+  PicturePreview* preview(int group) const { return groups_[group].preview; }
   QCheckBox* headerSeparatorCheck() const { return headSeparator_; }
 
  signals:
@@ -39,7 +44,7 @@ class GraphicsPage : public GradientWidget {
  private:
   struct Group {
     QGroupBox* box = nullptr;
-    QLabel* preview = nullptr;
+    PicturePreview* preview = nullptr;
     QPushButton* open = nullptr;
     QPushButton* remove = nullptr;  // none for the header graphic
     QRadioButton* align[3] = {};
@@ -51,6 +56,7 @@ class GraphicsPage : public GradientWidget {
   void showPreview(const Group& group);
 
   NewsletterSession& session_;
+  PictureChooser* chooser_;
   Group groups_[3];
   QCheckBox* headSeparator_;
 };
