@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "PictureChooser.h"
 #include "PicturePreview.h"
@@ -104,6 +105,14 @@ void GraphicsPage::retranslate() {
     group.align[2]->setText(tr("rechts"));
   }
   headSeparator_->setText(tr("Trenngrafik unter Kopfzeile"));
+  // One width for every picture button, so the three previews line up.
+  int buttonWidth = 0;
+  for (Group& group : groups_)
+    for (QPushButton* button : {group.open, group.remove})
+      if (button) buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+  for (Group& group : groups_)
+    for (QPushButton* button : {group.open, group.remove})
+      if (button) button->setMinimumWidth(buttonWidth);
 }
 
 void GraphicsPage::changeEvent(QEvent* event) {
