@@ -203,7 +203,7 @@ class EditingPagesTest : public QObject {
     QVERIFY(blocks->editorPanel()->isVisible());
     QCOMPARE(blocks->headlineEdit()->text(), QString("A"));
     QCOMPARE(memo()->toPlainText(), QString("text A"));
-    QCOMPARE(blocks->editorPages()->currentIndex(), 1);  // the HTML page is the active one
+    QCOMPARE(blocks->editorPages()->currentIndex(), 0);  // the WYSIWYG page is the active one
     QCOMPARE(blocks->htmlEditor()->undo().Counter(), 1);
     QVERIFY(blocks->htmlEditor()->undoButton()->isEnabled());
     QCOMPARE(ReadBytes(temp() / "BKG0001.bkg"), std::string("text A\r\n"));

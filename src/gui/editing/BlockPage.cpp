@@ -1,6 +1,7 @@
 // The block list and block editor page.
 #include "BlockPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -18,14 +19,32 @@
 #include "HtmlSourceEditor.h"
 #include "PictureChooser.h"
 #include "PicturePreview.h"
+#include "WysiwygEditor.h"
 #include "app/DialogService.h"
+#include "app/Text1252.h"
+#include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
 
 namespace {
+constexpr int kWysiwygPage = 0;
 constexpr int kHtmlPage = 1;
+
+// "temp.htm" holds the text between the two editors: Windows-1252 lines ended by CR LF.
+std::string TempHtmBytes(const QString& text) {
+  std::string bytes;
+  for (const QString& line : text.split(QLatin1Char('\n'))) bytes += ToAnsi(line) + "\r\n";
+  return bytes;
 }
+
+QString TempHtmText(const std::string& bytes) {
+  QString text = FromAnsi(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  return text;
+}
+}  // namespace
 
 BlockPage::BlockPage(NewsletterSession& session, QWidget* parent) : GradientWidget(parent), session_(session) {
   setObjectName(QStringLiteral("BlockPage"));
@@ -161,16 +180,13 @@ void BlockPage::buildEditor() {
 
   editorPages_ = new QTabWidget(editorPanel_);
   editorPages_->setObjectName(QStringLiteral("pgc1"));
-  auto* wysiwygPage = new QWidget(editorPages_);
-  auto* wysiwygLayout = new QVBoxLayout(wysiwygPage);
-  wysiwygNote_ = new QLabel(wysiwygPage);
-  wysiwygNote_->setAlignment(Qt::AlignCenter);
-  wysiwygNote_->setWordWrap(true);
-  wysiwygLayout->addWidget(wysiwygNote_);
   htmlEditor_ = new HtmlSourceEditor(session_.paths().TempDir, editorPages_);
-  editorPages_->addTab(wysiwygPage, QStringLiteral("WYSIWYG"));
+  wysiwyg_ = new WysiwygEditor(editorPages_);
+  wysiwyg_->setLinkForm(htmlEditor_->linkForm());
+  editorPages_->addTab(wysiwyg_, QStringLiteral("WYSIWYG"));
   editorPages_->addTab(htmlEditor_, QStringLiteral("HTML"));
-  editorPages_->setCurrentIndex(kHtmlPage);
+  editorPages_->setCurrentIndex(kWysiwygPage);
+  connect(editorPages_, &QTabWidget::currentChanged, this, &BlockPage::editorPageChanged);
   grid->addWidget(editorPages_, 1, 0, 1, 2);
   grid->setRowStretch(1, 1);
 
@@ -179,6 +195,13 @@ void BlockPage::buildEditor() {
   connect(pictureLeft_, &QRadioButton::clicked, this, &BlockPage::markChanged);
   connect(pictureRight_, &QRadioButton::clicked, this, &BlockPage::markChanged);
   connect(htmlEditor_, &HtmlSourceEditor::edited, this, &BlockPage::markChanged);
+  // An edit on one page makes that page the source of the next synchronisation.
+  connect(htmlEditor_, &HtmlSourceEditor::edited, wysiwyg_, &WysiwygEditor::clearWysiwygChanged);
+  connect(wysiwyg_, &WysiwygEditor::edited, this, [this] {
+    htmlEditor_->clearSourceChanged();
+    markChanged();
+  });
+  connect(wysiwyg_, &WysiwygEditor::exited, this, &BlockPage::wysiwygLeft);
 }
 
 void BlockPage::retranslate() {
@@ -197,10 +220,10 @@ void BlockPage::retranslate() {
   noPicture_->setText(tr("kein Bild verwenden"));
   pictureLeft_->setText(tr("Bild links vom Text"));
   pictureRight_->setText(tr("Bild rechts vom Text"));
-  wysiwygNote_->setText(tr("Die Textansicht WYSIWYG folgt. Bitte bearbeiten Sie den Text auf der Seite HTML."));
   editorPages_->setTabText(0, QStringLiteral("WYSIWYG"));
   editorPages_->setTabText(kHtmlPage, QStringLiteral("HTML"));
   htmlEditor_->retranslate();
+  wysiwyg_->retranslate();
 }
 
 void BlockPage::changeEvent(QEvent* event) {
@@ -280,6 +303,7 @@ bool BlockPage::editorIsEmpty() const {
 }
 
 void BlockPage::storeBlockEditor() {
+  syncBlockEditors();
   if (session_.workingFile.empty()) return;
   const int page = editorPages_->currentIndex();
   session_.workspace().Select(blockList_->currentRow());
@@ -317,9 +341,62 @@ void BlockPage::showBlock(const ShownBlock& shown) {
   pictureLeft_->setChecked(block.PictureSide != "right");
   htmlEditor_->loadText(FromAnsi(block.TextHtml));
   htmlEditor_->clearSourceChanged();
+  updateRve();
+}
+
+QString BlockPage::throughTempHtm(const QString& text) const {
+  // The editors hand the text over in a file, as the rest of the program reads it; when the
+  // working folder refuses the file, the text goes over as it is rather than getting lost.
+  const fs::path file = fs::path(session_.paths().TempDir) / "temp.htm";
+  if (!WriteFileAtomically(file, TempHtmBytes(text), Durability::WorkingCopy).empty()) return text;
+  const std::optional<std::string> bytes = ReadFileBytes(file);
+  return bytes ? TempHtmText(*bytes) : text;
+}
+
+void BlockPage::updateRve() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  wysiwyg_->importHtml(throughTempHtm(htmlEditor_->text()), FromNativePath(session_.paths().TempDir));
+  std::error_code ignored;
+  fs::remove(fs::path(session_.paths().TempDir) / "temp.htm", ignored);
+  QApplication::restoreOverrideCursor();
+}
+
+void BlockPage::syncBlockEditors() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  wysiwyg_->disableUndoButton();
+  const bool sourceChanged = htmlEditor_->sourceChanged();
+  const bool wysiwygChanged = wysiwyg_->wysiwygChanged();
+  if (sourceChanged && !wysiwygChanged) {
+    wysiwyg_->importHtml(throughTempHtm(htmlEditor_->text()), FromNativePath(session_.paths().TempDir));
+  } else if (wysiwygChanged && !sourceChanged) {
+    // A change of the source text like any other: recorded as an undo snapshot.
+    htmlEditor_->loadText(throughTempHtm(wysiwyg_->exportHtml()));
+    markChanged();
+  }
+  htmlEditor_->clearSourceChanged();
+  wysiwyg_->clearWysiwygChanged();
+  QApplication::restoreOverrideCursor();
+}
+
+void BlockPage::editorPageChanged(int page) {
+  // Only the page that was left is the source of the synchronisation.
+  if (page == kWysiwygPage)
+    wysiwyg_->clearWysiwygChanged();
+  else
+    htmlEditor_->clearSourceChanged();
+  syncBlockEditors();
+}
+
+void BlockPage::wysiwygLeft() {
+  // Leaving the formatted text with changes writes the template, as a safety copy.
+  if (!wysiwyg_->wysiwygChanged() || session_.workingFile.empty()) return;
+  syncBlockEditors();
+  const std::string error = session_.writeWorkingFile();
+  if (!error.empty()) showMessage({tr("Fehler").toStdString(), error, true}, MessageIcon::Error);
 }
 
 void BlockPage::selectBlock(int row) {
+  syncBlockEditors();
   htmlEditor_->setRecording(true);
   htmlEditor_->clearUndoHistory();
   picturePreview_->clear();
@@ -352,6 +429,8 @@ void BlockPage::emptyEditor() {
   url_->clear();
   htmlEditor_->loadText(QString());
   htmlEditor_->clearSourceChanged();
+  wysiwyg_->clearText();
+  wysiwyg_->clearWysiwygChanged();
 }
 
 void BlockPage::newBlock() {

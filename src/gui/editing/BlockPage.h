@@ -22,6 +22,7 @@ class QTabWidget;
 namespace brevora {
 
 class HtmlSourceEditor;
+class WysiwygEditor;
 class PictureChooser;
 class PicturePreview;
 
@@ -37,6 +38,8 @@ class BlockPage : public GradientWidget {
   // After a template was loaded: the list refilled, the first block selected and shown.
   void showBlocksAfterLoad();
   void clearUndoHistory();
+  // Copies the text of the editor that was edited onto the other, through "temp.htm".
+  void syncBlockEditors();
 
   QListWidget* blockList() const { return blockList_; }
   QWidget* editorPanel() const { return editorPanel_; }
@@ -52,6 +55,7 @@ class BlockPage : public GradientWidget {
   const std::string& pictureFile() const { return pictureFile_; }
   QTabWidget* editorPages() const { return editorPages_; }
   HtmlSourceEditor* htmlEditor() const { return htmlEditor_; }
+  WysiwygEditor* wysiwygEditor() const { return wysiwyg_; }
   QCheckBox* overviewCheck() const { return overview_; }
   QLineEdit* overviewHeadingEdit() const { return overviewHeading_; }
   QCheckBox* numberingCheck() const { return numbering_; }
@@ -84,6 +88,10 @@ class BlockPage : public GradientWidget {
   void showMessage(const WorkspaceMessage& message, MessageIcon icon);
   void markChanged();
   void tintControls();
+  void updateRve();
+  QString throughTempHtm(const QString& text) const;
+  void editorPageChanged(int page);
+  void wysiwygLeft();
 
   NewsletterSession& session_;
   std::string pictureFile_;  // the block picture, already resolved
@@ -114,7 +122,7 @@ class BlockPage : public GradientWidget {
   QLabel* urlLabel_;
   QLineEdit* url_;
   QTabWidget* editorPages_;
-  QLabel* wysiwygNote_;
+  WysiwygEditor* wysiwyg_;
   HtmlSourceEditor* htmlEditor_;
 };
 
