@@ -167,7 +167,8 @@ WysiwygImport PrepareWysiwygImport(const QString& html) {
       continue;
     }
     if (looseList && !inLooseItem && !c.isSpace()) closeLooseList();
-    out += c;
+    // A "<" that starts no tag is text to a browser; Qt's reader would take it for one.
+    out += c == QLatin1Char('<') ? QStringLiteral("&lt;") : QString(c);
     ++i;
   }
   closeLooseList();

@@ -190,7 +190,7 @@ int PointSizeForHtmlSize(int htmlSize) { return kPointSizes[std::clamp(htmlSize,
 int HtmlSizeForPointSize(double points) {
   int best = 1;
   for (int size = 2; size <= 7; ++size)
-    if (points >= (kPointSizes[size - 2] + kPointSizes[size - 1]) / 2.0) best = size;
+    if (points > (kPointSizes[size - 2] + kPointSizes[size - 1]) / 2.0) best = size;
   return best;
 }
 

@@ -22,7 +22,7 @@ constexpr int kWysiwygDefaultPointSize = 10;
 
 // HTML font sizes 1 to 7 shown as 8, 10, 12, 14, 18, 24 and 36 points.
 int PointSizeForHtmlSize(int htmlSize);
-// The nearest of the seven HTML sizes for a point size.
+// The nearest of the seven HTML sizes for a point size; halfway goes to the smaller one.
 int HtmlSizeForPointSize(double points);
 
 QString WriteWysiwygHtml(const QTextDocument& document);
