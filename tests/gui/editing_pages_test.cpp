@@ -31,6 +31,7 @@
 #include "editing/HtmlSourceEditor.h"
 #include "editing/LinkForm.h"
 #include "../support/ScratchFolder.h"
+#include "support/GuiSandbox.h"
 
 namespace brevora {
 namespace {
@@ -38,39 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::ScratchFolder;
+using testing::ScriptedDialogs;
 using testing::WriteBytes;
-
-// Answers every dialog from a script and records what was shown.
-class ScriptedDialogs : public DialogService {
- public:
-  std::vector<MessageRequest> messages;
-  std::deque<QMessageBox::StandardButton> answers;
-  std::deque<QColor> colours;
-  std::deque<std::function<int(QDialog*)>> dialogs;
-
-  QMessageBox::StandardButton message(QWidget*, const MessageRequest& request) override {
-    messages.push_back(request);
-    if (answers.empty()) return QMessageBox::Ok;
-    const auto answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  QString openFile(QWidget*, const FileRequest&) override { return {}; }
-  QString saveFile(QWidget*, const FileRequest&) override { return {}; }
-  QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-  QColor chooseColor(QWidget*, const QColor&) override {
-    if (colours.empty()) return {};
-    const QColor colour = colours.front();
-    colours.pop_front();
-    return colour;
-  }
-  int exec(QDialog* dialog) override {
-    if (dialogs.empty()) return QDialog::Rejected;
-    auto answer = std::move(dialogs.front());
-    dialogs.pop_front();
-    return answer(dialog);
-  }
-};
 
 // Counts the signals that make the newsletter unsaved.
 class ChangeCounter : public QObject {
@@ -331,7 +301,7 @@ class EditingPagesTest : public QObject {
   void linkDialogAddressIsCompletedAndKept() {
     memo()->setFocus();
     select(memo(), 0, 4);
-    dialogs.dialogs.push_back([](QDialog* dialog) {
+    dialogs.execAnswers.push_back([](QDialog* dialog) {
       static_cast<LinkForm*>(dialog)->linkEdit()->setText("www.korvane.example");
       return int(QDialog::Accepted);
     });
@@ -341,7 +311,7 @@ class EditingPagesTest : public QObject {
 
     // Blanks only: nothing is inserted; the field keeps what was typed.
     const QString before = memo()->toPlainText();
-    dialogs.dialogs.push_back([](QDialog* dialog) {
+    dialogs.execAnswers.push_back([](QDialog* dialog) {
       auto* form = static_cast<LinkForm*>(dialog);
       if (form->linkEdit()->text() != "www.korvane.example") return int(QDialog::Rejected);
       form->linkEdit()->setText("   ");
@@ -354,7 +324,7 @@ class EditingPagesTest : public QObject {
   void colourToolWritesUpperCaseHex() {
     memo()->setFocus();
     select(memo(), 0, 4);
-    dialogs.colours.push_back(QColor(255, 0, 0));
+    dialogs.colourAnswers.push_back(QColor(255, 0, 0));
     QTest::mouseClick(blocks->htmlEditor()->toolButton("color"), Qt::LeftButton);
     QCOMPARE(memo()->toPlainText(), QString("<font color=#FF0000>text</font> A"));
   }
@@ -484,22 +454,22 @@ class EditingPagesTest : public QObject {
   void textColourEqualToTheBackgroundAsks() {
     session->settings.BKGColor = "#FFFFFF";
     session->settings.TextColor = "#000000";
-    dialogs.colours.push_back(QColor(255, 255, 255));
-    dialogs.answers.push_back(QMessageBox::No);
+    dialogs.colourAnswers.push_back(QColor(255, 255, 255));
+    dialogs.messageAnswers.push_back(QMessageBox::No);
     QTest::mouseClick(colours->colourButton(ColourField::Text), Qt::LeftButton);
     QCOMPARE(dialogs.messages.size(), std::size_t(1));
     QCOMPARE(dialogs.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(session->settings.TextColor, std::string("#000000"));
     QCOMPARE(changes, 0);
 
-    dialogs.colours.push_back(QColor(255, 255, 255));
-    dialogs.answers.push_back(QMessageBox::Yes);
+    dialogs.colourAnswers.push_back(QColor(255, 255, 255));
+    dialogs.messageAnswers.push_back(QMessageBox::Yes);
     QTest::mouseClick(colours->colourPanel(ColourField::Text), Qt::LeftButton);
     QCOMPARE(session->settings.TextColor, std::string("#FFFFFF"));
     QCOMPARE(changes, 1);
 
     // The border colour is never compared; a cancelled dialog changes nothing.
-    dialogs.colours.push_back(QColor(255, 255, 255));
+    dialogs.colourAnswers.push_back(QColor(255, 255, 255));
     QTest::mouseClick(colours->colourButton(ColourField::Border), Qt::LeftButton);
     QCOMPARE(session->settings.Bordercolor, std::string("#FFFFFF"));
     QCOMPARE(dialogs.messages.size(), std::size_t(2));

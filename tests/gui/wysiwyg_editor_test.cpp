@@ -38,15 +38,6 @@ using testing::WriteBytes;
 
 class Dialogs : public testing::ScriptedDialogs {
  public:
-  std::deque<QColor> colours;
-  QColor offered;
-  QColor chooseColor(QWidget*, const QColor& initial) override {
-    offered = initial;
-    if (colours.empty()) return {};
-    const QColor colour = colours.front();
-    colours.pop_front();
-    return colour;
-  }
   // The next link dialog: remembers the address it offered, answers with address.
   void answerLink(const QString& address, QString* offered = nullptr) {
     execAnswers.push_back([address, offered](QDialog* dialog) {
@@ -373,14 +364,14 @@ class WysiwygEditorTest : public QObject {
     select(6, 11);
     editor()->fontSizeBox()->setCurrentIndex(editor()->fontSizeBox()->findText("24"));
     editor()->applyFontSize(editor()->fontSizeBox()->currentIndex());
-    dialogs->colours.push_back(QColor(0xFF, 0, 0));
+    dialogs->colourAnswers.push_back(QColor(0xFF, 0, 0));
     QTest::mouseClick(tool("color"), Qt::LeftButton);
     QCOMPARE(editor()->exportHtml(), QString("klein <font size=\"6\" color=\"#FF0000\">gross</font>"));
     QCOMPARE(editor()->fontSizeBox()->currentText(), QString("24"));
     select(7, 8);
-    dialogs->colours.push_back(QColor());  // cancelled
+    dialogs->colourAnswers.push_back(QColor());  // cancelled
     QTest::mouseClick(tool("color"), Qt::LeftButton);
-    QCOMPARE(dialogs->offered, QColor(0xFF, 0, 0));
+    QCOMPARE(dialogs->offeredColour, QColor(0xFF, 0, 0));
     QCOMPARE(editor()->exportHtml(), QString("klein <font size=\"6\" color=\"#FF0000\">gross</font>"));
   }
 

@@ -22,11 +22,13 @@ class ScriptedDialogs : public DialogService {
   std::deque<QString> openAnswers;                         // default: cancelled
   std::deque<QString> saveAnswers;                         // default: cancelled
   std::deque<std::function<int(QDialog*)>> execAnswers;    // default: rejected
+  std::deque<QColor> colourAnswers;                        // default: cancelled
 
   std::vector<MessageRequest> messages;
   std::vector<FileRequest> openRequests;
   std::vector<FileRequest> saveRequests;
   std::vector<QString> executed;  // object names of the dialogs run
+  QColor offeredColour;           // the colour the last colour dialog started with
 
   ScriptedDialogs() { SetDialogs(this); }
   ~ScriptedDialogs() override { SetDialogs(nullptr); }
@@ -47,7 +49,13 @@ class ScriptedDialogs : public DialogService {
     return Next(saveAnswers);
   }
   QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-  QColor chooseColor(QWidget*, const QColor&) override { return {}; }
+  QColor chooseColor(QWidget*, const QColor& initial) override {
+    offeredColour = initial;
+    if (colourAnswers.empty()) return {};
+    const QColor colour = colourAnswers.front();
+    colourAnswers.pop_front();
+    return colour;
+  }
   int exec(QDialog* dialog) override {
     executed.push_back(dialog->objectName());
     if (execAnswers.empty()) return QDialog::Rejected;
