@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -182,9 +183,7 @@ void MainWindow::createPages() {
   blocks->setObjectName("BlockPage");
   addPage(blocks);
   pageHooks_.push_back({[blocks] { blocks->loadFromSession(); }, [blocks] { blocks->retranslate(); }});
-  storeBlock_ = [blocks] { blocks->storeBlockEditor(); };
-  showBlocks_ = [blocks] { blocks->showBlocksAfterLoad(); };
-  clearUndo_ = [blocks] { blocks->clearUndoHistory(); };
+  blockPage_ = blocks;
   connect(blocks, &BlockPage::documentChanged, this, &MainWindow::markChanged);
   auto* headerFooter = new HeaderFooterPage(session, pages_);
   headerFooter->setObjectName("HeaderFooterPage");
@@ -419,13 +418,12 @@ void MainWindow::copySampleTemplates() {
 }
 
 void MainWindow::storeBlockEditor() {
-  if (storeBlock_) storeBlock_();
-  else session_->writeWorkingFile();
+  blockPage_->storeBlockEditor();
 }
 
 void MainWindow::showLoadedTemplate() {
   for (const PageHooks& hooks : pageHooks_) hooks.loadFromSession();
-  if (showBlocks_) showBlocks_();
+  blockPage_->showBlocksAfterLoad();
 }
 
 int MainWindow::currentPage() const { return pages_->currentIndex(); }
@@ -441,8 +439,11 @@ void MainWindow::updateTitle() {
   setWindowTitle(ProgramTitle() + " [" + FromNativePath(session_->workingFile.filename().string()) + "]");
 }
 
-void MainWindow::clearUndoHistory() {
-  if (clearUndo_) clearUndo_();
+void MainWindow::clearUndoHistory() { blockPage_->clearUndoHistory(); }
+
+void MainWindow::focusBlockList() {
+  // Entering the list stores the block editor, as a click into it would.
+  blockPage_->blockList()->setFocus();
 }
 
 void MainWindow::markChanged() {

@@ -21,6 +21,8 @@ class QToolButton;
 
 namespace brevora {
 
+class BlockPage;
+
 class LanguageManager;
 
 // What the program entry hands the main window.
@@ -57,6 +59,7 @@ class MainWindow : public QMainWindow, public TemplateHost {
   void pageChangeHandling() override;
   void updateTitle() override;
   void clearUndoHistory() override;
+  void focusBlockList() override;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -88,9 +91,7 @@ class MainWindow : public QMainWindow, public TemplateHost {
     std::function<void()> retranslate;
   };
   std::vector<PageHooks> pageHooks_;
-  std::function<void()> storeBlock_;
-  std::function<void()> showBlocks_;
-  std::function<void()> clearUndo_;
+  BlockPage* blockPage_ = nullptr;
   std::vector<QLabel*> placeholderNotes_;
 
   QLabel* header_ = nullptr;

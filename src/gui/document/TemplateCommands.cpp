@@ -240,6 +240,8 @@ bool TemplateCommands::saveWithDialog() {
 bool TemplateCommands::save() {
   host_.storeBlockEditor();
   const bool result = session_.saveFileName.empty() ? saveWithDialog() : saveToSaveFileName();
+  // The selection survives the store; on the block page the list takes the focus back.
+  if (host_.currentPage() == 0) host_.focusBlockList();
   // The template is written once more to the working file, which the store keeps current.
   session_.writeWorkingFile();
   return result;

@@ -30,6 +30,8 @@ class TemplateHost {
   virtual void pageChangeHandling() = 0;
   virtual void updateTitle() = 0;
   virtual void clearUndoHistory() = 0;
+  // Gives the block list the keyboard focus (which stores the block editor).
+  virtual void focusBlockList() = 0;
 };
 
 class TemplateCommands : public QObject {
