@@ -1,6 +1,9 @@
 // Gradient colouring of the controls on the pages.
 #include "app/GradientColouring.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -30,6 +33,14 @@ const QSet<QString>& NamedControls() {
 QColor PageGradientColourAt(int position, int length) {
   const unsigned value = GradientColorAt(kGradientStart, kGradientEnd, position, length);
   return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void PaintPageGradient(QWidget* widget, int height) {
+  QPainter painter(widget);
+  QLinearGradient gradient(0, 0, 0, height);
+  gradient.setColorAt(0, PageGradientColourAt(0, 2));
+  gradient.setColorAt(1, PageGradientColourAt(1, 2));
+  painter.fillRect(QRect(0, 0, widget->width(), height), gradient);
 }
 
 void ColourControlsOnGradient(QWidget* page) {

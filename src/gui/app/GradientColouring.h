@@ -12,6 +12,10 @@ namespace brevora {
 // The dialog gradient: start 16643823 and end 15784647 (red in the low byte).
 QColor PageGradientColourAt(int position, int length);
 
+// Fills the top `height` pixels of widget with the dialog gradient; for paint events of pages
+// and dialogs.
+void PaintPageGradient(QWidget* widget, int height);
+
 // Colours every marked or named control below page; run when the window is shown and on
 // every resize.
 void ColourControlsOnGradient(QWidget* page);

@@ -60,11 +60,7 @@ class NotePage : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, PageGradientColourAt(0, 2));
-    gradient.setColorAt(1, PageGradientColourAt(1, 2));
-    painter.fillRect(rect(), gradient);
+    PaintPageGradient(this, height());
   }
 };
 

@@ -4,8 +4,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,11 +62,7 @@ void CloseForm::changeEvent(QEvent* event) {
 }
 
 void CloseForm::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  QLinearGradient gradient(0, 0, 0, height());
-  gradient.setColorAt(0, PageGradientColourAt(0, 2));
-  gradient.setColorAt(1, PageGradientColourAt(1, 2));
-  painter.fillRect(rect(), gradient);
+  PaintPageGradient(this, height());
 }
 
 }  // namespace brevora

@@ -34,12 +34,12 @@ constexpr int kHtmlPage = 1;
 // "temp.htm" holds the text between the two editors: Windows-1252 lines ended by CR LF.
 std::string TempHtmBytes(const QString& text) {
   std::string bytes;
-  for (const QString& line : text.split(QLatin1Char('\n'))) bytes += ToAnsi(line) + "\r\n";
+  for (const QString& line : text.split(QLatin1Char('\n'))) bytes += ToCp1252(line) + "\r\n";
   return bytes;
 }
 
 QString TempHtmText(const std::string& bytes) {
-  QString text = FromAnsi(bytes);
+  QString text = FromCp1252(bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   return text;
@@ -106,7 +106,7 @@ BlockPage::BlockPage(NewsletterSession& session, QWidget* parent) : GradientWidg
     markChanged();
   });
   connect(overviewHeading_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    session_.settings.UebersichtText = ToAnsi(text);
+    session_.settings.UebersichtText = ToCp1252(text);
     markChanged();
   });
   connect(numbering_, &QCheckBox::clicked, this, [this](bool checked) {
@@ -251,7 +251,7 @@ void BlockPage::loadFromSession() {
   const TNewsletterSettings& settings = session_.settings;
   const bool overview = IsTrue(settings.Uebersicht);
   overview_->setChecked(overview);
-  overviewHeading_->setText(FromAnsi(settings.UebersichtText));
+  overviewHeading_->setText(FromCp1252(settings.UebersichtText));
   numbering_->setChecked(IsTrue(settings.Nummern));
   overviewHeading_->setVisible(overview);
   numbering_->setVisible(overview);
@@ -272,7 +272,7 @@ void BlockPage::showMessage(const WorkspaceMessage& message, MessageIcon icon) {
 void BlockPage::refreshList() {
   refreshing_ = true;
   blockList_->clear();
-  for (const std::string& caption : session_.workspace().Captions()) blockList_->addItem(FromAnsi(caption));
+  for (const std::string& caption : session_.workspace().Captions()) blockList_->addItem(FromCp1252(caption));
   blockList_->setCurrentRow(session_.workspace().Selection());
   if (session_.workspace().Selection() < 0) blockList_->clearSelection();
   refreshing_ = false;
@@ -287,10 +287,10 @@ bool BlockPage::eventFilter(QObject* watched, QEvent* event) {
 
 TNewsBlock BlockPage::editorBlock() const {
   TNewsBlock block;
-  block.Headline = ToAnsi(headline_->text());
+  block.Headline = ToCp1252(headline_->text());
   block.PictureFile = pictureFile_;
-  block.LinkText = ToAnsi(linkText_->text());
-  block.LinkUrl = ToAnsi(url_->text());
+  block.LinkText = ToCp1252(linkText_->text());
+  block.LinkUrl = ToCp1252(url_->text());
   block.PictureSide = pictureRight_->isChecked() ? "right" : "left";
   block.TextHtml = htmlEditor_->storedText();
   return block;
@@ -324,7 +324,7 @@ void BlockPage::setPicture(const std::string& path) {
     return;
   }
   // The preview shows the picture of that name in the picture folder.
-  picturePreview_->showFile(FromAnsi(session_.paths().ImagesDir + FileNamePart(path)));
+  picturePreview_->showFile(FromCp1252(session_.paths().ImagesDir + FileNamePart(path)));
 }
 
 void BlockPage::showBlock(const ShownBlock& shown) {
@@ -333,13 +333,13 @@ void BlockPage::showBlock(const ShownBlock& shown) {
     return;
   }
   const TNewsBlock& block = shown.block;
-  headline_->setText(FromAnsi(block.Headline));
+  headline_->setText(FromCp1252(block.Headline));
   setPicture(block.PictureFile);
-  linkText_->setText(FromAnsi(block.LinkText));
-  url_->setText(FromAnsi(block.LinkUrl));
+  linkText_->setText(FromCp1252(block.LinkText));
+  url_->setText(FromCp1252(block.LinkUrl));
   pictureRight_->setChecked(block.PictureSide == "right");
   pictureLeft_->setChecked(block.PictureSide != "right");
-  htmlEditor_->loadText(FromAnsi(block.TextHtml));
+  htmlEditor_->loadText(FromCp1252(block.TextHtml));
   htmlEditor_->clearSourceChanged();
   updateRve();
 }

@@ -123,7 +123,7 @@ ColoursFontsPage::ColoursFontsPage(NewsletterSession& session, QWidget* parent)
   });
   connect(borderWidth_, &QLineEdit::textChanged, this, [this](const QString& text) {
     // Typing a width is kept but does not make the newsletter unsaved; only the arrows do.
-    session_.settings.Bordesize = ToAnsi(text);
+    session_.settings.Bordesize = ToCp1252(text);
     if (MarksDocumentChanged(DesignEdit::BorderWidthTyped)) emit documentChanged();
   });
   connect(borderUp_, &QToolButton::clicked, this, [this] { stepBorderWidth(+1); });
@@ -179,10 +179,10 @@ void ColoursFontsPage::loadFromSession() {
   showBorderControls(IsTrue(settings.Border));
   {
     const QSignalBlocker block(borderWidth_);
-    borderWidth_->setText(FromAnsi(settings.Bordesize));
+    borderWidth_->setText(FromCp1252(settings.Bordesize));
   }
   const QSignalBlocker block(font_);
-  const QString font = FromAnsi(settings.Font);
+  const QString font = FromCp1252(settings.Font);
   if (font_->findText(font) < 0) font_->addItem(font);
   font_->setCurrentText(font);
   fontPanel_->setText(font);
@@ -221,7 +221,7 @@ void ColoursFontsPage::chooseColour(ColourField field) {
 
 void ColoursFontsPage::stepBorderWidth(int step) {
   emit documentChanged();
-  const auto width = StepBorderWidth(ToAnsi(borderWidth_->text()), step);
+  const auto width = StepBorderWidth(ToCp1252(borderWidth_->text()), step);
   if (!width) {
     MessageRequest request;
     request.caption = tr("Fehler");
@@ -230,7 +230,7 @@ void ColoursFontsPage::stepBorderWidth(int step) {
     Dialogs().message(this, request);
     return;
   }
-  borderWidth_->setText(FromAnsi(*width));
+  borderWidth_->setText(FromCp1252(*width));
   session_.settings.Bordesize = *width;
 }
 
@@ -244,7 +244,7 @@ void ColoursFontsPage::showBorderControls(bool on) {
 void ColoursFontsPage::fontChosen(const QString& font) {
   fontPanel_->setText(font);
   fontPanel_->setFont(QFont(font, 14));
-  session_.settings.Font = ToAnsi(font);
+  session_.settings.Font = ToCp1252(font);
   if (MarksDocumentChanged(DesignEdit::Font)) emit documentChanged();
 }
 

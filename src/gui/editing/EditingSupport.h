@@ -8,13 +8,11 @@
 #include <QWidget>
 #include <string>
 
+#include "app/GradientColouring.h"
+#include "app/Text1252.h"
 #include "compose/TextConversion.h"
 
 namespace brevora {
-
-// Core text is Windows-1252; characters it cannot hold become "?".
-QString FromAnsi(const std::string& text);
-std::string ToAnsi(const QString& text);
 
 QColor ToQColor(ColorValue value);
 ColorValue ToColorValue(const QColor& colour);
@@ -22,9 +20,6 @@ ColorValue ToColorValue(const QColor& colour);
 // True while the English translation is installed. Asked at the moment a text is needed,
 // so a language switch takes effect at once.
 bool EnglishInterface();
-
-// The program's dialog gradient, #EFF6FD at the top to #C7DAF0 at the bottom.
-QColor GradientColourAt(int position, int length);
 
 // A page or dialog whose background is the dialog gradient.
 class GradientWidget : public QWidget {

@@ -148,7 +148,7 @@ void GraphicsPage::showPreview(const Group& group) {
   if (path.empty())
     group.preview->clear();
   else
-    group.preview->showFile(FromAnsi(path));
+    group.preview->showFile(FromCp1252(path));
 }
 
 }  // namespace brevora

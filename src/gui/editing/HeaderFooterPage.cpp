@@ -125,7 +125,7 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
     entry.label->setBuddy(entry.edit);
     const auto value = entry.value;
     connect(entry.edit, &QLineEdit::textChanged, this, [this, value](const QString& text) {
-      session_.settings.*value = ToAnsi(text);
+      session_.settings.*value = ToCp1252(text);
       markChanged();
     });
   }
@@ -147,7 +147,7 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
     markChanged();
   });
   connect(anchorText_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    session_.settings.Anchortext = ToAnsi(text);
+    session_.settings.Anchortext = ToCp1252(text);
     markChanged();
   });
   connect(anchorAlign_, &QComboBox::activated, this, [this](int index) {
@@ -217,7 +217,7 @@ void HeaderFooterPage::retranslate() {
     extensions_->clear();
     extensions_->addItem(tr("Betreff erweitern"));
     for (const std::string& extension : SubjectExtensions(EnglishInterface() ? Language::English : Language::German))
-      extensions_->addItem(FromAnsi(extension));
+      extensions_->addItem(FromCp1252(extension));
     extensions_->setCurrentIndex(0);
   }
   extensions_->setToolTip(tr("Wählen Sie Ihre Betreff Erweiterung"));
@@ -247,10 +247,10 @@ void HeaderFooterPage::loadFromSession() {
     // Filling the controls is no edit: their change signals are held back.
     for (const TextField& entry : fields_) {
       const QSignalBlocker blockField(entry.edit);
-      entry.edit->setText(FromAnsi(settings.*entry.value));
+      entry.edit->setText(FromCp1252(settings.*entry.value));
     }
     const QSignalBlocker blockAnchorText(anchorText_);
-    anchorText_->setText(FromAnsi(settings.Anchortext));
+    anchorText_->setText(FromCp1252(settings.Anchortext));
     anchor_->setChecked(IsTrue(settings.Anchor));
     anchorAlign_->setCurrentIndex(AnchorAlignIndex(settings.Anchoralign));
     showAnchorControls(IsTrue(settings.Anchor));
@@ -263,7 +263,7 @@ void HeaderFooterPage::loadFromSession() {
   // while the main window is being built does not.
   {
     const QSignalBlocker block(subject_);
-    subject_->setText(FromAnsi(settings.Berteff));
+    subject_->setText(FromCp1252(settings.Berteff));
   }
   if (window()->isVisible() && CheckedSubject(settings.Berteff, EnglishInterface() ? Language::English : Language::German))
     subjectChanged(subject_->text());
@@ -278,9 +278,9 @@ void HeaderFooterPage::showAnchorControls(bool on) {
 void HeaderFooterPage::markChanged() { emit documentChanged(); }
 
 void HeaderFooterPage::subjectChanged(const QString& text) {
-  const auto replaced = CheckedSubject(ToAnsi(text), EnglishInterface() ? Language::English : Language::German);
+  const auto replaced = CheckedSubject(ToCp1252(text), EnglishInterface() ? Language::English : Language::German);
   if (!replaced) {
-    session_.settings.Berteff = ToAnsi(text);
+    session_.settings.Berteff = ToCp1252(text);
     markChanged();
     return;
   }
@@ -292,13 +292,13 @@ void HeaderFooterPage::subjectChanged(const QString& text) {
   request.alwaysOnTop = true;
   Dialogs().message(this, request);
   // Setting the new subject runs the check again; it finds nothing and marks changed.
-  subject_->setText(FromAnsi(*replaced));
+  subject_->setText(FromCp1252(*replaced));
   subject_->setCursorPosition(static_cast<int>(subject_->text().size()));
   markChanged();
 }
 
 void HeaderFooterPage::extensionChosen(int index) {
-  if (index > 0) subject_->setText(FromAnsi(ExtendSubject(ToAnsi(extensions_->itemText(index)), ToAnsi(subject_->text()))));
+  if (index > 0) subject_->setText(FromCp1252(ExtendSubject(ToCp1252(extensions_->itemText(index)), ToCp1252(subject_->text()))));
   const QSignalBlocker block(extensions_);
   extensions_->setCurrentIndex(0);
 }

@@ -158,13 +158,13 @@ void HtmlSourceEditor::wrapSelection(const std::string& opening, const std::stri
     return;
   }
   const SourceEdit edit =
-      WrapSelection(ToAnsi(text()), SelectionStart(cursor), SelectionLength(cursor), opening, closing);
+      WrapSelection(ToCp1252(text()), SelectionStart(cursor), SelectionLength(cursor), opening, closing);
   replaceText(edit.text, edit.selectionStart, edit.selectionLength);
 }
 
 void HtmlSourceEditor::replaceText(const std::string& text, int selectionStart, int selectionLength) {
   // One replacement of the whole text is one change, hence one snapshot.
-  memo_->setPlainText(FromAnsi(text));
+  memo_->setPlainText(FromCp1252(text));
   QTextCursor cursor = memo_->textCursor();
   cursor.setPosition(selectionStart);
   cursor.setPosition(selectionStart + selectionLength, QTextCursor::KeepAnchor);
@@ -172,7 +172,7 @@ void HtmlSourceEditor::replaceText(const std::string& text, int selectionStart, 
 }
 
 void HtmlSourceEditor::fontSizeChosen(int index) {
-  const auto opening = FontSizeOpeningTag(index, ToAnsi(fontSize_->itemText(index)));
+  const auto opening = FontSizeOpeningTag(index, ToCp1252(fontSize_->itemText(index)));
   if (opening) {
     memo_->setFocus(Qt::OtherFocusReason);
     wrapSelection(*opening, "</font>");
@@ -183,7 +183,7 @@ void HtmlSourceEditor::fontSizeChosen(int index) {
 void HtmlSourceEditor::insertLink() {
   // The dialog keeps the address entered last.
   if (Dialogs().exec(linkForm_) != QDialog::Accepted) return;
-  const auto opening = LinkOpeningTag(ToAnsi(linkForm_->address()));
+  const auto opening = LinkOpeningTag(ToCp1252(linkForm_->address()));
   if (!opening) return;
   memo_->setFocus(Qt::OtherFocusReason);
   wrapSelection(*opening, "</a>");
@@ -203,7 +203,7 @@ void HtmlSourceEditor::insertColour() {
 }
 
 void HtmlSourceEditor::insertBreak() {
-  const SourceEdit edit = InsertBreakAtCaret(ToAnsi(text()), memo_->textCursor().selectionStart());
+  const SourceEdit edit = InsertBreakAtCaret(ToCp1252(text()), memo_->textCursor().selectionStart());
   replaceText(edit.text, edit.selectionStart, 0);
 }
 
@@ -226,7 +226,7 @@ bool HtmlSourceEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void HtmlSourceEditor::textChanged() {
   sourceChanged_ = true;
-  const std::string error = undo_.OnTextChanged(ToAnsi(text()));
+  const std::string error = undo_.OnTextChanged(ToCp1252(text()));
   refreshUndoButton();
   if (!loading_) emit edited();
   if (!error.empty()) {
@@ -257,6 +257,6 @@ void HtmlSourceEditor::loadText(const QString& text) {
   loading_ = false;
 }
 
-std::string HtmlSourceEditor::storedText() const { return JoinEditorLines(ToAnsi(text())); }
+std::string HtmlSourceEditor::storedText() const { return JoinEditorLines(ToCp1252(text())); }
 
 }  // namespace brevora

@@ -5,8 +5,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -63,11 +61,7 @@ void LinkForm::retranslate() {
 
 void LinkForm::paintEvent(QPaintEvent*) {
   // Two gradients side by side, as the program's other dialogs have.
-  QPainter painter(this);
-  QLinearGradient gradient(0, 0, 0, height());
-  gradient.setColorAt(0, GradientColourAt(0, 2));
-  gradient.setColorAt(1, GradientColourAt(1, 2));
-  painter.fillRect(rect(), gradient);
+  PaintPageGradient(this, height());
 }
 
 void LinkForm::changeEvent(QEvent* event) {

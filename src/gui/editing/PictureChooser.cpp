@@ -68,14 +68,14 @@ bool PictureChooser::scaleCopy(const std::string& copy) {
   // it was moved aside, its ".$$$" backup is what remains of it.
   std::error_code ignored;
   fs::remove(copy, ignored);
-  showProblem(result.status, FromAnsi(copy));
+  showProblem(result.status, FromCp1252(copy));
   return false;
 }
 
 void PictureChooser::showProblem(const PictureStatus& status, const QString& file) {
   MessageRequest request;
   request.caption = tr("Fehler");
-  request.text = ProblemText(status, file, FromAnsi(session_.paths().ImagesDir));
+  request.text = ProblemText(status, file, FromCp1252(session_.paths().ImagesDir));
   request.icon = MessageIcon::Error;
   request.alwaysOnTop = true;
   Dialogs().message(page_, request);

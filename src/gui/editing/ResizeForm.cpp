@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -144,7 +142,7 @@ void TResizeForm::showQuality() {
 }
 
 void TResizeForm::confirmWidth() {
-  const WidthCheck check = CheckWidthText(ToAnsi(widthEdit_->text()));
+  const WidthCheck check = CheckWidthText(ToCp1252(widthEdit_->text()));
   if (check.verdict == WidthVerdict::Accepted) {
     width_ = check.width;
     accept();
@@ -161,11 +159,7 @@ void TResizeForm::confirmWidth() {
 
 void TResizeForm::paintEvent(QPaintEvent*) {
   // The gradient of the program's other dialogs.
-  QPainter painter(this);
-  QLinearGradient gradient(0, 0, 0, height());
-  gradient.setColorAt(0, GradientColourAt(0, 2));
-  gradient.setColorAt(1, GradientColourAt(1, 2));
-  painter.fillRect(rect(), gradient);
+  PaintPageGradient(this, height());
 }
 
 void TResizeForm::changeEvent(QEvent* event) {

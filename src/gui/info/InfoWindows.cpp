@@ -2,23 +2,20 @@
 #include "InfoWindows.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "app/DialogService.h"
+#include "app/SystemServices.h"
 #include "editing/EditingSupport.h"
 #include "platform/FileUtils.h"
 
@@ -45,16 +42,8 @@ QLabel* AddressLabel(const QString& text, const QString& address, QWidget* paren
   auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()),
                            parent);
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-  QObject::connect(label, &QLabel::linkActivated, [](const QString& link) { OpenAddress(link); });
+  QObject::connect(label, &QLabel::linkActivated, [](const QString& link) { OpenDocument(link); });
   return label;
-}
-
-void PaintGradient(QWidget* widget, int height) {
-  QPainter painter(widget);
-  QLinearGradient gradient(0, 0, 0, height);
-  gradient.setColorAt(0, GradientColourAt(0, 2));
-  gradient.setColorAt(1, GradientColourAt(1, 2));
-  painter.fillRect(QRect(0, 0, widget->width(), height), gradient);
 }
 
 void ShowMarkerError(QWidget* parent, const QString& reason) {
@@ -66,15 +55,6 @@ void ShowMarkerError(QWidget* parent, const QString& reason) {
 }
 
 }  // namespace
-
-void OpenAddress(const QString& address) {
-  const QByteArray command = qgetenv("BREVORA_OPEN_COMMAND");
-  if (!command.isEmpty()) {
-    QProcess::startDetached(QString::fromLocal8Bit(command), {address});
-    return;
-  }
-  QDesktopServices::openUrl(QUrl::fromUserInput(address));
-}
 
 QString WriteMarkerFile(const std::string& folder, const char* name) {
   std::error_code error;
@@ -148,7 +128,7 @@ void AboutBox::retranslate() {
   ok_->setText(tr("OK"));
 }
 
-void AboutBox::paintEvent(QPaintEvent*) { PaintGradient(this, height()); }
+void AboutBox::paintEvent(QPaintEvent*) { PaintPageGradient(this, height()); }
 
 void AboutBox::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) {
@@ -208,7 +188,7 @@ void TipWindow::okClicked() {
   accept();
 }
 
-void TipWindow::paintEvent(QPaintEvent*) { PaintGradient(this, height()); }
+void TipWindow::paintEvent(QPaintEvent*) { PaintPageGradient(this, height()); }
 
 void TipWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) retranslate();
@@ -281,8 +261,8 @@ ProductWindow::ProductWindow(const TAppPaths& paths, QWidget* parent)
     auto* likeButton = new QPushButton(QStringLiteral("Gefällt mir"), content);
     more->setObjectName(QStringLiteral("more%1").arg(k));
     likeButton->setObjectName(QStringLiteral("like%1").arg(k));
-    connect(more, &QPushButton::clicked, this, [url] { OpenAddress(url); });
-    connect(likeButton, &QPushButton::clicked, this, [like] { OpenAddress(like); });
+    connect(more, &QPushButton::clicked, this, [url] { OpenDocument(url); });
+    connect(likeButton, &QPushButton::clicked, this, [like] { OpenDocument(like); });
     buttons->addWidget(more);
     buttons->addWidget(likeButton);
     buttons->addStretch();
@@ -313,7 +293,7 @@ bool ProductWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::MouseButtonRelease && watched->property("brevoraAddress").isValid()) {
-    OpenAddress(watched->property("brevoraAddress").toString());
+    OpenDocument(watched->property("brevoraAddress").toString());
     return true;
   }
   return QDialog::eventFilter(watched, event);

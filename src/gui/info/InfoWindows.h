@@ -14,9 +14,6 @@ class QPushButton;
 
 namespace brevora {
 
-// Opens a web page or "mailto:" address with the desktop's registered program
-// (BREVORA_OPEN_COMMAND, when set, is run with the address instead).
-void OpenAddress(const QString& address);
 
 class AboutBox : public QDialog {
   Q_OBJECT
