@@ -1,9 +1,9 @@
 // The desktop program brevora.
 #include <QApplication>
 
-#include "app/Language.h"
+#include "common/Language.h"
 #include "app/MainWindow.h"
-#include "app/SingleInstance.h"
+#include "common/SingleInstance.h"
 #include "app/Startup.h"
 
 int main(int argc, char** argv) {

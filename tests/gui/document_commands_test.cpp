@@ -7,9 +7,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "app/Language.h"
+#include "common/Language.h"
 #include "app/MainWindow.h"
-#include "app/SingleInstance.h"
+#include "common/SingleInstance.h"
 #include "app/Startup.h"
 #include "document/CloseForm.h"
 #include "document/LayoutsForm.h"

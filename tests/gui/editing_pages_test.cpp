@@ -21,7 +21,7 @@
 #include <deque>
 #include <filesystem>
 
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 #include "document/NewsletterSession.h"
 #include "document/TemplateWriter.h"
 #include "editing/BlockPage.h"

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 #include "info/InfoWindows.h"
 #include "../support/ScratchFolder.h"
 

@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <filesystem>
 
-#include "app/Text1252.h"
+#include "common/Text1252.h"
 #include "document/BlockWorkspace.h"
 #include "editing/WysiwygHtmlImport.h"
 #include "editing/WysiwygHtmlWriter.h"

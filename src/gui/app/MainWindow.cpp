@@ -20,12 +20,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/DialogService.h"
-#include "app/GradientColouring.h"
-#include "app/Language.h"
-#include "app/PlacementStore.h"
-#include "app/SystemServices.h"
-#include "app/Text1252.h"
+#include "common/DialogService.h"
+#include "common/GradientColouring.h"
+#include "common/Language.h"
+#include "common/PlacementStore.h"
+#include "common/SystemServices.h"
+#include "common/Text1252.h"
 #include "editing/BlockPage.h"
 #include "editing/ColoursFontsPage.h"
 #include "editing/GraphicsPage.h"

@@ -5,11 +5,11 @@
 
 #include <QDir>
 
-#include "app/DialogService.h"
-#include "app/Language.h"
+#include "common/DialogService.h"
+#include "common/Language.h"
 #include "app/MainWindow.h"
-#include "app/SingleInstance.h"
-#include "app/Text1252.h"
+#include "common/SingleInstance.h"
+#include "common/Text1252.h"
 #include "platform/MarkerFiles.h"
 
 namespace brevora {

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/GradientColouring.h"
-#include "app/Language.h"
+#include "common/GradientColouring.h"
+#include "common/Language.h"
 
 namespace brevora {
 

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "app/DialogService.h"
-#include "app/Text1252.h"
+#include "common/DialogService.h"
+#include "common/Text1252.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 

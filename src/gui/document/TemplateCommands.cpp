@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "app/DialogService.h"
-#include "app/Text1252.h"
+#include "common/DialogService.h"
+#include "common/Text1252.h"
 #include "document/CloseForm.h"
 #include "document/LayoutsForm.h"
 #include "mail/MailBuilder.h"

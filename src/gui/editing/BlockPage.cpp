@@ -20,8 +20,8 @@
 #include "PictureChooser.h"
 #include "PicturePreview.h"
 #include "WysiwygEditor.h"
-#include "app/DialogService.h"
-#include "app/Text1252.h"
+#include "common/DialogService.h"
+#include "common/Text1252.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 

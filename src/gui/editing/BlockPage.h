@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "EditingSupport.h"
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 #include "document/NewsletterSession.h"
 
 class QCheckBox;

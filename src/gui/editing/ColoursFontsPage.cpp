@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 
 namespace brevora {
 

@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <string>
 
-#include "app/GradientColouring.h"
-#include "app/Text1252.h"
+#include "common/GradientColouring.h"
+#include "common/Text1252.h"
 #include "compose/TextConversion.h"
 
 namespace brevora {

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 #include "editing/DesignSettings.h"
 
 namespace brevora {

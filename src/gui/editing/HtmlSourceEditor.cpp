@@ -12,7 +12,7 @@
 
 #include "EditingSupport.h"
 #include "LinkForm.h"
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 #include "editing/HtmlSourceEditing.h"
 
 namespace brevora {

@@ -10,7 +10,7 @@
 
 #include "EditingSupport.h"
 #include "ResizeForm.h"
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 #include "picture/PictureImport.h"
 #include "picture/PictureScaler.h"
 #include "picture/ResizeRules.h"

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "EditingSupport.h"
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 #include "picture/ResizeRules.h"
 
 namespace brevora {

@@ -24,7 +24,7 @@
 #include "LinkForm.h"
 #include "WysiwygHtmlImport.h"
 #include "WysiwygHtmlWriter.h"
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 
 namespace brevora {
 

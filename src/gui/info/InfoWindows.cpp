@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/DialogService.h"
-#include "app/SystemServices.h"
+#include "common/DialogService.h"
+#include "common/SystemServices.h"
 #include "editing/EditingSupport.h"
 #include "platform/FileUtils.h"
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 
 namespace brevora::testing {
 

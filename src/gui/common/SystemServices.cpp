@@ -1,12 +1,12 @@
 // Document opener and hidden process runner.
-#include "app/SystemServices.h"
+#include "common/SystemServices.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
 
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 
 namespace brevora {
 

@@ -1,5 +1,5 @@
 // Gradient colouring of the controls on the pages.
-#include "app/GradientColouring.h"
+#include "common/GradientColouring.h"
 
 #include <QLinearGradient>
 #include <QPainter>

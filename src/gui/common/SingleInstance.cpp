@@ -1,5 +1,5 @@
 // Single-instance lock.
-#include "app/SingleInstance.h"
+#include "common/SingleInstance.h"
 
 #include <QDir>
 

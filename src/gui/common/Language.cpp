@@ -1,5 +1,5 @@
 // Installing the translations of the interface language, and the common dialog table.
-#include "app/Language.h"
+#include "common/Language.h"
 
 #include <QCoreApplication>
 #include <QDir>

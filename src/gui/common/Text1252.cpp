@@ -1,5 +1,5 @@
 // Windows-1252 and native path conversion at the window edge.
-#include "app/Text1252.h"
+#include "common/Text1252.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,12 +1,12 @@
 // Window placement in the registry store.
-#include "app/PlacementStore.h"
+#include "common/PlacementStore.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 #include "platform/RegistryStore.h"
 #include "platform/TextUtils.h"
 #include "platform/WindowPlacement.h"

@@ -1,13 +1,13 @@
 // The real dialogs: Qt message boxes with the buttons of the common table in the active
 // language, and Qt's file, folder and colour dialogs.
-#include "app/DialogService.h"
+#include "common/DialogService.h"
 
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QPushButton>
 
-#include "app/Language.h"
+#include "common/Language.h"
 
 namespace brevora {
 
