@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
+#include "brevora-export/CheckCommand.h"
 #include "brevora-export/MailFormats.h"
 #include "compose/NewsletterHtml.h"
 #include "compose/RssFeed.h"
@@ -30,7 +32,8 @@ constexpr int kPartial = 3;
 
 const char* const kUsageText =
     "usage: brevora-export [--date TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--program-dir DIR] [--external URL]\n"
-    "                      html|text|rss|eml|msg TEMPLATE.brv OUTPUT\n";
+    "                      html|text|rss|eml|msg TEMPLATE.brv OUTPUT\n"
+    "       brevora-export [--json] [--offline] [--timeout SECONDS] check TEMPLATE.brv OUTPUT|-\n";
 
 struct ExportOptions {
   std::string date;
@@ -172,6 +175,7 @@ int WriteFormat(const ExportOptions& options, const ComposeInput& input, std::os
 }  // namespace
 
 int RunExport(const std::vector<std::string>& args, std::ostream& err) {
+  if (IsCheckCommand(args)) return RunCheckCommand(args, std::cout, err);
   ExportOptions options;
   if (const int status = ParseOptions(args, options, err); status != kWritten) return status;
 

@@ -1,0 +1,38 @@
+// The network part of the newsletter check: every web address of the newsletter requested
+// (libcurl), several at a time, with short time limits, HEAD first and GET where a server
+// refuses HEAD, redirects followed. Runs on the caller's thread; the desktop program calls
+// it from a worker thread and may cancel it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "check/NewsletterCheck.h"
+
+namespace brevora {
+
+struct RequestOptions {
+  long connectTimeoutMs = 5000;
+  long totalTimeoutMs = 10000;
+  int parallel = 8;
+  // Asks plain http addresses once more over https, to report those that have it.
+  bool tryHttps = true;
+};
+
+// Called on the requesting thread after each distinct address is answered.
+using RequestProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// The findings of the addresses: unreachable, error statuses, certificate errors, plain http
+// where https exists (links), pictures that do not load. Each distinct address is requested
+// once; its finding is reported for every place that uses it. Stops early, with what it has,
+// when cancel becomes true.
+std::vector<CheckFinding> RequestAddresses(const std::vector<AddressToRequest>& addresses, const RequestOptions& options,
+                                           const RequestProgress& progress = {},
+                                           const std::atomic<bool>* cancel = nullptr);
+
+// The whole check: content and addresses, in the newsletter's order per kind of finding.
+std::vector<CheckFinding> RunNewsletterCheck(const CheckInput& input, const RequestOptions& options, bool requestAddresses);
+
+}  // namespace brevora

@@ -1,0 +1,54 @@
+// Starts tests/support/check_http_server.py for a test and stops it afterwards.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace brevora::testing {
+
+class LoopbackServer {
+ public:
+  explicit LoopbackServer(const std::string& script) {
+    int toServer[2];
+    int fromServer[2];
+    if (::pipe(toServer) != 0 || ::pipe(fromServer) != 0) throw std::runtime_error("pipe failed");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(toServer[0], 0);
+      ::dup2(fromServer[1], 1);
+      ::close(toServer[1]);
+      ::close(fromServer[0]);
+      ::execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(toServer[0]);
+    ::close(fromServer[1]);
+    stdin_ = toServer[1];  // the server runs until this is closed
+    FILE* out = ::fdopen(fromServer[0], "r");
+    char line[32] = {};
+    if (!out || !std::fgets(line, sizeof line, out)) throw std::runtime_error("the test server did not start");
+    std::fclose(out);
+    port_ = std::stoi(line);
+  }
+  ~LoopbackServer() {
+    ::close(stdin_);
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace brevora::testing

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""A small web server on loopback for the newsletter check's tests.
+
+Prints the port it listens on as its first line, then serves until stdin is closed or it is
+killed. Paths: /ok (200), /missing (404), /redirect (302 to /ok), /redirect-missing (302 to
+/missing), /slow (answers after 3 seconds), /head-refused (405 to HEAD, 200 to GET),
+/pics/<name> (200 for names starting with "ok", else 404).
+"""
+import http.server
+import sys
+import threading
+import time
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def answer(self, status, body=b"hello\n", headers=None):
+        self.send_response(status)
+        for key, value in (headers or {}).items():
+            self.send_header(key, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def route(self):
+        path = self.path.split("?")[0]
+        if path == "/ok":
+            return self.answer(200)
+        if path == "/missing":
+            return self.answer(404)
+        if path == "/redirect":
+            return self.answer(302, headers={"Location": "/ok"})
+        if path == "/redirect-missing":
+            return self.answer(302, headers={"Location": "/missing"})
+        if path == "/slow":
+            time.sleep(3)
+            return self.answer(200)
+        if path == "/head-refused":
+            return self.answer(405 if self.command == "HEAD" else 200)
+        if path.startswith("/pics/"):
+            return self.answer(200 if path[6:].startswith("ok") else 404)
+        return self.answer(404)
+
+    do_GET = route
+    do_HEAD = route
+
+    def log_message(self, *args):
+        pass
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+print(server.server_address[1], flush=True)
+threading.Thread(target=server.serve_forever, daemon=True).start()
+sys.stdin.read()
