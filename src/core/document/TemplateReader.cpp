@@ -128,13 +128,11 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
   BlockCutResult result;
   const std::vector<std::string> lines = SplitLines(fileBytes);
 
+  // Each header's section starts right after its own line, so a header that occurs twice
+  // still gives each block its own text; nothing of the file is dropped.
   std::vector<std::size_t> headers;
-  // The last line equal to a header's text gives its content.
-  std::unordered_map<std::string, std::size_t> lastOccurrence;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!IsBlockHeader(lines[i])) continue;
-    headers.push_back(i);
-    lastOccurrence[lines[i]] = i;
+    if (IsBlockHeader(lines[i])) headers.push_back(i);
   }
   if (headers.size() > static_cast<std::size_t>(kMaxBlocks)) {
     result.notLoaded = static_cast<int>(headers.size()) - kMaxBlocks;
@@ -142,7 +140,7 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
   }
 
   for (std::size_t k = 0; k < headers.size(); ++k) {
-    const std::size_t at = lastOccurrence[lines[headers[k]]];
+    const std::size_t at = headers[k];
     auto line = [&](std::size_t n) -> const std::string& { return lines[at + n]; };  // n from 1
     auto available = [&](std::size_t count) { return at + count < lines.size(); };
 

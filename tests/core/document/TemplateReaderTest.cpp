@@ -165,13 +165,18 @@ TEST(CutBlockSections, SurvivesOddFiles) {
   EXPECT_EQ(CutBlockSections("/no/such/template.brv").error, BlockCutError::CannotOpen);
 }
 
-TEST(CutBlockSections, AHeaderTwiceTakesItsLastOccurrenceForBothBlocks) {
+TEST(CutBlockSections, AHeaderTwiceGivesEachBlockItsOwnSection) {
+  // A copied header (hand-edited or merged files): both blocks keep their own text, in file
+  // order, and the blocks are numbered by position.
   const std::string file = Block("[BLOCK001]", {"first", "", "", "", "left", "1"}) +
-                           Block("[BLOCK001]", {"second", "", "", "", "left", "2"});
+                           Block("[BLOCK002]", {"middle", "", "", "", "Short"}) +
+                           Block("[BLOCK001]", {"second", "", "", "", "right", "2"});
   const BlockCutResult result = CutBlockSectionsFromText(file);
-  ASSERT_EQ(result.blocks.size(), 2u);
-  EXPECT_EQ(result.blocks[0].headline, "second");
-  EXPECT_EQ(result.blocks[1].headline, "second");
+  ASSERT_EQ(result.error, BlockCutError::None);
+  ASSERT_EQ(result.blocks.size(), 3u);
+  EXPECT_EQ(result.blocks[0].lines, (std::vector<std::string>{"first", "", "", "", "left", "1"}));
+  EXPECT_EQ(result.blocks[1].lines, (std::vector<std::string>{"middle", "", "", "", "Short"}));
+  EXPECT_EQ(result.blocks[2].lines, (std::vector<std::string>{"second", "", "", "", "right", "2"}));
 }
 
 }  // namespace
