@@ -83,6 +83,28 @@ constexpr std::array<RepairRow, 12> kRepairRows = {{
     {"\xAB", "&laquo;"},
 }};
 
+struct Windows1252Sign {
+  std::string_view name;
+  unsigned codePoint;  // Unicode
+  char code;           // Windows-1252
+};
+
+constexpr std::array<Windows1252Sign, 13> kWindows1252Signs = {{
+    {"euro", 8364, '\x80'},
+    {"sbquo", 8218, '\x82'},
+    {"bdquo", 8222, '\x84'},
+    {"hellip", 8230, '\x85'},
+    {"permil", 8240, '\x89'},
+    {"lsquo", 8216, '\x91'},
+    {"rsquo", 8217, '\x92'},
+    {"ldquo", 8220, '\x93'},
+    {"rdquo", 8221, '\x94'},
+    {"bull", 8226, '\x95'},
+    {"ndash", 8211, '\x96'},
+    {"mdash", 8212, '\x97'},
+    {"trade", 8482, '\x99'},
+}};
+
 struct DecodeRow {
   std::string name;     // "&quot;"
   std::string numeric;  // "&#34;"
@@ -99,10 +121,17 @@ std::vector<DecodeRow> BuildDecodeTable() {
   };
   for (unsigned code = 161; code <= 255; ++code) {
     std::string name(Latin1EntityName(static_cast<unsigned char>(code)));
-    // Older names: the broken bar and the macron are read only under these.
+    // Older names of the broken bar and the macron, still found in old templates.
     if (code == 0xA6) name = "brkbar";
     if (code == 0xAF) name = "hibar";
     rows.push_back({"&" + name + ";", "&#" + std::to_string(code) + ";", static_cast<char>(code)});
+  }
+  rows.push_back({"&brvbar;", "&#166;", '\xA6'});
+  rows.push_back({"&macr;", "&#175;", '\xAF'});
+  // The Windows-1252 signs, which ConvertString itself writes as entities (the euro sign and
+  // the quotation marks) and which editors write by name or by Unicode code point.
+  for (const Windows1252Sign& sign : kWindows1252Signs) {
+    rows.push_back({"&" + std::string(sign.name) + ";", "&#" + std::to_string(sign.codePoint) + ";", sign.code});
   }
   return rows;
 }
@@ -172,16 +201,64 @@ char EntityToChar(std::string_view entity) {
   return ' ';
 }
 
+namespace {
+
+// Tag names are ASCII whatever the locale says of the bytes above 7F.
+bool IsAsciiLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// True for the tags that end a line of text: br, /p, /div, /li, /tr and /h1 to /h6, in any
+// letter case, with attributes or a closing "/" ("<BR/>", "</p >", "<br clear=all>").
+bool EndsALine(std::string_view tag) {
+  std::size_t nameEnd = tag.empty() || tag[0] != '/' ? 0 : 1;
+  while (nameEnd < tag.size() && IsAsciiLetterOrDigit(tag[nameEnd])) ++nameEnd;
+  if (nameEnd < tag.size() && tag[nameEnd] != '/' && static_cast<unsigned char>(tag[nameEnd]) > 0x20) return false;
+  const std::string name = LowerAscii(tag.substr(0, nameEnd));
+  if (name == "br" || name == "/p" || name == "/div" || name == "/li" || name == "/tr") return true;
+  return name.size() == 3 && name[0] == '/' && name[1] == 'h' && name[2] >= '1' && name[2] <= '6';
+}
+
+// Finds, for a "<", whether a ">" follows on the same line. The two positions found are kept
+// and only searched again once the scan has passed them, so the whole text is searched once.
+class SameLineCloser {
+ public:
+  explicit SameLineCloser(std::string_view text) : text_(text) {}
+
+  bool After(std::size_t position) {
+    if (nextCloser_ != std::string_view::npos && nextCloser_ <= position) nextCloser_ = text_.find('>', position);
+    if (nextLineEnd_ != std::string_view::npos && nextLineEnd_ <= position)
+      nextLineEnd_ = text_.find_first_of("\r\n", position);
+    return nextCloser_ != std::string_view::npos && nextCloser_ < nextLineEnd_;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t nextCloser_ = 0;
+  std::size_t nextLineEnd_ = 0;
+};
+
+}  // namespace
+
 std::string Html2TextString(std::string_view html) {
   // Entities are collected up to this many characters after the "&".
   constexpr std::size_t kEntityScan = 8;
+  constexpr std::size_t kNoTag = std::string_view::npos;
   std::string result;
   result.reserve(html.size());
+  SameLineCloser closer(html);
   bool insideMarkup = false;
+  std::size_t tagStart = kNoTag;  // just after the "<" that opened the markup
   std::size_t pos = 0;
   while (pos < html.size()) {
     const char c = html[pos++];
-    if (c == '<' || c == '{') insideMarkup = true;
+    if (!insideMarkup && c == '{') insideMarkup = true;
+    // A "<" without a ">" later on its line is text: one stray "<" in a headline would
+    // otherwise swallow the newsletter up to the next tag.
+    if (!insideMarkup && c == '<' && closer.After(pos)) {
+      insideMarkup = true;
+      tagStart = pos;
+    }
     char last = c;
     if (!insideMarkup && c == '&') {
       // The collected characters are not looked at for markup: "&x <b>" hides no tag.
@@ -199,7 +276,12 @@ std::string Html2TextString(std::string_view html) {
     } else if (!insideMarkup) {
       result += c;
     }
-    if (last == '>' || last == '}') insideMarkup = false;
+    if (insideMarkup && (last == '>' || last == '}')) {
+      // Readers of the plain text see paragraphs, line breaks, list items and headings as lines.
+      if (last == '>' && tagStart != kNoTag && EndsALine(html.substr(tagStart, pos - 1 - tagStart))) result += "\r\n";
+      insideMarkup = false;
+      tagStart = kNoTag;
+    }
   }
   return result;
 }

@@ -52,15 +52,27 @@ TEST_F(TextAndFeedTest, TextVersionStripsMarkupAndWritesLinks) {
   AddBlock("Ohne Adresse\r\n\r\nMehr\r\n\r\nleft\r\ny\r\n");
   EXPECT_EQ(ComposeTextVersion(input),
             " \r\nLiebe $ANREDE $NAME,\r\nIntro\r\nStand 05.03.2012\r\n"
-            " \r\nGr\xFC\xDF" "e\r\n \r\nHalloWelt & mehr\r\n \r\nMehr\r\nhttp://www.x.example/?a=3Db\r\n \r\n"
+            " \r\nGr\xFC\xDF" "e\r\n \r\nHallo\r\nWelt & mehr\r\n\r\n \r\nMehr\r\nhttp://www.x.example/?a=3Db\r\n \r\n"
             " \r\nOhne Text\r\n \r\nx\r\n \r\n\r\nmailto:mail@x.example\r\n \r\n"
             " \r\nOhne Adresse\r\n \r\ny\r\n \r\n"
             " \r\nImpressum:\r\n \r\nImprint\r\nHRB 1\r\na@b.example\r\nwww.b.example\r\n");
 }
 
-TEST_F(TextAndFeedTest, AnOpenTagSwallowsTextAcrossLines) {
+TEST_F(TextAndFeedTest, AStrayLessThanSignInAHeadlineSwallowsNothing) {
   AddBlock("Preis <5\r\n\r\n\r\n\r\nleft\r\nmehr > danach\r\n");
-  EXPECT_NE(ComposeTextVersion(input).find("\r\nPreis  danach\r\n"), std::string::npos);
+  AddBlock("Zweite\r\n\r\n\r\n\r\nleft\r\nText\r\n");
+  const std::string text = ComposeTextVersion(input);
+  EXPECT_NE(text.find("\r\nPreis <5\r\n \r\nmehr > danach\r\n \r\n \r\nZweite\r\n"), std::string::npos) << text;
+}
+
+TEST_F(TextAndFeedTest, TypographicSignsOfTheConversionReachTheText) {
+  // ConvertString writes the euro sign and the German quotation marks as entities; the text
+  // version turns them back into the Windows-1252 signs.
+  input.settings.Titel2 = "Preis: 11,90 \x80, \x84" "Angebot\x93";
+  AddBlock("\x84Neu\x93\r\n\r\n\r\n\r\nleft\r\n&hellip; nur &#8364; 5 &ndash; &bdquo;jetzt&ldquo;\r\n");
+  const std::string text = ComposeTextVersion(input);
+  EXPECT_NE(text.find("\r\nPreis: 11,90 \x80, \x84" "Angebot\x93\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\x84Neu\x93\r\n \r\n\x85 nur \x80 5 \x96 \x84jetzt\x93\r\n"), std::string::npos) << text;
 }
 
 TEST_F(TextAndFeedTest, TextExportLeavesOutTheGreetingLine) {
@@ -68,8 +80,8 @@ TEST_F(TextAndFeedTest, TextExportLeavesOutTheGreetingLine) {
   const std::string version = ReadBytes(work / "preview1.txt");
   EXPECT_EQ(version, ComposeTextVersion(input));
   EXPECT_EQ(ComposeTextExport(input), " \r\n" + version.substr(version.find("Intro")));
-  // Markup that swallows everything leaves a one-line text: nothing to leave out.
-  input.settings.Titel1 = "<open";
+  // A curly-brace block that swallows everything leaves a one-line text: nothing to leave out.
+  input.settings.Titel1 = "{open";
   EXPECT_EQ(ComposeTextExport(input), " \r\n");
 }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -144,31 +145,51 @@ TEST(EntityToChar, DecodesAllHundredRowsByNameAndNumber) {
   for (const auto& [entity, character] : rows) EXPECT_EQ(EntityToChar(entity), character) << entity;
 }
 
+TEST(EntityToChar, DecodesTheWindows1252SignsByNameAndUnicodeNumber) {
+  const std::vector<std::tuple<std::string, std::string, char>> rows = {
+      {"&euro;", "&#8364;", '\x80'},  {"&sbquo;", "&#8218;", '\x82'}, {"&bdquo;", "&#8222;", '\x84'},
+      {"&hellip;", "&#8230;", '\x85'}, {"&permil;", "&#8240;", '\x89'}, {"&lsquo;", "&#8216;", '\x91'},
+      {"&rsquo;", "&#8217;", '\x92'}, {"&ldquo;", "&#8220;", '\x93'}, {"&rdquo;", "&#8221;", '\x94'},
+      {"&bull;", "&#8226;", '\x95'},  {"&ndash;", "&#8211;", '\x96'}, {"&mdash;", "&#8212;", '\x97'},
+      {"&trade;", "&#8482;", '\x99'},
+  };
+  for (const auto& [name, number, character] : rows) {
+    EXPECT_EQ(EntityToChar(name), character) << name;
+    EXPECT_EQ(EntityToChar(number), character) << number;
+  }
+  // The current names of the broken bar and the macron, beside the older ones.
+  EXPECT_EQ(EntityToChar("&brvbar;"), '\xA6');
+  EXPECT_EQ(EntityToChar("&macr;"), '\xAF');
+  EXPECT_EQ(EntityToChar("&brkbar;"), '\xA6');
+  EXPECT_EQ(EntityToChar("&hibar;"), '\xAF');
+}
+
 TEST(EntityToChar, GivesABlankForAnythingThatIsNoRow) {
   for (const char* entity :
-       {"&brvbar;", "&macr;", "&euro;", "&permil;", "&bull;", "&trade;", "&bdquo;", "&ldquo;", "&#x41;",
-        "&#xFC;", "&#0252;", "&#065;", "&#65;", "&#159;", "&#256;", "&AMP;", "&Nbsp;", "&UUML;", "&amp",
-        "amp;", "&;", "&", ""}) {
+       {"&EURO;", "&Euro;", "&#128;", "&#x20AC;", "&#08364;", "&tilde;", "&oelig;", "&#x41;", "&#xFC;",
+        "&#0252;", "&#065;", "&#65;", "&#159;", "&#256;", "&AMP;", "&Nbsp;", "&UUML;", "&amp", "amp;", "&;",
+        "&", ""}) {
     EXPECT_EQ(EntityToChar(entity), ' ') << entity;
   }
 }
 
 TEST(Html2TextString, StripsMarkupAndDecodesEntities) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"<p>Gr&uuml;&szlig;e</p>", "Gr\xFC\xDF" "e"},
+      {"<p>Gr&uuml;&szlig;e</p>", "Gr\xFC\xDF" "e\r\n"},
       {"a &bogus; b", "a   b"},
-      {"Preis: 5 &euro;", "Preis: 5  "},
+      {"Preis: 11,90 &euro;", "Preis: 11,90 \x80"},
+      {"&bdquo;Zitat&ldquo; &#8222;x&#8220;", "\x84Zitat\x93 \x84x\x93"},
       {"Tom & Jerry", "Tom & Jerry"},
       // The scan after "&" swallows "<b>x<" as text; the "/b>" that follows is text too.
       {"A & B <b>x</b>", "A & B <b>x</b>"},
       {"body {color:red} Text", "body  Text"},
-      // Line breaks stay as they are; tags add none and markup runs across lines.
-      {"a<br>\r\nb<p>c</p>\n", "a\r\nbc\n"},
-      {"x<a\r\nhref=\"y\">z", "xz"},
-      // Either closing sign ends either kind of markup.
+      // Line breaks of the input stay as they are.
+      {"a\r\nb\nc\rd", "a\r\nb\nc\rd"},
+      // Either closing sign ends either kind of markup; curly-brace blocks run across lines.
       {"x{a>b}c", "xb}c"},
-      {"x<a}b", "xb"},
+      {"x<a}b>", "xb>"},
       {"a>b}c", "a>b}c"},
+      {"x{\r\n<br>}y", "x}y"},
       // Decoded characters are text, not markup.
       {"&lt;b&gt;", "<b>"},
       {"&lt;p&gt;x&#60;/p&#62;", "<p>x</p>"},
@@ -185,6 +206,39 @@ TEST(Html2TextString, StripsMarkupAndDecodesEntities) {
       {"&;", " "},
       {"&&amp;", " "},
       {"", ""},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(Html2TextString(input), expected) << input;
+}
+
+TEST(Html2TextString, EndsALineAtBreaksParagraphsListItemsRowsAndHeadings) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<p>Hallo</p><p>Welt</p>", "Hallo\r\nWelt\r\n"},
+      {"a<br>b<BR/>c<Br />d<br clear=\"all\">e", "a\r\nb\r\nc\r\nd\r\ne"},
+      {"<div>a</DIV><ul><li>b</li></ul><table><tr><td>c</td></tr></table>", "a\r\nb\r\nc\r\n"},
+      {"<h1>a</h1><H6>b</H6 >c</h7>d</h0>", "a\r\nb\r\ncd"},
+      {"a<br>\r\nb", "a\r\n\r\nb"},
+      // Other tags, opening tags and look-alikes end no line.
+      {"<p>a<b>b</b><li>c<hr>d<bra>e</pre>f</p2>g</ p>h<brx/>i<br\t>j", "abcdefgh" "i\r\nj"},
+      // Only markup opened by "<" and closed by ">" counts.
+      {"a{br>b", "ab"},
+      {"a<br}b>", "ab>"},
+      {"a<br {x}>b", "a>b"},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(Html2TextString(input), expected) << input;
+}
+
+TEST(Html2TextString, TakesALessThanSignWithoutALaterGreaterSignOnItsLineAsText) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Preis <5\r\nmehr > danach", "Preis <5\r\nmehr > danach"},
+      {"x<a\r\nhref=\"y\">z", "x<a\r\nhref=\"y\">z"},
+      {"x<a\nb>c", "x<a\nb>c"},
+      {"x<a\rb>c", "x<a\rb>c"},
+      {"a < b <b>fett</b> c < d", "a fett c < d"},
+      {"<<<", "<<<"},
+      {"<", "<"},
+      {"a<b>", "a"},
+      // A "<" inside a curly-brace block is part of it.
+      {"{<}x", "x"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(Html2TextString(input), expected) << input;
 }
@@ -217,7 +271,7 @@ TEST_F(Html2TextFile, WritesTheConvertedBytesOverAnExistingFile) {
   WriteAll(folder_ / "in.htm", "<p>Gr&uuml;&szlig;e\r\n</p>\0x"s);
   WriteAll(folder_ / "out.txt", "old content that is longer");
   HTML2Text(folder_ / "in.htm", folder_ / "out.txt");
-  EXPECT_EQ(ReadAll(folder_ / "out.txt"), "Gr\xFC\xDF" "e\r\n\0x"s);
+  EXPECT_EQ(ReadAll(folder_ / "out.txt"), "Gr\xFC\xDF" "e\r\n\r\n\0x"s);
 }
 
 TEST_F(Html2TextFile, ThrowsWhenTheInputIsMissingOrTheOutputCannotBeWritten) {
