@@ -24,6 +24,10 @@ Command line (used by tests/tools/export_oracle.sh):
       files and prints the first differing lines of each mismatch.
   brevora_oracle.py diff EXPECTED ACTUAL
       prints the first differing lines of two files.
+  brevora_oracle.py render --program-dir DIR --date TEXT --now "Y-M-D H:M:S"
+        [--external URL] html|text|rss TEMPLATE OUTPUT
+      writes one format the way brevora-export does (pictures copied beside
+      an html OUTPUT); used by the benchmark to compare speeds.
 """
 
 import datetime
@@ -169,6 +173,17 @@ def _build_decode_table():
             name = "hibar"
         table["&" + name + ";"] = chr(code)
         table["&#%d;" % code] = chr(code)
+    # The current names of the broken bar and the macron are read too.
+    table["&brvbar;"] = "\xA6"
+    table["&macr;"] = "\xAF"
+    # Entities of the Windows-1252 signs: by name and by Unicode code point.
+    for name, byte in (("euro", 0x80), ("sbquo", 0x82), ("bdquo", 0x84),
+                       ("hellip", 0x85), ("permil", 0x89), ("lsquo", 0x91),
+                       ("rsquo", 0x92), ("ldquo", 0x93), ("rdquo", 0x94),
+                       ("bull", 0x95), ("ndash", 0x96), ("mdash", 0x97),
+                       ("trade", 0x99)):
+        table["&" + name + ";"] = chr(byte)
+        table["&#%d;" % ord(bytes([byte]).decode("cp1252"))] = chr(byte)
     return table
 
 
@@ -179,15 +194,42 @@ def entity_to_char(seq):
     return _DECODE_TABLE.get(seq, " ")
 
 
+_LINE_ENDING_TAGS = re.compile(r"br|/p|/div|/li|/tr|/h[1-6]", re.IGNORECASE)
+
+
+def ends_a_line(tag):
+    """tag: what stands between "<" and ">"."""
+    m = re.match(r"/?[A-Za-z0-9]*", tag)
+    name, rest = m.group(0), tag[m.end():]
+    if rest and rest[0] != "/" and ord(rest[0]) > 0x20:
+        return False
+    return _LINE_ENDING_TAGS.fullmatch(name) is not None
+
+
+def greater_sign_later_on_line(text, i):
+    """Whether a ">" follows position i before the line ends."""
+    for c in text[i:]:
+        if c == ">":
+            return True
+        if c in "\r\n":
+            return False
+    return False
+
+
 def html_to_text(text):
     out = []
     inside = False
+    opened_at = None  # index after the "<" that opened the markup
     i, n = 0, len(text)
     while i < n:
         c = text[i]
         i += 1
-        if c in "<{":
-            inside = True
+        if not inside:
+            if c == "{":
+                inside = True
+            elif c == "<" and greater_sign_later_on_line(text, i):
+                inside = True
+                opened_at = i
         last = c
         if not inside and c == "&":
             seq = "&"
@@ -205,8 +247,11 @@ def html_to_text(text):
             last = seq[-1]
         elif not inside:
             out.append(c)
-        if last in ">}":
+        if inside and last in ">}":
+            if last == ">" and opened_at is not None and ends_a_line(text[opened_at:i - 1]):
+                out.append(CRLF)
             inside = False
+            opened_at = None
     return "".join(out)
 
 
@@ -356,16 +401,11 @@ def load_blocks(lines):
     """Block files (lists of lines), captions and whether the load was partial."""
     headers = [i for i, line in enumerate(lines) if _HEADER.fullmatch(trim(line))]
     partial = len(headers) > 999
-    last_index = {}
-    for j, line in enumerate(lines):
-        last_index[line] = j
     files, captions = [], []
     for k, index in enumerate(headers[:999], start=1):
-        # The section is read after the last line equal to the header line
-        # (compared exactly, blanks included), so a repeated header gives
-        # the content of its last occurrence to every copy.
-        last = last_index[lines[index]]
-        section = lines[last + 1:]
+        # Every header's section starts on the line after that header itself,
+        # so a header written twice gives each of its blocks its own lines.
+        section = lines[index + 1:index + 8]
         if len(section) < 5:
             partial = True
             break
@@ -748,6 +788,36 @@ def expect(args):
                            a.program_dir, a.date, a.now, None if ext == "-" else ext)
 
 
+def render(args):
+    import argparse
+    import shutil
+    p = argparse.ArgumentParser(prog="brevora_oracle.py render")
+    p.add_argument("--program-dir", required=True)
+    p.add_argument("--date", required=True)
+    p.add_argument("--now", required=True)
+    p.add_argument("--external")
+    p.add_argument("format", choices=("html", "text", "rss"))
+    p.add_argument("template")
+    p.add_argument("output")
+    a = p.parse_args(args)
+    with open(a.template, "rb") as f:
+        doc = Document(f.read(), a.program_dir)
+    date_text = os.fsencode(a.date).decode("latin-1")
+    external = None if a.external is None else os.fsencode(a.external).decode("latin-1")
+    if a.format == "html":
+        content, copied = build_html(doc, date_text, external)
+        folder = os.path.dirname(os.path.abspath(a.output))
+        for name, src in copied.items():
+            shutil.copyfile(os_path(src), os.path.join(os.fsencode(folder), name.encode("latin-1")))
+    elif a.format == "text":
+        content = build_text_export(doc, date_text)
+    else:
+        content = build_rss(doc, datetime.datetime.strptime(a.now, "%Y-%m-%d %H:%M:%S"))
+    with open(a.output, "wb") as f:
+        f.write(content)
+    return 3 if doc.partial else 0
+
+
 def show(line):
     return repr(line.decode("latin-1"))[1:-1]
 
@@ -849,6 +919,8 @@ def main(argv):
         return 0
     if len(argv) >= 2 and argv[1] == "compare":
         return compare(argv[2:])
+    if len(argv) >= 2 and argv[1] == "render":
+        return render(argv[2:])
     if len(argv) == 4 and argv[1] == "diff":
         diff(argv[2], argv[3])
         return 0

@@ -122,6 +122,18 @@ PIECES = [
     "\t", "  ", " ", "x\x1f", "\x0b",
     '<a href="http://x.de"><font color="#0000FF"><u>Link</u></font></a>',
     '<A HREF="y"><FONT COLOR="#0000ff"><U>Gross</U></FONT></A>',
+    # Tags that end a line of the text version, and look-alikes that do not.
+    "<p>Absatz</p>", "</P>", "<br/>", "<BR />", "<br clear=all>", "</div>", "</DIV >",
+    "<ul><li>Punkt</li></ul>", "<table><tr><td>Zelle</td></tr></table>", "<h1>Titel</h1>",
+    "</h6>", "</H3/>", "</h7>", "</h0>", "</ p>", "<brx>", "</pre>", "<br{x}>", "{<br>}",
+    "<br", "</p", "Preis <5", "a <b", "1 < 2 > 0",
+    # Entities of the Windows-1252 signs by name and Unicode number, and forms that are none.
+    "&sbquo;", "&bdquo;", "&hellip;", "&permil;", "&lsquo;", "&rsquo;", "&ldquo;",
+    "&rdquo;", "&bull;", "&ndash;", "&mdash;", "&trade;", "&macr;",
+    "&#8364;", "&#8218;", "&#8222;", "&#8230;", "&#8240;", "&#8216;", "&#8217;",
+    "&#8220;", "&#8221;", "&#8226;", "&#8211;", "&#8212;", "&#8482;", "&#166;", "&#175;",
+    "&EURO;", "&#128;", "&#x20AC;", "&#08364;", "&tilde;",
+    "\x82", "\x85", "\x91", "\x92", "\x96", "\x97",
 ]
 
 
@@ -249,8 +261,8 @@ def blocks_part(rng, pics, count):
         r = rng.random()
         if r < 0.04:
             header = " " + header + "\t"
-        elif r < 0.07 and pos > 0:
-            header = "[BLOCK%03d]" % numbers[pos - 1]  # duplicate header
+        elif r < 0.12 and pos > 0:
+            header = "[BLOCK%03d]" % rng.choice(numbers[:pos])  # duplicate header
         lines.append(header)
         lines += block_lines(rng, pics)
         if rng.random() < 0.05:
@@ -294,6 +306,13 @@ def special_templates(rng, pics):
     yield "cut_short_second", encode(base + [" ", "[BLOCK001]"] + six + [" ", "[BLOCK002]", "x", "", "", "", "left"], rng, "\r\n")
     yield "text_exactly_left", encode(base + [" ", "[BLOCK001]", "H", "", "", "", "left", "left"], rng, "\r\n")
     yield "header_inside_text", encode(base + [" ", "[BLOCK001]", "H", "", "", "", "left", "[BLOCK002]", " ", "[BLOCK002]"] + six, rng, "\r\n")
+    yield "duplicate_headers", encode(base + [" ", "[BLOCK001]", "Eins", "", "", "", "left", "<p>1</p>",
+                                              " ", "[BLOCK002]", "Zwei", "", "", "", "Kurz",
+                                              " ", "[BLOCK001]", "Drei", "", "", "", "right", "3",
+                                              " ", " [BLOCK002] ", "Vier", "", "", "", "left", "right", "4"], rng, "\r\n")
+    yield "stray_less_than", encode(["[SETTINGS]", "Titel1=Preis <5", "Titel2=a < b", "DateOn=FALSE",
+                                     " ", "[BLOCK001]", "x < y", "", "", "", "left", "<p>Hallo</p><p>Welt</p><br>1 < 2",
+                                     " ", "[BLOCK002]", "&euro; &#8222;Zitat&#8220; \x80", "", "", "", "left", "Ende"], rng, "\r\n")
     many = []
     for n in range(1, 1001):
         many += [" ", "[BLOCK%03d]" % (n % 1000), "Nr %d" % n, "", "", "", "left", "t%d" % n]
