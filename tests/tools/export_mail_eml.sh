@@ -68,5 +68,20 @@ status=$?
 if [ $status -eq 1 ] && [ -s "$work/err.txt" ]; then ok
 else fail "unwritable output: status $status"; fi
 
+# 5. --now dates the message: the same inputs give the same file, another time another Date.
+now=("$bin/brevora-export" --date 11.04.2011 --now "2012-03-05 09:07:03")
+if TZ=Europe/Berlin "${now[@]}" eml "$template" "$work/now1.eml" &&
+   TZ=Europe/Berlin "${now[@]}" eml "$template" "$work/now2.eml"; then
+  if cmp -s "$work/now1.eml" "$work/now2.eml"; then ok; else fail "--now: two runs differ"; fi
+  date_line=$(grep -a -m1 '^Date:' "$work/now1.eml" | tr -d '\r')
+  [ "$date_line" = "Date: Mon, 05 Mar 2012 09:07:03 +0100" ] && ok || fail "--now: $date_line"
+  if "$python" "$check" "$work/now1.eml" "$work/page/page.html" "$work/text.txt" "$template"; then ok
+  else fail "eml_check of the message dated by --now"; fi
+else
+  fail "brevora-export --now eml"
+fi
+TZ=Europe/Berlin "$bin/brevora-export" --date 11.04.2011 --now "2012-03-06 09:07:03" eml "$template" "$work/now3.eml"
+grep -a -q '^Date: Tue, 06 Mar 2012 09:07:03 +0100' "$work/now3.eml" && ok || fail "--now: the later date is not used"
+
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]

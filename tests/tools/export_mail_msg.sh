@@ -25,6 +25,13 @@ if ! "${export[@]}" msg "$template" "$work/news.msg" || ! "${export[@]}" eml "$t
 fi
 [ "$(head -c 8 "$work/news.msg" | od -An -tx1 | tr -d ' \n')" = "d0cf11e0a1b11ae1" ] && ok ||
   fail "the .msg is no Compound File"
+# --now: the same inputs give the same .msg.
+now=("$bin/brevora-export" --date 11.04.2011 --now "2012-03-05 09:07:03")
+if "${now[@]}" msg "$template" "$work/now1.msg" && "${now[@]}" msg "$template" "$work/now2.msg"; then
+  cmp -s "$work/now1.msg" "$work/now2.msg" && ok || fail "--now: two .msg runs differ"
+else
+  fail "brevora-export --now msg"
+fi
 leftovers=$(find "$TMPDIR" -mindepth 1 -maxdepth 1)
 [ -z "$leftovers" ] && ok || fail "work folders left behind: $leftovers"
 

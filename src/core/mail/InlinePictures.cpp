@@ -61,10 +61,10 @@ std::string PictureMimeType(const std::string& bytes) {
   return {};
 }
 
-PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder) {
+PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder, const std::string& idTag) {
   PageWithPictures result;
   const std::vector<HtmlAttributeValue> values = FindPictureAttributes(html);
-  const std::string tag = RandomTag();
+  const std::string tag = idTag.empty() ? RandomTag() : idTag;
   std::map<std::string, std::size_t> pictureOfFile;  // file key -> index in result.pictures
 
   std::string page;

@@ -27,7 +27,9 @@ std::string PictureMimeType(const std::string& bytes);
 // Embeds every local picture that the page references (relative references are taken from
 // pageFolder). Only regular files whose content is a JPEG, PNG or GIF picture are embedded;
 // references to anything else (web addresses, missing files, other local files) are left
-// exactly as they are, and nothing of such a file enters the message.
-PageWithPictures EmbedLocalPictures(std::string html, const std::filesystem::path& pageFolder);
+// exactly as they are, and nothing of such a file enters the message. The Content-IDs carry
+// idTag, or a random tag of their own when it is empty.
+PageWithPictures EmbedLocalPictures(std::string html, const std::filesystem::path& pageFolder,
+                                    const std::string& idTag = {});
 
 }  // namespace brevora

@@ -1,6 +1,8 @@
 // Builds the newsletter e-mail from the generated page and text version.
 #include "mail/MailBuilder.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <optional>
 
@@ -19,9 +21,31 @@ namespace {
 
 MailBuildResult Failed(std::string message) { return MailBuildResult{false, std::move(message)}; }
 
+// A tag made from the time, the page, the text and the subject (FNV-1a, 64 bits, as hex
+// digits): the same newsletter at the same time gives the same tag, another one another tag.
+std::string ContentTag(const std::tm& time, const std::string& page, const std::string& text,
+                       const std::string& subject) {
+  std::uint64_t hash = 14695981039346656037ull;
+  auto add = [&hash](std::string_view bytes) {
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    hash = (hash ^ 0xFF) * 1099511628211ull;  // ends each piece, so pieces cannot shift
+  };
+  char when[64];
+  std::snprintf(when, sizeof when, "%d-%d-%d %d:%d:%d", time.tm_year, time.tm_mon, time.tm_mday, time.tm_hour,
+                time.tm_min, time.tm_sec);
+  add(when);
+  add(page);
+  add(text);
+  add(subject);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
 }  // namespace
 
-MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output) {
+MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output,
+                              const std::optional<std::tm>& messageTime) {
   // A page or text version that cannot be made stops the build: going on with the files of
   // an earlier build would mail an old newsletter.
   const fs::path pageFile = input.tempDir / "preview1.html";
@@ -41,11 +65,15 @@ MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output)
   MailContent content;
   content.subject = MailSubject(input.settings.Berteff);
   content.plainText = PlainTextAlternative(*text);
+  if (messageTime) {
+    content.date = messageTime;
+    content.boundaryTag = ContentTag(*messageTime, *page, content.plainText, content.subject);
+  }
   if (input.externalPictures) {
     // The pictures are on the web: nothing is embedded or fetched, the addresses stay.
     content.html = std::move(*page);
   } else {
-    PageWithPictures embedded = EmbedLocalPictures(std::move(*page), input.tempDir);
+    PageWithPictures embedded = EmbedLocalPictures(std::move(*page), input.tempDir, content.boundaryTag);
     content.html = std::move(embedded.html);
     content.pictures = std::move(embedded.pictures);
   }

@@ -2,7 +2,9 @@
 // program (sending, e-mail export, mass-mail hand-off, the copy beside a saved template).
 #pragma once
 
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "compose/ComposeInput.h"
@@ -19,7 +21,10 @@ struct MailBuildResult {
 // subject, the page as HTML body with its local pictures embedded (none in external-pictures
 // mode, where the web addresses stay), the text version from its second line as the
 // plain-text alternative. The output is replaced atomically: when anything fails, a file
-// already at output stays as it was.
-MailBuildResult BuildMailFile(const ComposeInput& input, const std::filesystem::path& output);
+// already at output stays as it was. With a messageTime the Date is that local time and the
+// same newsletter gives the same bytes (Content-IDs and boundaries made from its content);
+// without one the Date is now and they are random.
+MailBuildResult BuildMailFile(const ComposeInput& input, const std::filesystem::path& output,
+                              const std::optional<std::tm>& messageTime = std::nullopt);
 
 }  // namespace brevora

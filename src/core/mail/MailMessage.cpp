@@ -54,12 +54,25 @@ GPtr<GMimePart> PicturePart(const MailPicture& picture) {
   return part;
 }
 
+// "=-" cannot occur in quoted-printable or base64 text, so a boundary that starts with it
+// never collides with the content, random or not.
+void SetBoundary(GMimeMultipart* multipart, const std::string& tag, const char* kind) {
+  if (!tag.empty()) g_mime_multipart_set_boundary(multipart, ("=-" + tag + "-" + kind).c_str());
+}
+
+GDateTime* MessageDate(const std::optional<std::tm>& date) {
+  if (!date) return g_date_time_new_now_local();
+  return g_date_time_new_local(date->tm_year + 1900, date->tm_mon + 1, date->tm_mday, date->tm_hour, date->tm_min,
+                               date->tm_sec);
+}
+
 // The HTML alone, or the HTML with its pictures as one multipart/related.
 GPtr<GMimeObject> HtmlBody(const MailContent& content) {
   GPtr<GMimeTextPart> html = TextPart("html", content.html, "windows-1252");
   if (content.pictures.empty()) return GPtr<GMimeObject>(GMIME_OBJECT(html.release()));
 
   GPtr<GMimeMultipart> related(g_mime_multipart_new_with_subtype("related"));
+  SetBoundary(related.get(), content.boundaryTag, "rel");
   g_mime_object_set_content_type_parameter(GMIME_OBJECT(related.get()), "type", "text/html");
   g_mime_multipart_add(related.get(), GMIME_OBJECT(html.get()));
   for (const MailPicture& picture : content.pictures) {
@@ -75,6 +88,7 @@ std::string ComposeMailMessage(const MailContent& content) {
   InitGMime();
 
   GPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));
+  SetBoundary(alternative.get(), content.boundaryTag, "alt");
   GPtr<GMimeTextPart> plain = TextPart("plain", Windows1252ToUtf8(content.plainText), "utf-8");
   g_mime_multipart_add(alternative.get(), GMIME_OBJECT(plain.get()));
   GPtr<GMimeObject> html = HtmlBody(content);
@@ -82,9 +96,10 @@ std::string ComposeMailMessage(const MailContent& content) {
 
   GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
   g_mime_message_set_subject(message.get(), Windows1252ToUtf8(content.subject).c_str(), "utf-8");
-  GDateTime* now = g_date_time_new_now_local();
-  g_mime_message_set_date(message.get(), now);
-  g_date_time_unref(now);
+  if (GDateTime* date = MessageDate(content.date)) {
+    g_mime_message_set_date(message.get(), date);
+    g_date_time_unref(date);
+  }
   // Mail programs that know this header open the file as a new message to be sent.
   g_mime_object_set_header(GMIME_OBJECT(message.get()), "X-Unsent", "1", nullptr);
   g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(alternative.get()));

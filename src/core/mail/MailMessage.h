@@ -2,6 +2,8 @@
 // as related parts and the plain text as its alternative.
 #pragma once
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@ struct MailContent {
   std::string html;       // the page, pictures referenced by "cid:"
   std::string plainText;  // the plain-text alternative, CR LF line ends
   std::vector<MailPicture> pictures;
+  // Set for a message that must come out the same every time (a given time): the Date in
+  // local time, and MIME boundaries made from boundaryTag instead of random ones.
+  std::optional<std::tm> date;
+  std::string boundaryTag;
 };
 
 // The message as the bytes of an ".eml" file, CR LF line ends:

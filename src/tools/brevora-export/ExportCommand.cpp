@@ -159,7 +159,7 @@ int WriteFormat(const ExportOptions& options, const ComposeInput& input, std::os
   } else if (options.format == "rss") {
     error = BuildRssFeed(input, options.output, options.now ? *options.now : LocalNow());
   } else {
-    const int status = WriteMailFormat(options.format, input, options.output, error);
+    const int status = WriteMailFormat(options.format, input, options.output, options.now, error);
     if (status != kWritten) {
       err << "brevora-export: " << error << "\n";
       return status;

@@ -15,8 +15,9 @@ constexpr int kWritten = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-int WriteEml(const ComposeInput& input, const std::filesystem::path& output, std::string& error) {
-  const MailBuildResult result = BuildMailFile(input, output);
+int WriteEml(const ComposeInput& input, const std::filesystem::path& output, const std::optional<std::tm>& now,
+             std::string& error) {
+  const MailBuildResult result = BuildMailFile(input, output, now);
   if (!result.written) {
     error = result.message;
     return kFailed;
@@ -24,9 +25,10 @@ int WriteEml(const ComposeInput& input, const std::filesystem::path& output, std
   return kWritten;
 }
 
-int WriteMsg(const ComposeInput& input, const std::filesystem::path& output, std::string& error) {
+int WriteMsg(const ComposeInput& input, const std::filesystem::path& output, const std::optional<std::tm>& now,
+             std::string& error) {
   const std::filesystem::path eml = input.tempDir / "temp.eml";
-  if (WriteEml(input, eml, error) != kWritten) return kFailed;
+  if (WriteEml(input, eml, now, error) != kWritten) return kFailed;
   const std::string failure = ConvertEmlToMsg(eml, output);
   std::error_code ignored;
   std::filesystem::remove(eml, ignored);  // a working file; the .msg is the result
@@ -40,9 +42,9 @@ int WriteMsg(const ComposeInput& input, const std::filesystem::path& output, std
 }  // namespace
 
 int WriteMailFormat(const std::string& format, const ComposeInput& input, const std::filesystem::path& output,
-                    std::string& error) {
-  if (format == "eml") return WriteEml(input, output, error);
-  if (format == "msg") return WriteMsg(input, output, error);
+                    const std::optional<std::tm>& now, std::string& error) {
+  if (format == "eml") return WriteEml(input, output, now, error);
+  if (format == "msg") return WriteMsg(input, output, now, error);
   error = "unknown e-mail format \"" + format + "\"";
   return kUsage;
 }

@@ -2,7 +2,9 @@
 // feed formats because they need the mail libraries.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "compose/ComposeInput.h"
@@ -11,7 +13,8 @@ namespace brevora {
 
 // Writes format "eml" or "msg" of the loaded newsletter to output. Returns the exit status
 // of the brevora-export contract (0 written, 1 failed with the reason in error, 2 usage).
+// With a time the message is dated with it and comes out the same for the same inputs.
 int WriteMailFormat(const std::string& format, const ComposeInput& input, const std::filesystem::path& output,
-                    std::string& error);
+                    const std::optional<std::tm>& now, std::string& error);
 
 }  // namespace brevora
