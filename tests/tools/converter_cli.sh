@@ -138,10 +138,27 @@ run "$token" "$work/missing.msg" "$work/out.eml"
 expect_failure "missing input"
 [ "$(cat "$work/out.eml")" = "old" ] && ok || fail "missing input touched the output"
 
+# A failed conversion replaces nothing: the older output stays whole.
 printf 'this is no Outlook message' > "$work/broken.msg"
 run "$token" "$work/broken.msg" "$work/out.eml" true
 expect_failure "broken .msg"
-[ ! -e "$work/out.eml" ] && [ -f "$work/broken.msg" ] && ok || fail "broken .msg: output left or input deleted"
+[ "$(cat "$work/out.eml")" = "old" ] && [ -f "$work/broken.msg" ] && ok || fail "broken .msg: old output lost or input deleted"
+rm -f "$work/out.eml"
+
+# Outputs that are no files are refused and kept (an empty folder too); a link's target is
+# replaced, not the link.
+mkdir "$work/empty.eml"
+mkfifo "$work/pipe.eml"
+for output in empty.eml pipe.eml; do
+  run "$token" "$work/news.msg" "$work/$output"
+  expect_failure "$output as output"
+done
+[ -d "$work/empty.eml" ] && [ -p "$work/pipe.eml" ] && ok || fail "a folder or pipe given as output was replaced"
+printf 'old' > "$work/target.eml"
+ln -s target.eml "$work/link.eml"
+run "$token" "$work/news.msg" "$work/link.eml"
+expect_success "a link as output"
+[ -L "$work/link.eml" ] && grep -q '^Subject:' "$work/target.eml" && ok || fail "the link's target was not replaced"
 
 printf 'text' > "$work/letter.txt"
 run "$timeToken" "$work/letter.txt" "$work/letter.msg"

@@ -10,7 +10,7 @@ export=("$bin/brevora-export" --date 11.04.2011)
 template="$bin/Brevora_Vorlage.brv"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A folder of its own for brevora-export's work folders, so that none left behind is missed
+# A temporary folder of its own for brevora-export's work folders, so that none left behind is missed
 # and tests running beside this one do not count.
 export TMPDIR="$work/tmp"
 mkdir -p "$TMPDIR"
@@ -32,7 +32,8 @@ if "${now[@]}" msg "$template" "$work/now1.msg" && "${now[@]}" msg "$template" "
 else
   fail "brevora-export --now msg"
 fi
-leftovers=$(find "$TMPDIR" -mindepth 1 -maxdepth 1)
+# The private folder brevora-<uid> stays, as the desktop program's does; the work folders in it go.
+leftovers=$(find "$TMPDIR" -mindepth 1 -maxdepth 2 ! -name "brevora-$(id -u)")
 [ -z "$leftovers" ] && ok || fail "work folders left behind: $leftovers"
 
 # msgconvert: same subject, every picture with its bytes, and the HTML naming each picture

@@ -19,6 +19,7 @@ struct ComposeInput {
   std::string newsletterDate;                     // as the date picker shows it
   bool externalPictures = false;
   std::string pictureBaseUrl;                     // used when externalPictures is on
+  std::filesystem::path templateFile;             // the template shown; never replaced by a picture copy
 };
 
 // A block as the generators read it from its block file.

@@ -34,17 +34,30 @@ class PageLines {
   std::string text_;
 };
 
-// Copies pictures beside the page and forms their references.
+// Copies pictures beside the page and forms their references. The first picture that cannot
+// be copied is remembered as the problem of the page, with the copies made so far, so that a
+// page that fails leaves none of them behind.
 class PictureCopier {
  public:
-  PictureCopier(const ComposeInput& input, fs::path outputFolder, bool copy)
-      : input_(input), outputFolder_(std::move(outputFolder)), copy_(copy) {}
+  PictureCopier(const ComposeInput& input, fs::path outputFolder, bool copy, PictureCopyRules rules = {})
+      : input_(input), outputFolder_(std::move(outputFolder)), copy_(copy), rules_(std::move(rules)) {
+    if (!input.templateFile.empty()) rules_.protectedFiles.push_back(input.templateFile);
+  }
 
   // Copies picture x (when it is a real picture file) and returns {pic:x}.
   std::string Use(const std::string& picture) {
     const std::string name = FileNamePart(picture);
     if (copy_ && !name.empty()) CopyOnce(picture, name);
     return input_.externalPictures ? input_.pictureBaseUrl + name : name;
+  }
+
+  const std::string& problem() const { return problem_; }
+
+  // Deletes the pictures that this page created (earlier copies that were replaced stay).
+  void RemoveCreatedCopies() {
+    std::error_code ignored;
+    for (const fs::path& file : created_) fs::remove(file, ignored);
+    created_.clear();
   }
 
  private:
@@ -54,15 +67,25 @@ class PictureCopier {
     auto& last = lastCopied_[name];
     if (last == picture) return;
     last = picture;
-    const fs::path source(LocalPathText(picture));
+    if (!problem_.empty()) return;
     // Only real pictures leave their folder; anything else counts as missing.
-    if (IsPictureFile(source)) CopyFileReplacing(source, outputFolder_ / name);
+    const fs::path target = outputFolder_ / name;
+    const PictureCopyResult copy =
+        CopyPicture(fs::path(LocalPathText(picture)), target, rules_.protectedFiles, rules_.maxBytes);
+    if (copy.created) created_.push_back(target);
+    if (copy.outcome == PictureCopyOutcome::Refused || copy.outcome == PictureCopyOutcome::Failed)
+      problem_ = copy.reason;
+    else if (copy.outcome == PictureCopyOutcome::TooLarge)
+      problem_ = copy.reason + rules_.tooLargeNote;
   }
 
   const ComposeInput& input_;
   fs::path outputFolder_;
   bool copy_;
+  PictureCopyRules rules_;
   std::unordered_map<std::string, std::string> lastCopied_;
+  std::vector<fs::path> created_;
+  std::string problem_;
 };
 
 std::string C(std::string_view text) { return ConvertString(text); }
@@ -337,9 +360,19 @@ std::string ComposeNewsletterHtml(const ComposeInput& input, const fs::path& out
   return PageComposer(input, pictures).Compose();
 }
 
-std::string BuildNewsletterHtml(const ComposeInput& input, const fs::path& outputFile, Durability durability) {
+std::string BuildNewsletterHtml(const ComposeInput& input, const fs::path& outputFile, Durability durability,
+                                PictureCopyRules rules) {
+  const WriteTarget target = ResolveWriteTarget(outputFile);
+  if (!target.error.empty()) return target.error;
   const fs::path folder = outputFile.has_parent_path() ? outputFile.parent_path() : fs::path(".");
-  return WriteFileAtomically(outputFile, ComposeNewsletterHtml(input, folder), durability);
+  // The page may not be replaced by a picture of the same name (nor the template: see the copier).
+  rules.protectedFiles.push_back(outputFile);
+  PictureCopier pictures(input, folder, true, std::move(rules));
+  const std::string page = PageComposer(input, pictures).Compose();
+  std::string error = pictures.problem();
+  if (error.empty()) error = WriteFileAtomically(outputFile, page, durability);
+  if (!error.empty()) pictures.RemoveCreatedCopies();
+  return error;
 }
 
 }  // namespace brevora

@@ -1,13 +1,22 @@
 // Recognises newsletter pictures by their file signature, so that only real pictures leave
-// the machine in a mail or an export folder, whatever a template names.
+// the machine in a mail or an export folder, whatever a template names, and copies them
+// beside a page without ever replacing a file that is not an earlier picture copy.
 #include "compose/PictureFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
-#include <system_error>
+
+#include "platform/FileUtils.h"
 
 namespace brevora {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,19 +32,134 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// An open file descriptor, closed when it goes.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// Opens without blocking on a pipe; follows links unless told not to.
+int OpenForReading(const fs::path& path, bool followLinks) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+}
+
+// True when fd is a regular file starting as a picture (read from offset 0).
+bool IsPictureDescriptor(int fd, struct stat& info) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  std::array<char, kSignatureLength> head{};
+  const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+  return n > 0 && StartsAsPicture(std::string_view(head.data(), static_cast<std::size_t>(n)));
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+PictureCopyResult Result(PictureCopyOutcome outcome, std::string reason = {}) {
+  PictureCopyResult result;
+  result.outcome = outcome;
+  result.reason = std::move(reason);
+  return result;
+}
+
+// Why target may not be replaced by a picture copy; empty when it may (or does not exist).
+std::string ReasonTargetIsKept(const fs::path& target, const std::vector<fs::path>& protectedFiles, bool& exists) {
+  exists = false;
+  const std::string kept = "\"" + target.string() + "\" is kept: ";
+  for (const fs::path& file : protectedFiles) {
+    if (!file.empty() && file.lexically_normal() == target.lexically_normal())
+      return kept + "a picture of the same name would replace it.";
+  }
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {};
+    return kept + std::strerror(errno);
+  }
+  exists = true;
+  for (const fs::path& file : protectedFiles) {
+    struct stat other {};
+    if (!file.empty() && ::stat(file.c_str(), &other) == 0 && SameFile(info, other))
+      return kept + "a picture of the same name would replace it.";
+  }
+  const OpenFile existing(S_ISREG(info.st_mode) ? OpenForReading(target, false) : -1);
+  struct stat opened {};
+  if (!existing.ok() || !IsPictureDescriptor(existing.get(), opened))
+    return kept + "a picture of the same name would replace it, and it is no earlier copy of a picture.";
+  return {};
+}
+
+bool StreamCopy(int from, ReplacementFile& to, std::uintmax_t maxBytes, bool& tooLarge) {
+  std::array<char, 65536> buffer{};
+  std::uintmax_t total = 0;
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t n = ::pread(from, buffer.data(), buffer.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    total += static_cast<std::uintmax_t>(n);
+    if (total > maxBytes) {  // the file grew after it was measured
+      tooLarge = true;
+      return false;
+    }
+    if (!to.Write(buffer.data(), static_cast<std::size_t>(n))) return false;
+    offset += n;
+  }
+}
+
 }  // namespace
 
-bool IsPictureFile(const std::filesystem::path& path) {
-  std::error_code error;
-  // is_regular_file follows symbolic links, so a link to a picture counts as the picture.
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::array<char, kSignatureLength> buffer{};
-  file.read(buffer.data(), buffer.size());
-  const std::string_view head(buffer.data(), static_cast<std::size_t>(file.gcount()));
+bool StartsAsPicture(std::string_view head) {
   return StartsWith(head, kJpegSignature) || StartsWith(head, kPngSignature) ||
          StartsWith(head, kGif87Signature) || StartsWith(head, kGif89Signature);
+}
+
+bool IsPictureFile(const fs::path& path) {
+  // Links are followed, so a link to a picture counts as the picture.
+  const OpenFile file(OpenForReading(path, true));
+  struct stat info {};
+  return file.ok() && IsPictureDescriptor(file.get(), info);
+}
+
+PictureCopyResult CopyPicture(const fs::path& source, const fs::path& target,
+                              const std::vector<fs::path>& protectedFiles, std::uintmax_t maxBytes) {
+  const OpenFile from(OpenForReading(source, true));
+  struct stat info {};
+  if (!from.ok() || !IsPictureDescriptor(from.get(), info)) return Result(PictureCopyOutcome::NotAPicture);
+
+  struct stat there {};
+  if (::stat(target.c_str(), &there) == 0 && SameFile(info, there)) return Result(PictureCopyOutcome::AlreadyThere);
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    return Result(PictureCopyOutcome::TooLarge, "The picture \"" + source.string() + "\" is too large (" +
+                                                    std::to_string(info.st_size / (1024 * 1024)) + " MB).");
+  }
+  bool exists = false;
+  if (std::string reason = ReasonTargetIsKept(target, protectedFiles, exists); !reason.empty())
+    return Result(PictureCopyOutcome::Refused, "The picture \"" + source.string() + "\" was not copied: " + reason);
+
+  ReplacementFile copy(target, NewFileMode());
+  if (!copy.error().empty()) return Result(PictureCopyOutcome::Failed, copy.error());
+  bool tooLarge = false;
+  if (!StreamCopy(from.get(), copy, maxBytes, tooLarge)) {
+    if (tooLarge)
+      return Result(PictureCopyOutcome::TooLarge, "The picture \"" + source.string() + "\" is too large.");
+    return Result(PictureCopyOutcome::Failed, copy.error().empty() ? "Cannot read \"" + source.string() + "\": " +
+                                                                          std::strerror(errno)
+                                                                    : copy.error());
+  }
+  if (std::string error = copy.Commit(Durability::WorkingCopy); !error.empty())
+    return Result(PictureCopyOutcome::Failed, error);
+  PictureCopyResult result = Result(PictureCopyOutcome::Copied);
+  result.created = !exists;
+  return result;
 }
 
 }  // namespace brevora

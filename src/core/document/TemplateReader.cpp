@@ -2,6 +2,7 @@
 // which are read by position in one of three layouts.
 #include "document/TemplateReader.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/FileUtils.h"
@@ -98,12 +99,34 @@ TNewsletterSettings ReadSettingsFromText(const std::string& fileBytes, const std
   return settings;
 }
 
+LimitedRead ReadTemplateBytes(const fs::path& file) { return ReadRegularFile(file, kMaxTemplateBytes); }
+
+std::string TemplateReadProblem(const LimitedRead& read, Language language) {
+  const bool german = language == Language::German;
+  switch (read.problem) {
+    case ReadProblem::None:
+      return {};
+    case ReadProblem::CannotOpen:
+      return std::strerror(read.error);
+    case ReadProblem::NotAFile:
+      return german ? "sie ist keine gewöhnliche Datei" : "it is not a regular file";
+    case ReadProblem::TooLarge:
+      return german ? "sie ist größer als " + std::to_string(kMaxTemplateBytes / (1024 * 1024)) +
+                          " MB und damit keine Vorlage"
+                    : "it is larger than " + std::to_string(kMaxTemplateBytes / (1024 * 1024)) +
+                          " MB, far more than any template";
+  }
+  return {};
+}
+
 SettingsReadResult ReadTemplateSettings(const fs::path& file, const std::string& programDir,
                                         const std::string& imagesDir) {
   SettingsReadResult result;
-  const auto bytes = ReadFileBytes(file);
-  result.fileRead = bytes.has_value();
-  result.settings = ReadSettingsFromText(bytes.value_or(std::string()), programDir, imagesDir);
+  LimitedRead read = ReadTemplateBytes(file);
+  result.fileRead = static_cast<bool>(read);
+  result.settings = ReadSettingsFromText(read.bytes, programDir, imagesDir);
+  read.bytes.clear();
+  result.read = std::move(read);
   return result;
 }
 
@@ -163,13 +186,14 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
 }
 
 BlockCutResult CutBlockSections(const fs::path& file) {
-  const auto bytes = ReadFileBytes(file);
-  if (!bytes) {
+  LimitedRead read = ReadTemplateBytes(file);
+  if (!read) {
     BlockCutResult result;
     result.error = BlockCutError::CannotOpen;
+    result.read = std::move(read);
     return result;
   }
-  return CutBlockSectionsFromText(*bytes);
+  return CutBlockSectionsFromText(read.bytes);
 }
 
 std::string BlockCutMessage(const BlockCutResult& result, const fs::path& file, Language language) {
@@ -178,9 +202,15 @@ std::string BlockCutMessage(const BlockCutResult& result, const fs::path& file, 
   switch (result.error) {
     case BlockCutError::None:
       return {};
-    case BlockCutError::CannotOpen:
-      return german ? "Die Vorlage \"" + file.string() + "\" kann nicht gelesen werden. Es wurde kein Block geladen."
-                    : "The template \"" + file.string() + "\" cannot be read. No block was loaded.";
+    case BlockCutError::CannotOpen: {
+      // The system's own reasons are English only; the two of this reader are translated.
+      std::string reason = result.read.problem == ReadProblem::CannotOpen ? std::string()
+                                                                          : TemplateReadProblem(result.read, language);
+      if (!reason.empty()) reason = ": " + reason;
+      return german ? "Die Vorlage \"" + file.string() + "\" kann nicht gelesen werden" + reason +
+                          ". Es wurde kein Block geladen."
+                    : "The template \"" + file.string() + "\" cannot be read" + reason + ". No block was loaded.";
+    }
     case BlockCutError::CutShort:
       return german ? "Die Vorlage \"" + name + "\" endet mitten in Block " + std::to_string(result.failedBlock) +
                           ". Die Blöcke davor wurden geladen."

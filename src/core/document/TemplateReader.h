@@ -2,18 +2,33 @@
 // and the block sections cut into block files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "document/NewsletterDocument.h"
+#include "platform/FileUtils.h"
 
 namespace brevora {
+
+// Real templates take kilobytes, a few megabytes with long block texts; a file beyond this is
+// no template, and reading it would only exhaust the memory.
+constexpr std::uintmax_t kMaxTemplateBytes = 64u * 1024 * 1024;
+
+// The bytes of a template file: only a regular file (a device or pipe is not read, so it can
+// neither hang the program nor grow it without bound) of at most kMaxTemplateBytes.
+LimitedRead ReadTemplateBytes(const std::filesystem::path& file);
+
+// Why a template could not be read, as a phrase to follow a colon (UTF-8, in the interface
+// language); empty when it was read.
+std::string TemplateReadProblem(const LimitedRead& read, Language language);
 
 // Result of reading the settings. A missing or unreadable file gives all the defaults.
 struct SettingsReadResult {
   TNewsletterSettings settings;
   bool fileRead = false;
+  LimitedRead read;  // its problem tells why the file was not read (bytes are not kept)
 };
 
 // Reads [SETTINGS] from the file bytes. programDir and imagesDir end in "/"; they resolve
@@ -39,6 +54,7 @@ enum class BlockCutError {
 struct BlockCutResult {
   std::vector<BlockSection> blocks;
   BlockCutError error = BlockCutError::None;
+  LimitedRead read;  // for CannotOpen: why (bytes are not kept)
   int failedBlock = 0;  // 1-based header position of a cut-short section
   int notLoaded = 0;    // headers beyond the 999th
 };

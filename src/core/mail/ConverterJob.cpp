@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -74,9 +75,9 @@ std::string RunConversion(const ConverterRequest& request, const FileConversions
   if (fs::equivalent(request.input, request.output, error)) {
     return "The output file \"" + request.output.string() + "\" is the input file.";
   }
-  // An old output goes first, so that a failed conversion leaves no file a caller could take
-  // for its result. A failure to delete shows up when the output is written.
-  fs::remove(request.output, error);
+  // The output is replaced atomically by the conversion, so a failure (or a kill) leaves the
+  // old output whole; a folder, device or pipe is refused before anything is read.
+  if (const WriteTarget target = ResolveWriteTarget(request.output); !target.error.empty()) return target.error;
 
   std::string failure;
   switch (DirectionOfInput(request.input)) {

@@ -40,8 +40,9 @@ struct FileConversions {
   FileConversion msgToEml;
 };
 
-// Runs an accepted request: a missing input stops it; an output already there is deleted;
-// the file is converted; in copy-time mode the output gets the input's time; with "true" the
+// Runs an accepted request: a missing input stops it, and so does an output that is the
+// input or a folder, device or pipe; the file is converted, replacing an older output only
+// when the conversion succeeds; in copy-time mode the output gets the input's time; with "true" the
 // input is deleted. Empty when every step was done, else the reason of the step that failed
 // (the steps after it are not done).
 std::string RunConversion(const ConverterRequest& request, const FileConversions& conversions);

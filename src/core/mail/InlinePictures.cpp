@@ -28,18 +28,20 @@ std::string RandomTag() {
   return tag;
 }
 
-// The picture file a reference names, read and checked; nullopt when it is not one.
-std::optional<MailPicture> ReadPicture(const fs::path& file) {
+// The picture file a reference names, read and checked; nullopt when it is not one or when it
+// is larger than maxBytes (then tooLarge is set).
+std::optional<MailPicture> ReadPicture(const fs::path& file, std::uintmax_t maxBytes, bool& tooLarge) {
   if (!IsPictureFile(file)) return std::nullopt;
-  std::optional<std::string> bytes = ReadFileBytes(file);
-  if (!bytes) return std::nullopt;
+  LimitedRead read = ReadRegularFile(file, maxBytes);
+  tooLarge = read.problem == ReadProblem::TooLarge;
+  if (!read) return std::nullopt;
   // Checked again on the bytes actually read, in case the file changed after the first look.
-  std::string mimeType = PictureMimeType(*bytes);
+  std::string mimeType = PictureMimeType(read.bytes);
   if (mimeType.empty()) return std::nullopt;
   MailPicture picture;
   picture.fileName = file.filename().string();
   picture.mimeType = std::move(mimeType);
-  picture.bytes = std::move(*bytes);
+  picture.bytes = std::move(read.bytes);
   return picture;
 }
 
@@ -61,8 +63,15 @@ std::string PictureMimeType(const std::string& bytes) {
   return {};
 }
 
-PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder, const std::string& idTag) {
+std::string MailPictureLimitNote() {
+  return " The pictures of one e-mail may take at most " + std::to_string(kMaxMailPictureBytes / (1024 * 1024)) +
+         " MB together.";
+}
+
+PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder, const std::string& idTag,
+                                    std::uintmax_t maxTotalBytes) {
   PageWithPictures result;
+  std::uintmax_t total = 0;
   const std::vector<HtmlAttributeValue> values = FindPictureAttributes(html);
   const std::string tag = idTag.empty() ? RandomTag() : idTag;
   std::map<std::string, std::size_t> pictureOfFile;  // file key -> index in result.pictures
@@ -82,7 +91,14 @@ PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder
         index = known->second;
         break;
       }
-      if (std::optional<MailPicture> picture = ReadPicture(*file)) {
+      bool tooLarge = false;
+      std::optional<MailPicture> picture = ReadPicture(*file, maxTotalBytes - total, tooLarge);
+      if (tooLarge) {
+        result.problem = "The picture \"" + file->string() + "\" is too large for an e-mail." + MailPictureLimitNote();
+        return result;
+      }
+      if (picture) {
+        total += picture->bytes.size();
         picture->contentId = "img" + std::to_string(result.pictures.size() + 1) + "." + tag + "@brevora";
         index = result.pictures.size();
         pictureOfFile.emplace(key, *index);

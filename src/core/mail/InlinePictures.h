@@ -3,6 +3,7 @@
 // (RFC 2392).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,7 +20,14 @@ struct MailPicture {
 struct PageWithPictures {
   std::string html;  // the page with every embedded picture referenced by "cid:"
   std::vector<MailPicture> pictures;  // one per distinct file, in order of first reference
+  std::string problem;  // set when the pictures are too large for one mail: nothing may be sent
 };
+
+// The most that the pictures of one mail may take together. Mail servers refuse messages much
+// larger than this (the encoding adds a third), and it bounds the memory of the build.
+constexpr std::uintmax_t kMaxMailPictureBytes = 25u * 1024 * 1024;
+// The sentence that tells the user about the limit.
+std::string MailPictureLimitNote();
 
 // The MIME type of picture bytes that start as a JPEG, PNG or GIF picture; empty otherwise.
 std::string PictureMimeType(const std::string& bytes);
@@ -28,8 +36,10 @@ std::string PictureMimeType(const std::string& bytes);
 // pageFolder). Only regular files whose content is a JPEG, PNG or GIF picture are embedded;
 // references to anything else (web addresses, missing files, other local files) are left
 // exactly as they are, and nothing of such a file enters the message. The Content-IDs carry
-// idTag, or a random tag of their own when it is empty.
+// idTag, or a random tag of their own when it is empty. Pictures beyond maxTotalBytes
+// together set problem.
 PageWithPictures EmbedLocalPictures(std::string html, const std::filesystem::path& pageFolder,
-                                    const std::string& idTag = {});
+                                    const std::string& idTag = {},
+                                    std::uintmax_t maxTotalBytes = kMaxMailPictureBytes);
 
 }  // namespace brevora

@@ -49,7 +49,11 @@ MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output,
   // A page or text version that cannot be made stops the build: going on with the files of
   // an earlier build would mail an old newsletter.
   const fs::path pageFile = input.tempDir / "preview1.html";
-  if (std::string error = BuildNewsletterHtml(input, pageFile, Durability::WorkingCopy); !error.empty()) {
+  PictureCopyRules pictureRules;
+  pictureRules.maxBytes = kMaxMailPictureBytes;
+  pictureRules.tooLargeNote = MailPictureLimitNote();
+  if (std::string error = BuildNewsletterHtml(input, pageFile, Durability::WorkingCopy, pictureRules);
+      !error.empty()) {
     return Failed("The newsletter page could not be made: " + error);
   }
   std::optional<std::string> page = ReadFileBytes(pageFile);
@@ -74,6 +78,7 @@ MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output,
     content.html = std::move(*page);
   } else {
     PageWithPictures embedded = EmbedLocalPictures(std::move(*page), input.tempDir, content.boundaryTag);
+    if (!embedded.problem.empty()) return Failed(embedded.problem);
     content.html = std::move(embedded.html);
     content.pictures = std::move(embedded.pictures);
   }

@@ -1,6 +1,7 @@
 // File helpers: whole-file reads, atomic replacement, listing and deleting by mask.
 #include "platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,16 +28,56 @@ std::optional<std::string> ReadFileBytes(const fs::path& path) {
   return std::move(content).str();
 }
 
+LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
+  LimitedRead result;
+  // Non-blocking, so that opening a pipe without a writer cannot hang; a regular file reads
+  // the same either way.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    result.problem = ReadProblem::CannotOpen;
+    result.error = errno;
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result.problem = ReadProblem::NotAFile;
+  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    result.problem = ReadProblem::TooLarge;
+  } else {
+    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result.problem = ReadProblem::CannotOpen;
+        result.error = errno;
+        break;
+      }
+      if (n == 0) break;
+      // The file may grow while it is read.
+      if (result.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+        result.problem = ReadProblem::TooLarge;
+        break;
+      }
+      result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (result.problem != ReadProblem::None) result.bytes.clear();
+  return result;
+}
+
 namespace {
 
 std::string SystemReason(const std::string& what, const fs::path& path, int error) {
   return what + " \"" + path.string() + "\": " + std::strerror(error);
 }
 
-bool WriteAll(int fd, const std::string& content) {
+bool WriteAll(int fd, const char* data, std::size_t size) {
   std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+  while (written < size) {
+    const ssize_t n = ::write(fd, data + written, size - written);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -46,45 +87,221 @@ bool WriteAll(int fd, const std::string& content) {
   return true;
 }
 
+std::string RandomSuffix() {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<int> pick(0, sizeof kChars - 2);
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) suffix += kChars[pick(generator)];
+  return suffix;
+}
+
+// ".NAME.XXXXXX" beside target, with NAME shortened so that the whole name fits the 255 bytes
+// of a file name even when the target's own name is that long. It is cut before a UTF-8
+// continuation byte, so that the hidden name stays readable.
+std::string HiddenNameBeside(const fs::path& target, const std::string& suffix) {
+  constexpr std::size_t kMaxNamePart = 200;
+  std::string name = target.filename().string();
+  if (name.size() > kMaxNamePart) {
+    std::size_t cut = kMaxNamePart;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  return (folder / ("." + name + "." + suffix)).string();
+}
+
 }  // namespace
 
-std::string WriteFileAtomically(const fs::path& path, const std::string& content, Durability durability) {
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::string tempName = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tempName.data());
-  if (fd < 0) return SystemReason("Cannot write", path, errno);
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
 
-  // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+ReplacementFile::ReplacementFile(fs::path target, mode_t mode) : target_(std::move(target)) {
+  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  // An unnamed file vanishes by itself when the process dies before the commit.
+  fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    namedTemp_ = HiddenNameBeside(target_, "XXXXXX");
+    fd_ = ::mkstemp(namedTemp_.data());
+    if (fd_ < 0) namedTemp_.clear();
   }
+  if (fd_ < 0) {
+    error_ = SystemReason("Cannot write", target_, errno);
+    return;
+  }
+  ::fchmod(fd_, mode);
+}
 
-  const bool ok = WriteAll(fd, content) && (durability == Durability::WorkingCopy || ::fsync(fd) == 0);
-  const int writeError = errno;
-  if (::close(fd) != 0 || !ok) {
-    ::unlink(tempName.c_str());
-    return SystemReason("Cannot write", path, ok ? errno : writeError);
+ReplacementFile::~ReplacementFile() { Discard(); }
+
+void ReplacementFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!namedTemp_.empty()) ::unlink(namedTemp_.c_str());
+  namedTemp_.clear();
+}
+
+bool ReplacementFile::Write(const char* data, std::size_t size) {
+  if (fd_ < 0) return false;
+  if (WriteAll(fd_, data, size)) return true;
+  error_ = SystemReason("Cannot write", target_, errno);
+  Discard();
+  return false;
+}
+
+std::string ReplacementFile::Commit(Durability durability) {
+  if (fd_ < 0) return error_.empty() ? SystemReason("Cannot write", target_, EBADF) : error_;
+  if (durability == Durability::Durable && ::fsync(fd_) != 0) {
+    error_ = SystemReason("Cannot write", target_, errno);
+    Discard();
+    return error_;
   }
-  if (::rename(tempName.c_str(), path.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(tempName.c_str());
-    return SystemReason("Cannot replace", path, renameError);
+  if (namedTemp_.empty()) {
+    // The unnamed file gets a hidden name for the moment between link and rename.
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 32 && namedTemp_.empty(); ++attempt) {
+      const std::string name = HiddenNameBeside(target_, RandomSuffix());
+      if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+          ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+        namedTemp_ = name;
+      } else if (errno != EEXIST) {
+        error_ = SystemReason("Cannot write", target_, errno);
+        Discard();
+        return error_;
+      }
+    }
+    if (namedTemp_.empty()) {
+      error_ = SystemReason("Cannot write", target_, EEXIST);
+      Discard();
+      return error_;
+    }
   }
+  if (::close(fd_) != 0) {
+    fd_ = -1;
+    error_ = SystemReason("Cannot write", target_, errno);
+    Discard();
+    return error_;
+  }
+  fd_ = -1;
+  if (::rename(namedTemp_.c_str(), target_.c_str()) != 0) {
+    error_ = SystemReason("Cannot replace", target_, errno);
+    Discard();
+    return error_;
+  }
+  namedTemp_.clear();
   return {};
 }
 
+WriteTarget ResolveWriteTarget(const fs::path& path) {
+  WriteTarget target;
+  target.path = path;
+  // A chain of links is followed to its end; a loop ends in ELOOP below.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(target.path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return target;
+      target.error = SystemReason("Cannot write", path, errno);
+      return target;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      std::error_code ec;
+      const fs::path next = fs::read_symlink(target.path, ec);
+      if (ec) {
+        target.error = SystemReason("Cannot write", path, ec.value());
+        return target;
+      }
+      target.path = next.is_absolute() ? next : target.path.parent_path() / next;
+      continue;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      target.error = "Cannot write \"" + path.string() + "\": it is a folder, not a file.";
+    } else if (!S_ISREG(info.st_mode)) {
+      target.error = "Cannot write \"" + path.string() + "\": it is a device, pipe or socket, not a file.";
+    } else {
+      target.exists = true;
+      target.mode = info.st_mode & 07777;
+    }
+    return target;
+  }
+  target.error = SystemReason("Cannot write", path, ELOOP);
+  return target;
+}
+
+std::string WriteFileAtomically(const fs::path& path, const std::string& content, Durability durability) {
+  const WriteTarget target = ResolveWriteTarget(path);
+  if (!target.error.empty()) return target.error;
+  // The file being replaced keeps its permissions; a new one gets the usual 0666 & ~umask.
+  ReplacementFile file(target.path, target.exists ? target.mode : NewFileMode());
+  if (!file.error().empty()) return file.error();
+  if (!file.Write(content.data(), content.size())) return file.error();
+  return file.Commit(durability);
+}
+
 bool ClearReadOnly(const fs::path& path) {
-  std::error_code ec;
-  const auto status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) return false;
-  if ((status.permissions() & fs::perms::owner_write) != fs::perms::none) return false;
-  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
-  return !ec;
+  // The file is opened without following a link, and its mode is changed through that very
+  // descriptor, so that neither a link nor a file swapped in meanwhile is touched.
+  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool cleared = false;
+  if (::fstat(fd, &info) == 0 && !S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0) {
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    cleared = ::chmod(procPath.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
+  }
+  ::close(fd);
+  return cleared;
+}
+
+namespace {
+
+constexpr int kMaxFolderDepth = 64;
+
+// Empties the folder open as dirFd, entry by entry, relative to the descriptor.
+bool EmptyFolderAt(int dirFd, int depth) {
+  DIR* dir = ::fdopendir(dirFd);
+  if (!dir) {
+    ::close(dirFd);
+    return false;
+  }
+  bool ok = true;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int fd = ::dirfd(dir);
+  for (const std::string& name : names) {
+    struct stat info {};
+    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      const int sub = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0 || depth >= kMaxFolderDepth || !EmptyFolderAt(sub, depth + 1)) {
+        if (sub >= 0 && depth >= kMaxFolderDepth) ::close(sub);
+        ok = false;
+        continue;
+      }
+      if (::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0) ok = false;
+    } else if (::unlinkat(fd, name.c_str(), 0) != 0) {
+      ok = false;
+    }
+  }
+  ::closedir(dir);
+  return ok;
+}
+
+}  // namespace
+
+bool RemoveFolderTree(const fs::path& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return errno == ENOENT;
+  if (!S_ISDIR(info.st_mode)) return ::unlink(folder.c_str()) == 0;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  EmptyFolderAt(fd, 0);
+  return ::rmdir(folder.c_str()) == 0;
 }
 
 namespace {

@@ -1,6 +1,9 @@
 // File helpers: reading whole files, atomic replacement, listing and deleting by mask.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,17 +16,74 @@ namespace fs = std::filesystem;
 // The whole file as bytes, or nullopt when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const fs::path& path);
 
-// Replaces path with content: written to a temporary file in the same folder and renamed
-// over the old one, so the old file stays whole until the new one is complete. An existing
-// file keeps its permissions. Returns an empty string on success, else a readable reason.
+// A file's content read with a cap, for files that come from elsewhere (templates, pictures):
+// only a regular file is read, so that a device, pipe or folder can neither hang the reader
+// nor grow it without bound, and never more than maxBytes.
+enum class ReadProblem { None, CannotOpen, NotAFile, TooLarge };
+struct LimitedRead {
+  std::string bytes;
+  ReadProblem problem = ReadProblem::None;
+  int error = 0;  // errno of CannotOpen
+  explicit operator bool() const { return problem == ReadProblem::None; }
+};
+LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes);
+
 // Durable writes also wait until the content is on the disk; working copies that are rebuilt
 // from the template anyway (block files, pictures beside a page) skip that wait.
 enum class Durability { Durable, WorkingCopy };
+
+// The new content of one file, written unnamed in the target's folder and put in the target's
+// place by rename only when complete: the old file stays whole until then, and a process that
+// is killed meanwhile leaves nothing behind. target is used as given (no link is followed).
+class ReplacementFile {
+ public:
+  // mode: the permissions of the new file.
+  ReplacementFile(fs::path target, mode_t mode);
+  ~ReplacementFile();  // discards the content unless it was committed
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // Empty when the file could be made, else the reason.
+  const std::string& error() const { return error_; }
+  bool Write(const char* data, std::size_t size);
+  // Puts the content in the target's place. Empty on success, else the reason.
+  std::string Commit(Durability durability);
+
+ private:
+  void Discard();
+  fs::path target_;
+  std::string namedTemp_;  // only when the file system has no unnamed files
+  int fd_ = -1;
+  std::string error_;
+};
+
+// The permissions a new file gets: 0666 without the bits of the process's umask.
+mode_t NewFileMode();
+
+// Where a write to path lands: path itself, or when path is a symbolic link, the file it
+// finally points to, so that the link stays and its target is replaced. Refused (reason in
+// error) when that is a folder, device, pipe or socket.
+struct WriteTarget {
+  fs::path path;
+  bool exists = false;
+  mode_t mode = 0;  // permissions of the existing file
+  std::string error;
+};
+WriteTarget ResolveWriteTarget(const fs::path& path);
+
+// Replaces path with content (see ReplacementFile). A symbolic link's target is replaced, not
+// the link; an existing file keeps its permissions; a folder, device, pipe or socket at path
+// is refused. Returns an empty string on success, else a readable reason.
 std::string WriteFileAtomically(const fs::path& path, const std::string& content,
                                 Durability durability = Durability::Durable);
 
-// Gives the owner write permission. True when the file was read-only before.
+// Gives the owner write permission. True when the file was read-only before. A symbolic link
+// is never followed: it is left as it is and counts as not read-only.
 bool ClearReadOnly(const fs::path& path);
+
+// Deletes a folder with everything in it without ever following a symbolic link inside it
+// (a link is deleted, not what it points to). True when the folder is gone.
+bool RemoveFolderTree(const fs::path& folder);
 
 // Files (not folders) in folder whose names match pattern ("*" and "?" wildcards, case
 // ignored as the Windows file system does), sorted by name with case ignored.

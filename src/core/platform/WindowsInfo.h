@@ -50,7 +50,9 @@ struct PrivateFolderResult {
 };
 
 // base + "/brevora-<uid>", created with mode 0700. An existing one is used only when it is a
-// real folder (not a symlink) owned by uid; looser permissions are tightened to 0700.
+// real folder (not a symlink) owned by uid. One that others could write to is not trusted: it
+// is moved aside, emptied without following links, and a fresh folder made; one that others
+// could only read is closed to 0700.
 PrivateFolderResult MakePrivateFolder(const std::string& base, uid_t uid);
 
 // The per-user folder where the single-instance lock lives: XDG_RUNTIME_DIR when it is a

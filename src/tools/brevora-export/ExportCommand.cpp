@@ -3,9 +3,14 @@
 // output format with the same generators.
 #include "brevora-export/ExportCommand.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +25,7 @@
 #include "document/TemplateReader.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
+#include "platform/WindowsInfo.h"
 
 namespace brevora {
 
@@ -130,25 +136,77 @@ int ParseOptions(const std::vector<std::string>& args, ExportOptions& options, s
   return kWritten;
 }
 
-// A private folder for the block files, removed when the export ends.
+// A work folder of this run inside the user's private temporary folder, locked while the run
+// lasts and removed when it ends. The folders of runs that were killed are no longer locked:
+// the next run removes them.
 class WorkFolder {
  public:
   WorkFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/brevora-export-XXXXXX";
-    if (::mkdtemp(pattern.data())) path_ = pattern;
+    const PrivateFolderResult home = MakePrivateFolder(tmp && *tmp ? tmp : "/tmp", ::getuid());
+    if (home.path.empty()) {
+      error_ = home.error;
+      return;
+    }
+    RemoveStaleWorkFolders(home.path);
+    std::string pattern = home.path + "/" + kPrefix + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+      error_ = "cannot create a work folder in \"" + home.path + "\": " + std::strerror(errno);
+      return;
+    }
+    lock_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+    path_ = pattern;
   }
   ~WorkFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
+    if (!path_.empty()) RemoveFolderTree(path_);
+    if (lock_ >= 0) ::close(lock_);
   }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
   const fs::path& path() const { return path_; }
+  const std::string& error() const { return error_; }
 
  private:
+  static constexpr const char* kPrefix = "export-";
+
+  // A folder younger than this may belong to a run that has not locked it yet.
+  static constexpr std::time_t kLockDelaySeconds = 60;
+
+  static void RemoveStaleWorkFolders(const std::string& home) {
+    std::error_code ec;
+    for (fs::directory_iterator it(home, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.rfind(kPrefix, 0) != 0) continue;
+      struct stat info {};
+      if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+      if (std::time(nullptr) - info.st_mtime < kLockDelaySeconds) continue;
+      const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) continue;
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveFolderTree(it->path());
+      ::close(fd);
+    }
+  }
+
   fs::path path_;
+  int lock_ = -1;
+  std::string error_;
 };
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// Refuses an output that cannot take the export (a folder, device or pipe, or the template
+// itself under any name), before anything is written.
+std::string OutputProblem(const ExportOptions& options) {
+  if (const WriteTarget target = ResolveWriteTarget(options.output); !target.error.empty()) return target.error;
+  if (SameFile(options.output, options.templateFile))
+    return "the output \"" + options.output.string() + "\" is the template itself; choose another file.";
+  return {};
+}
 
 int WriteFormat(const ExportOptions& options, const ComposeInput& input, std::ostream& err) {
   std::string error;
@@ -182,13 +240,18 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err) {
   const std::string imagesDir = options.programDir + "Images/";
   const SettingsReadResult settings = ReadTemplateSettings(options.templateFile, options.programDir, imagesDir);
   if (!settings.fileRead) {
-    err << "brevora-export: cannot read the template \"" << options.templateFile.string() << "\"\n";
+    err << "brevora-export: cannot read the template \"" << options.templateFile.string()
+        << "\": " << TemplateReadProblem(settings.read, Language::English) << "\n";
+    return kFailed;
+  }
+  if (const std::string problem = OutputProblem(options); !problem.empty()) {
+    err << "brevora-export: " << problem << "\n";
     return kFailed;
   }
 
   WorkFolder work;
   if (work.path().empty()) {
-    err << "brevora-export: cannot create a work folder\n";
+    err << "brevora-export: " << work.error() << "\n";
     return kFailed;
   }
   BlockWorkspace workspace(work.path(), options.programDir, imagesDir, Language::English);
@@ -203,6 +266,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err) {
   input.newsletterDate = options.date;
   input.externalPictures = options.external;
   input.pictureBaseUrl = options.pictureBaseUrl;
+  input.templateFile = options.templateFile;
 
   const int status = WriteFormat(options, input, err);
   if (loadMessage) {

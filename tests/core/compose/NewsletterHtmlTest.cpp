@@ -280,5 +280,47 @@ TEST_F(NewsletterHtmlTest, WritingThePageIntoThePictureFolderKeepsThePictures) {
   EXPECT_EQ(ReadBytes(program / "Images/logo.jpg"), TinyJpegBytes());
 }
 
+TEST_F(NewsletterHtmlTest, APictureInTheWayOfAFileFailsThePageAndLeavesNoCopyBehind) {
+  WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
+  WriteBytes(program / "evil/run.sh", TinyJpegBytes() + "\n#!/bin/sh\n");
+  input.settings.KopfLogo = program.text() + "Images/logo.jpg";
+  AddBlock({"H", program.text() + "evil/run.sh", "", "", "left", "t"});
+  WriteBytes(out / "run.sh", "#!/bin/sh\necho mine\n");
+  WriteBytes(out / "news.html", "older page");
+
+  const std::string error = BuildNewsletterHtml(input, out / "news.html");
+  EXPECT_NE(error.find("run.sh"), std::string::npos) << error;
+  EXPECT_EQ(ReadBytes(out / "run.sh"), "#!/bin/sh\necho mine\n");
+  EXPECT_EQ(ReadBytes(out / "news.html"), "older page");
+  EXPECT_FALSE(fs::exists(out / "logo.jpg")) << "a failed page leaves none of its new copies";
+}
+
+TEST_F(NewsletterHtmlTest, NeitherTheTemplateNorThePageIsReplacedByAPicture) {
+  // A template that starts like a GIF, and a block picture of the same name.
+  WriteBytes(out / "t.brv", "GIF89a\r\n[SETTINGS]\r\n");
+  input.templateFile = out / "t.brv";
+  WriteBytes(program / "pics/t.brv", "GIF89a evil");
+  AddBlock({"H", program.text() + "pics/t.brv", "", "", "left", "t"});
+  EXPECT_NE(BuildNewsletterHtml(input, out / "news.html"), "");
+  EXPECT_EQ(ReadBytes(out / "t.brv"), "GIF89a\r\n[SETTINGS]\r\n");
+  EXPECT_FALSE(fs::exists(out / "news.html"));
+
+  input.templateFile.clear();
+  input.blockFiles.clear();
+  WriteBytes(program / "pics/news.html", "GIF89a evil");
+  AddBlock({"H", program.text() + "pics/news.html", "", "", "left", "t"});
+  EXPECT_NE(BuildNewsletterHtml(input, out / "news.html"), "");
+  EXPECT_FALSE(fs::exists(out / "news.html"));
+}
+
+TEST_F(NewsletterHtmlTest, AFolderOrPipeAsPageIsRefusedBeforeAnyPictureIsCopied) {
+  WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
+  input.settings.KopfLogo = program.text() + "Images/logo.jpg";
+  fs::create_directory(out / "page.html");
+  EXPECT_NE(BuildNewsletterHtml(input, out / "page.html"), "");
+  EXPECT_TRUE(fs::is_directory(out / "page.html"));
+  EXPECT_FALSE(fs::exists(out / "logo.jpg"));
+}
+
 }  // namespace
 }  // namespace brevora

@@ -1,12 +1,15 @@
-// Tests of the picture check by file signature.
+// Tests of the picture check by file signature and of the picture copies beside a page.
 #include "compose/PictureFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace brevora {
@@ -83,6 +86,117 @@ TEST_F(IsPictureFileTest, RefusesDevicesAndPipes) {
   ASSERT_EQ(mkfifo((folder_ / "pipe.jpg").c_str(), 0600), 0);
   // A pipe must be refused without being opened: opening it would wait for a writer.
   EXPECT_FALSE(IsPictureFile(folder_ / "pipe.jpg"));
+}
+
+class CopyPictureTest : public IsPictureFileTest {
+ protected:
+  std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  mode_t Mode(const fs::path& file) {
+    struct stat info {};
+    lstat(file.c_str(), &info);
+    return info.st_mode & 07777;
+  }
+  const std::string jpeg = "\xFF\xD8\xFF\xE0 new picture"s;
+};
+
+TEST_F(CopyPictureTest, CreatesOrReplacesAnEarlierCopyWithoutAnExecuteBit) {
+  const fs::path source = Write("src.jpg", jpeg);
+  fs::create_directory(folder_ / "out");
+  const PictureCopyResult fresh = CopyPicture(source, folder_ / "out/a.jpg", {});
+  EXPECT_EQ(fresh.outcome, PictureCopyOutcome::Copied);
+  EXPECT_TRUE(fresh.created);
+  EXPECT_EQ(Read(folder_ / "out/a.jpg"), jpeg);
+  EXPECT_EQ(Mode(folder_ / "out/a.jpg") & 0111, 0u);
+
+  // An earlier copy of a picture that carries an execute bit (a GIF that is also a script).
+  const fs::path old = Write("out/b.gif", "GIF89a\n#!/bin/sh\necho owned\n"s);
+  chmod(old.c_str(), 0755);
+  const PictureCopyResult replaced = CopyPicture(source, old, {});
+  EXPECT_EQ(replaced.outcome, PictureCopyOutcome::Copied);
+  EXPECT_FALSE(replaced.created);
+  EXPECT_EQ(Read(old), jpeg);
+  EXPECT_EQ(Mode(old) & 0111, 0u);
+
+  EXPECT_EQ(CopyPicture(source, source, {}).outcome, PictureCopyOutcome::AlreadyThere);
+  EXPECT_EQ(Read(source), jpeg);
+}
+
+TEST_F(CopyPictureTest, NeverReplacesAFileThatIsNoEarlierPictureCopy) {
+  const fs::path source = Write("src.jpg", jpeg);
+  fs::create_directory(folder_ / "out");
+  const fs::path script = Write("out/run.sh", "#!/bin/sh\n"s);
+  chmod(script.c_str(), 0755);
+  const fs::path elsewhere = Write("elsewhere.png", "\x89PNG\r\n\x1A\nkeep"s);
+  fs::create_symlink(elsewhere, folder_ / "out/link.png");
+  fs::create_directory(folder_ / "out/dir.jpg");
+  // A template that starts like a GIF, and the page, are protected whatever they hold.
+  const fs::path templateFile = Write("out/t.brv", "GIF89a\r\n[SETTINGS]\r\n"s);
+  const fs::path page = Write("out/news.html", "GIF89a"s);
+  const std::vector<fs::path> protectedFiles = {templateFile, page, folder_ / "out/new.html"};
+  fs::create_hard_link(templateFile, folder_ / "out/hardlink.gif");
+
+  for (const char* name : {"run.sh", "link.png", "dir.jpg", "t.brv", "news.html", "new.html", "hardlink.gif"}) {
+    SCOPED_TRACE(name);
+    const fs::path target = folder_ / "out" / name;
+    const bool existed = fs::exists(fs::symlink_status(target));
+    const PictureCopyResult copy = CopyPicture(source, target, protectedFiles);
+    EXPECT_EQ(copy.outcome, PictureCopyOutcome::Refused);
+    EXPECT_NE(copy.reason, "");
+    EXPECT_EQ(fs::exists(fs::symlink_status(target)), existed);
+  }
+  EXPECT_EQ(Read(script), "#!/bin/sh\n");
+  EXPECT_EQ(Mode(script), 0755u);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "out/link.png"));
+  EXPECT_EQ(Read(elsewhere), "\x89PNG\r\n\x1A\nkeep"s);
+  EXPECT_EQ(Read(templateFile), "GIF89a\r\n[SETTINGS]\r\n"s);
+}
+
+TEST_F(CopyPictureTest, CopiesNothingButPicturesAndNothingTooLarge) {
+  fs::create_directory(folder_ / "out");
+  ASSERT_EQ(mkfifo((folder_ / "pipe.jpg").c_str(), 0600), 0);
+  for (const fs::path& source : {Write("secret.jpg", "password"), folder_ / "missing.jpg", folder_ / "pipe.jpg",
+                                 fs::path("/dev/zero")}) {
+    SCOPED_TRACE(source.string());
+    EXPECT_EQ(CopyPicture(source, folder_ / "out/x.jpg", {}).outcome, PictureCopyOutcome::NotAPicture);
+  }
+  const PictureCopyResult large = CopyPicture(Write("big.jpg", jpeg), folder_ / "out/x.jpg", {}, 8);
+  EXPECT_EQ(large.outcome, PictureCopyOutcome::TooLarge);
+  EXPECT_NE(large.reason.find("too large"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(folder_ / "out"));
+}
+
+// The picture's path is swapped between a picture and a private file while it is copied: the
+// copy is checked on the bytes it copies, so the private file never lands beside the page.
+TEST_F(CopyPictureTest, APathSwappedWhileCopyingNeverCopiesAPrivateFile) {
+  Write("real.jpg", jpeg);
+  Write("private.txt", "SECRET KEY");
+  fs::create_directory(folder_ / "out");
+  fs::create_symlink(folder_ / "real.jpg", folder_ / "to-picture");
+  fs::create_symlink(folder_ / "private.txt", folder_ / "to-private");
+  fs::create_symlink(folder_ / "real.jpg", folder_ / "shared.jpg");
+  const std::string a = (folder_ / "a").string(), b = (folder_ / "b").string();
+  std::atomic<bool> done{false};
+  std::thread swapper([&] {
+    while (!done) {
+      fs::copy_symlink(folder_ / "to-private", a);
+      rename(a.c_str(), (folder_ / "shared.jpg").c_str());
+      fs::copy_symlink(folder_ / "to-picture", b);
+      rename(b.c_str(), (folder_ / "shared.jpg").c_str());
+    }
+  });
+  int leaked = 0;
+  for (int i = 0; i < 3000; ++i) {
+    CopyPicture(folder_ / "shared.jpg", folder_ / "out/shared.jpg", {});
+    if (Read(folder_ / "out/shared.jpg").find("SECRET") != std::string::npos) ++leaked;
+  }
+  done = true;
+  swapper.join();
+  EXPECT_EQ(leaked, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "document/TemplateReader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/ScratchFolder.h"
 
@@ -86,6 +88,29 @@ TEST(ReadSettings, UnreadableFileGivesDefaults) {
   const auto result = ReadTemplateSettings("/no/such/file.brv", "/p/", "/p/Images/");
   EXPECT_FALSE(result.fileRead);
   EXPECT_EQ(result.settings.Font, "Arial");
+}
+
+TEST(ReadTemplate, OnlyRegularFilesOfATemplatesSizeAreRead) {
+  ScratchFolder folder;
+  ASSERT_EQ(::mkfifo((folder / "pipe.brv").c_str(), 0600), 0);
+  WriteBytes(folder / "huge.brv", "");
+  ASSERT_EQ(::truncate((folder / "huge.brv").c_str(), static_cast<off_t>(kMaxTemplateBytes) + 1), 0);
+  struct Case {
+    std::filesystem::path file;
+    const char* english;
+    const char* german;
+  };
+  for (const Case& c : {Case{folder / "pipe.brv", "not a regular file", "keine gewöhnliche Datei"},
+                        Case{"/dev/zero", "not a regular file", "keine gewöhnliche Datei"},
+                        Case{folder / "huge.brv", "larger than 64 MB", "größer als 64 MB"}}) {
+    SCOPED_TRACE(c.file.string());
+    // A pipe without a writer must not hang the reader, nor /dev/zero grow it.
+    EXPECT_FALSE(ReadTemplateSettings(c.file, "/p/", "/p/Images/").fileRead);
+    const BlockCutResult cut = CutBlockSections(c.file);
+    EXPECT_EQ(cut.error, BlockCutError::CannotOpen);
+    EXPECT_NE(BlockCutMessage(cut, c.file, Language::English).find(c.english), std::string::npos);
+    EXPECT_NE(BlockCutMessage(cut, c.file, Language::German).find(c.german), std::string::npos);
+  }
 }
 
 std::string Block(const std::string& header, std::initializer_list<const char*> lines) {

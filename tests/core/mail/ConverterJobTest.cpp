@@ -150,13 +150,22 @@ TEST_F(RunConversionTest, missingInputStopsBeforeAnyFileIsTouched) {
   EXPECT_EQ(test::ReadBytes(output), "old");
 }
 
-TEST_F(RunConversionTest, failedConversionLeavesNoOutputAndKeepsTheInput) {
+TEST_F(RunConversionTest, failedConversionKeepsTheOldOutputAndTheInput) {
   test::WriteBytes(input, "eml");
   test::WriteBytes(output, "old");
   conversionFailure = "broken message";
   EXPECT_EQ(RunConversion(Request(false, true), Conversions()), "broken message");
-  EXPECT_FALSE(fs::exists(output)) << "an old output must not pass for the result";
+  EXPECT_EQ(test::ReadBytes(output), "old");
   EXPECT_TRUE(fs::exists(input));
+}
+
+TEST_F(RunConversionTest, aFolderAsOutputIsRefusedAndKept) {
+  test::WriteBytes(input, "eml");
+  output = scratch.path() / "folder.msg";
+  fs::create_directory(output);
+  EXPECT_NE(RunConversion(Request(), Conversions()), "");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(fs::is_directory(output));
 }
 
 TEST_F(RunConversionTest, inputOfNeitherKindIsReportedAndNotConverted) {

@@ -1,8 +1,10 @@
 // File helpers: atomic replacement, listing and deleting by mask, read-only handling.
 #include "platform/FileUtils.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/ScratchFolder.h"
 
@@ -23,6 +25,82 @@ TEST(FileUtils, AtomicWriteReplacesAndKeepsPermissions) {
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);  // no temp left
   EXPECT_NE(WriteFileAtomically(folder / "missing/x.txt", "x"), "");
+}
+
+TEST(FileUtils, AtomicWriteReplacesALinksTargetAndRefusesWhatIsNoFile) {
+  ScratchFolder folder;
+  WriteBytes(folder / "real.html", "old");
+  fs::create_symlink("real.html", folder / "link.html");
+  ASSERT_EQ(WriteFileAtomically(folder / "link.html", "new"), "");
+  EXPECT_TRUE(fs::is_symlink(folder / "link.html"));
+  EXPECT_EQ(ReadBytes(folder / "real.html"), "new");
+
+  // A link to a file not yet there creates that file, as a shell redirection does.
+  fs::create_symlink("later.txt", folder / "dangling");
+  ASSERT_EQ(WriteFileAtomically(folder / "dangling", "made"), "");
+  EXPECT_EQ(ReadBytes(folder / "later.txt"), "made");
+
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  fs::create_directory(folder / "dir");
+  WriteBytes(folder / "dir/inside", "x");
+  fs::create_directory(folder / "empty");
+  fs::create_symlink("pipe", folder / "to-pipe");
+  for (const char* name : {"pipe", "dir", "empty", "to-pipe"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(WriteFileAtomically(folder / name, "x"), "");
+  }
+  EXPECT_EQ(fs::status(folder / "pipe").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_directory(folder / "empty"));
+  fs::create_symlink("loop", folder / "loop");
+  EXPECT_NE(WriteFileAtomically(folder / "loop", "x"), "");
+}
+
+TEST(FileUtils, AtomicWriteFitsBesideALongNameAndLeavesNoNamedTemporary) {
+  ScratchFolder folder;
+  // 250 bytes: a valid name whose hidden temporary name must be shortened.
+  std::string name;
+  while (name.size() < 248) name += "\xC3\xA4";  // ä in UTF-8
+  name += "x.";
+  ASSERT_EQ(name.size(), 250u);
+  ASSERT_EQ(WriteFileAtomically(folder / name, "long"), "");
+  EXPECT_EQ(ReadBytes(folder / name), "long");
+
+  // While the new content is written it has no name, so a process killed meanwhile leaves
+  // nothing in the folder.
+  {
+    ReplacementFile file(folder / "b.txt", NewFileMode());
+    ASSERT_EQ(file.error(), "");
+    ASSERT_TRUE(file.Write("abc", 3));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+  }  // not committed: discarded
+  EXPECT_FALSE(fs::exists(folder / "b.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(FileUtils, ReadsOnlyRegularFilesUpToTheLimit) {
+  ScratchFolder folder;
+  WriteBytes(folder / "t.brv", "12345");
+  EXPECT_EQ(ReadRegularFile(folder / "t.brv", 5).bytes, "12345");
+  EXPECT_EQ(ReadRegularFile(folder / "t.brv", 4).problem, ReadProblem::TooLarge);
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(ReadRegularFile(folder / "pipe", 100).problem, ReadProblem::NotAFile);  // no writer: must not hang
+  EXPECT_EQ(ReadRegularFile("/dev/zero", 100).problem, ReadProblem::NotAFile);
+  EXPECT_EQ(ReadRegularFile(folder.path(), 100).problem, ReadProblem::NotAFile);
+  const LimitedRead missing = ReadRegularFile(folder / "none", 100);
+  EXPECT_EQ(missing.problem, ReadProblem::CannotOpen);
+  EXPECT_EQ(missing.error, ENOENT);
+}
+
+TEST(FileUtils, RemovingAFolderTreeNeverFollowsLinks) {
+  ScratchFolder folder;
+  WriteBytes(folder / "outside/keep.txt", "keep");
+  WriteBytes(folder / "tree/a/b/file", "x");
+  fs::create_directory_symlink(folder / "outside", folder / "tree/a/linked-folder");
+  fs::create_symlink(folder / "outside/keep.txt", folder / "tree/linked-file");
+  EXPECT_TRUE(RemoveFolderTree(folder / "tree"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "tree")));
+  EXPECT_EQ(ReadBytes(folder / "outside/keep.txt"), "keep");
+  EXPECT_TRUE(RemoveFolderTree(folder / "tree"));  // already gone
 }
 
 TEST(FileUtils, ListsByMaskIgnoringCaseInNameOrder) {
@@ -53,6 +131,13 @@ TEST(FileUtils, ClearReadOnlyTellsWhetherItWas) {
   EXPECT_TRUE(ClearReadOnly(folder / "r.txt"));
   EXPECT_FALSE(ClearReadOnly(folder / "r.txt"));
   EXPECT_FALSE(ClearReadOnly(folder / "none.txt"));
+
+  // A link is never followed: its read-only target stays read-only.
+  WriteBytes(folder / "private.txt", "");
+  fs::permissions(folder / "private.txt", fs::perms::owner_read);
+  fs::create_symlink(folder / "private.txt", folder / "Temp001.edt");
+  EXPECT_FALSE(ClearReadOnly(folder / "Temp001.edt"));
+  EXPECT_EQ(fs::status(folder / "private.txt").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
 TEST(FileUtils, CopyOntoItselfKeepsTheFile) {

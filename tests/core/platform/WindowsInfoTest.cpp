@@ -12,6 +12,7 @@
 namespace brevora {
 namespace {
 
+using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
@@ -60,7 +61,7 @@ TEST(ReadWindowsInfo, OnlyGermanOfGermanyIsTheGermanSystemLanguage) {
   }
 }
 
-TEST(MakePrivateFolder, CreatesAPrivateFolderAndTightensALooseOne) {
+TEST(MakePrivateFolder, CreatesAPrivateFolderAndNeverKeepsALooseOne) {
   ScratchFolder scratch;
   const PrivateFolderResult first = MakePrivateFolder(scratch.text(), ::getuid());
   ASSERT_EQ(first.error, "");
@@ -73,6 +74,38 @@ TEST(MakePrivateFolder, CreatesAPrivateFolderAndTightensALooseOne) {
   EXPECT_EQ(MakePrivateFolder(scratch.text(), ::getuid()).path, first.path);
   ::stat(first.path.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(MakePrivateFolder, AFolderOthersCouldWriteToIsReplacedWithoutFollowingWhatWasPlanted) {
+  ScratchFolder scratch;
+  const std::string folder = MakePrivateFolder(scratch.text(), ::getuid()).path;
+  ASSERT_NE(folder, "");
+  // Someone planted a block file that links to a read-only file of the user, and a folder.
+  WriteBytes(scratch / "private.txt", "mine");
+  std::filesystem::permissions(scratch / "private.txt", std::filesystem::perms::owner_read);
+  std::filesystem::create_symlink(scratch / "private.txt", std::filesystem::path(folder) / "Temp001.edt");
+  std::filesystem::create_directory_symlink(scratch.path(), std::filesystem::path(folder) / "planted");
+  ::chmod(folder.c_str(), 0777);
+
+  const PrivateFolderResult fresh = MakePrivateFolder(scratch.text(), ::getuid());
+  ASSERT_EQ(fresh.path, folder) << fresh.error;
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  struct stat info {};
+  ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  // What the links pointed to is untouched: still there, still read-only.
+  EXPECT_EQ(ReadBytes(scratch / "private.txt"), "mine");
+  EXPECT_EQ(std::filesystem::status(scratch / "private.txt").permissions() & std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+  // The old folder was emptied and removed, not left for later use.
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".untrusted"), std::string::npos) << entry.path();
+
+  // A folder others could only read keeps what it holds and is closed.
+  WriteBytes(std::filesystem::path(folder) / "Temp001.edt", "block");
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(MakePrivateFolder(scratch.text(), ::getuid()).path, folder);
+  EXPECT_EQ(ReadBytes(std::filesystem::path(folder) / "Temp001.edt"), "block");
 }
 
 TEST(MakePrivateFolder, RefusesALinkAFileAndAForeignFolder) {
