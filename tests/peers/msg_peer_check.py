@@ -55,15 +55,15 @@ def parse_eml(path):
 
 
 def leaves(part):
-    """Leaf parts; an attached message counts as one leaf (Python's walk() would enter it)."""
-    if part.is_multipart() and part.get_content_type() != "message/rfc822":
+    """Leaf parts; an attached message or report (message/*) counts as one leaf (Python's walk() would enter it)."""
+    if part.is_multipart() and part.get_content_maintype() != "message":
         return [leaf for child in part.iter_parts() for leaf in leaves(child)]
     return [part]
 
 
 def defects(part):
     found = list(part.defects)
-    if part.is_multipart() and part.get_content_type() != "message/rfc822":
+    if part.is_multipart() and part.get_content_maintype() != "message":
         for child in part.iter_parts():
             found += defects(child)
     return found

@@ -39,6 +39,10 @@ std::optional<std::string> EncodeFromUtf8(std::string_view utf8, const std::stri
 // The Windows-1252 byte of a character, if that code page has it.
 std::optional<unsigned char> Windows1252Byte(char32_t codePoint);
 
+// The character of a Windows-1252 byte; the five bytes the code page leaves unused read as
+// their Latin-1 control characters.
+char32_t Windows1252CodePoint(unsigned char byte);
+
 std::string Utf16LeToUtf8(std::string_view utf16);
 std::string Utf8ToUtf16Le(std::string_view utf8);
 

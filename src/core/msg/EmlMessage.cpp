@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 
 #include "msg/CodePages.h"
 #include "msg/GObjectPtr.h"
+#include "msg/HeaderText.h"
+#include "msg/MimeStructureScan.h"
 #include "platform/FileUtils.h"
 
 namespace brevora {
@@ -19,7 +24,7 @@ namespace {
 
 constexpr int kMaxMimeDepth = 32;
 constexpr int kMaxEmbeddingDepth = 8;
-constexpr std::size_t kMaxParts = 4096;
+constexpr std::size_t kMaxRecipients = 10000;
 
 void EnsureGMimeInitialized() {
   static std::once_flag once;
@@ -63,37 +68,113 @@ std::string ExtensionForMimeType(const std::string& mimeType) {
   return ".dat";
 }
 
+// Parsing failures a reader reports instead of leaving parts or addresses out.
+struct ReadLimits {
+  std::string error;
+  void Fail(std::string reason) {
+    if (error.empty()) error = std::move(reason);
+  }
+};
+
 void AddAddresses(InternetAddressList* list, RecipientKind kind, std::vector<MsgRecipient>& out,
-                  int depth = 0) {
-  if (!list || depth > 2) return;
+                  ReadLimits& limits, int depth = 0) {
+  if (!list) return;
+  if (depth > 2) return limits.Fail("its address groups are nested too deeply");
   int count = internet_address_list_length(list);
-  for (int i = 0; i < count && out.size() < kMaxParts; ++i) {
+  for (int i = 0; i < count; ++i) {
+    if (out.size() >= kMaxRecipients)
+      return limits.Fail("the message has more than " + std::to_string(kMaxRecipients) + " recipients");
     InternetAddress* address = internet_address_list_get_address(list, i);
     if (INTERNET_ADDRESS_IS_GROUP(address)) {
-      AddAddresses(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), kind, out, depth + 1);
+      AddAddresses(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), kind, out, limits,
+                   depth + 1);
     } else if (INTERNET_ADDRESS_IS_MAILBOX(address)) {
-      out.push_back({OrEmpty(internet_address_get_name(address)),
-                     OrEmpty(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address))), kind});
+      out.push_back({OneLineHeaderText(OrEmpty(internet_address_get_name(address))),
+                     OneLineHeaderText(OrEmpty(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)))),
+                     kind});
     }
   }
 }
 
-bool HasAnyMessageHeader(GMimeMessage* message) {
-  for (const char* header :
-       {"From", "To", "Subject", "Date", "MIME-Version", "Content-Type", "Message-ID", "Received"})
-    if (g_mime_object_get_header(GMIME_OBJECT(message), header)) return true;
-  return false;
+// A MIME entity with at least one header is a message, even when that header is only its
+// Content-Type (GMime keeps that one on the body part, not on the message).
+bool HasAnyHeader(GMimeMessage* message) {
+  if (g_mime_header_list_get_count(g_mime_object_get_header_list(GMIME_OBJECT(message))) > 0) return true;
+  GMimeObject* body = g_mime_message_get_mime_part(message);
+  return body && g_mime_header_list_get_count(g_mime_object_get_header_list(body)) > 0;
 }
 
-MsgMessage ConvertMessage(GMimeMessage* message, int depth);
+// Lower-cased content ids that an HTML text names as "cid:...", collected in one pass.
+std::unordered_set<std::string> CidReferences(std::string_view html) {
+  std::unordered_set<std::string> ids;
+  for (std::size_t at = 0; at + 4 < html.size(); ++at) {
+    if ((html[at] | 0x20) != 'c' || (html[at + 1] | 0x20) != 'i' || (html[at + 2] | 0x20) != 'd' ||
+        html[at + 3] != ':')
+      continue;
+    std::size_t end = at + 4;
+    while (end < html.size() && !std::strchr("\"' <>)\t\r\n", html[end])) ++end;
+    ids.insert(Lower(html.substr(at + 4, end - at - 4)));
+    at = end - 1;
+  }
+  return ids;
+}
+
+bool IsAsciiText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+}
+
+// Replaces every attribute value of html that is exactly location (inside quotes or as a bare
+// value) by "cid:" + id. Returns whether any was replaced.
+bool LinkLocation(std::string& html, const std::string& location, const std::string& id) {
+  bool replaced = false;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = html.find(location); at != std::string::npos; at = html.find(location, at + 1)) {
+    if (at == 0 || at < from) continue;
+    char before = html[at - 1];
+    std::size_t endAt = at + location.size();
+    char after = endAt < html.size() ? html[endAt] : '\0';
+    bool quoted = (before == '"' || before == '\'') && after == before;
+    bool bare = before == '=' && (after == ' ' || after == '>' || after == '\t' || after == '\r' || after == '\n');
+    if (!quoted && !bare) continue;
+    out.append(html, from, at - from);
+    out += "cid:" + id;
+    from = endAt;
+    replaced = true;
+  }
+  if (!replaced) return false;
+  out.append(html, from, std::string::npos);
+  html = std::move(out);
+  return true;
+}
+
+// Text as an ASCII HTML fragment: markup characters and everything beyond ASCII as character
+// references, so that it fits an HTML document in any ASCII-compatible charset.
+std::string PreformattedHtml(const std::string& utf8) {
+  std::string out = "<pre>";
+  for (char32_t cp : Utf8ToCodePoints(utf8)) {
+    if (cp == '<') out += "&lt;";
+    else if (cp == '>') out += "&gt;";
+    else if (cp == '&') out += "&amp;";
+    else if (cp == '\r') continue;
+    else if (cp < 0x80) out.push_back(static_cast<char>(cp));
+    else out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
+  }
+  return out + "</pre>";
+}
+
+MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits);
 
 class BodyCollector {
  public:
-  BodyCollector(MsgMessage& message, int depth) : message_(message), depth_(depth) {}
+  BodyCollector(MsgMessage& message, int depth, ReadLimits& limits)
+      : message_(message), depth_(depth), limits_(limits) {}
 
   void Walk(GMimeObject* object, int level, bool inAlternative) {
-    if (level > kMaxMimeDepth || parts_ >= kMaxParts) return;
-    ++parts_;
+    if (!limits_.error.empty()) return;
+    if (level > kMaxMimeDepth) return limits_.Fail("its MIME parts are nested too deeply");
+    if (++parts_ > kMaxMimeParts)
+      return limits_.Fail("the message has more than " + std::to_string(kMaxMimeParts) + " MIME parts");
     if (GMIME_IS_MULTIPART(object)) {
       GMimeMultipart* multipart = GMIME_MULTIPART(object);
       GMimeContentType* type = g_mime_object_get_content_type(object);
@@ -107,12 +188,38 @@ class BodyCollector {
     }
   }
 
+  // Texts shown after the body (a mailing list's footer) join the body, in the plain text as
+  // they are and in the HTML as preformatted text before its end.
+  void JoinFollowingTexts() {
+    for (const std::string& text : followingTexts_) {
+      if (!message_.plainBody.empty() && message_.plainBody.back() != '\n') message_.plainBody += "\r\n";
+      message_.plainBody += text;
+      if (!message_.HasHtml()) continue;
+      std::string fragment = PreformattedHtml(text);
+      std::size_t end = Lower(message_.htmlBody).rfind("</body");
+      message_.htmlBody.insert(end == std::string::npos ? message_.htmlBody.size() : end, fragment);
+    }
+  }
+
+  // Pictures that the HTML names by their Content-Location (as web archives do) get a content
+  // id, and the HTML names them by it, as by every other inline picture.
+  void LinkLocatedPictures() {
+    int number = 0;
+    for (std::size_t i = 0; i < message_.attachments.size() && i < locations_.size(); ++i) {
+      MsgAttachment& a = message_.attachments[i];
+      const std::string& location = locations_[i];
+      if (!a.contentId.empty() || location.empty() || !IsAsciiText(location) || !message_.HasHtml()) continue;
+      std::string id = "location" + std::to_string(++number) + "." +
+                       std::to_string(std::hash<std::string>{}(location) % 1000000007u) + "@mhtml.invalid";
+      if (LinkLocation(message_.htmlBody, location, id)) a.contentId = id;
+    }
+  }
+
   // Pictures that the HTML shows are inline parts of it, hidden from the attachment list.
   void MarkInlinePictures() {
-    std::string html = Lower(message_.htmlBody);
+    std::unordered_set<std::string> referenced = CidReferences(message_.htmlBody);
     for (MsgAttachment& a : message_.attachments) {
-      if (a.contentId.empty()) continue;
-      if (html.find("cid:" + Lower(a.contentId)) == std::string::npos) continue;
+      if (a.contentId.empty() || !referenced.count(Lower(a.contentId))) continue;
       a.hidden = true;
       a.renderedInBody = true;
     }
@@ -125,7 +232,7 @@ class BodyCollector {
     std::string mediaType = type ? Lower(OrEmpty(g_mime_content_type_get_media_type(type))) : "text";
     std::string subtype = type ? Lower(OrEmpty(g_mime_content_type_get_media_subtype(type))) : "plain";
     std::string disposition = Lower(OrEmpty(g_mime_object_get_disposition(object)));
-    std::string fileName = OrEmpty(g_mime_part_get_filename(part));
+    std::string fileName = OneLineHeaderText(OrEmpty(g_mime_part_get_filename(part)));
     std::string contentId = StripAngles(OrEmpty(g_mime_object_get_content_id(object)));
     bool isBody = mediaType == "text" && disposition != "attachment" && fileName.empty();
     std::string charset = OrEmpty(g_mime_object_get_content_type_parameter(object, "charset"));
@@ -143,6 +250,10 @@ class BodyCollector {
     }
     // Other renderings of the same text (text/watch-html, text/enriched...) are not attachments.
     if (isBody && inAlternative) return;
+    if (isBody && subtype == "plain") {
+      followingTexts_.push_back(DecodeToUtf8(DecodedContent(part), charset.empty() ? "us-ascii" : charset).utf8);
+      return;
+    }
 
     MsgAttachment a;
     a.mimeType = mediaType + "/" + subtype;
@@ -150,34 +261,49 @@ class BodyCollector {
     a.data = DecodedContent(part);
     a.longFileName = fileName.empty() ? NameFor(a.mimeType) : fileName;
     message_.attachments.push_back(std::move(a));
+    locations_.resize(message_.attachments.size());
+    locations_.back() = Trimmed(OrEmpty(g_mime_object_get_header(object, "Content-Location")));
   }
 
   void AttachedMessage(GMimeObject* object) {
     GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
-    if (!inner || depth_ + 1 > kMaxEmbeddingDepth) return;
+    if (!inner) return;  // an empty message/rfc822 part holds nothing to keep
+    if (depth_ + 1 > kMaxEmbeddingDepth) return limits_.Fail("its attached messages are nested too deeply");
     MsgAttachment a;
     a.mimeType = "message/rfc822";
-    auto embedded = std::make_shared<MsgMessage>(ConvertMessage(inner, depth_ + 1));
-    std::string fileName = OrEmpty(g_mime_object_get_content_disposition_parameter(object, "filename"));
+    auto embedded = std::make_shared<MsgMessage>(ConvertMessage(inner, depth_ + 1, limits_));
+    std::string fileName =
+        OneLineHeaderText(OrEmpty(g_mime_object_get_content_disposition_parameter(object, "filename")));
     a.longFileName = !fileName.empty()            ? fileName
                      : !embedded->subject.empty() ? embedded->subject + ".eml"
                                                   : NameFor(a.mimeType);
     a.embeddedMessage = std::move(embedded);
     message_.attachments.push_back(std::move(a));
+    locations_.resize(message_.attachments.size());
   }
 
   std::string NameFor(const std::string& mimeType) {
     std::string stem = mimeType.rfind("image/", 0) == 0 ? "image" : "attachment";
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%03zu", message_.attachments.size() + 1);
     return stem + number + ExtensionForMimeType(mimeType);
   }
 
+  static std::string Trimmed(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+    return text.substr(start);
+  }
+
   MsgMessage& message_;
   int depth_;
+  ReadLimits& limits_;
   std::size_t parts_ = 0;
   bool havePlain_ = false;
   bool haveHtml_ = false;
+  std::vector<std::string> followingTexts_;
+  std::vector<std::string> locations_;  // Content-Location of each attachment, "" when none
 };
 
 // A received message keeps its Internet headers; a draft has none worth keeping.
@@ -191,29 +317,31 @@ std::string HeaderBlock(GMimeMessage* message) {
   return out;
 }
 
-MsgMessage ConvertMessage(GMimeMessage* message, int depth) {
+MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits) {
   MsgMessage m;
   GMimeObject* object = GMIME_OBJECT(message);
-  m.subject = OrEmpty(g_mime_message_get_subject(message));
+  m.subject = OneLineHeaderText(OrEmpty(g_mime_message_get_subject(message)));
   std::vector<MsgRecipient> from;
-  AddAddresses(g_mime_message_get_from(message), RecipientKind::To, from);
+  AddAddresses(g_mime_message_get_from(message), RecipientKind::To, from, limits);
   if (!from.empty()) {
     m.senderName = from.front().name;
     m.senderEmail = from.front().email;
   }
-  AddAddresses(g_mime_message_get_to(message), RecipientKind::To, m.recipients);
-  AddAddresses(g_mime_message_get_cc(message), RecipientKind::Cc, m.recipients);
-  AddAddresses(g_mime_message_get_bcc(message), RecipientKind::Bcc, m.recipients);
+  AddAddresses(g_mime_message_get_to(message), RecipientKind::To, m.recipients, limits);
+  AddAddresses(g_mime_message_get_cc(message), RecipientKind::Cc, m.recipients, limits);
+  AddAddresses(g_mime_message_get_bcc(message), RecipientKind::Bcc, m.recipients, limits);
   if (GDateTime* date = g_mime_message_get_date(message)) m.date = g_date_time_to_unix(date);
-  std::string messageId = OrEmpty(g_mime_message_get_message_id(message));
+  std::string messageId = AsUtf8(OrEmpty(g_mime_message_get_message_id(message)));
   if (!messageId.empty()) m.messageId = "<" + messageId + ">";
   // Mail programs that know the header open such a message as a new one to be sent.
   std::string unsent = OrEmpty(g_mime_object_get_header(object, "X-Unsent"));
   m.unsent = unsent.find('1') != std::string::npos;
-  if (!m.unsent) m.transportHeaders = HeaderBlock(message);
+  if (!m.unsent) m.transportHeaders = AsUtf8(HeaderBlock(message));
 
-  BodyCollector collector(m, depth);
+  BodyCollector collector(m, depth, limits);
   if (GMimeObject* body = g_mime_message_get_mime_part(message)) collector.Walk(body, 0, false);
+  collector.JoinFollowingTexts();
+  collector.LinkLocatedPictures();
   collector.MarkInlinePictures();
   return m;
 }
@@ -228,24 +356,48 @@ void SetContent(GMimePart* part, std::string_view bytes) {
   g_mime_part_set_content(part, wrapper.get());
 }
 
+bool HasByteAtOrAbove(std::string_view bytes, unsigned char lowest) {
+  return std::any_of(bytes.begin(), bytes.end(), [&](char c) { return static_cast<unsigned char>(c) >= lowest; });
+}
+
+bool HasC1Byte(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 && u <= 0x9F;
+  });
+}
+
+// The label that says what the bytes are in. Text labelled ISO-8859-1 or US-ASCII is read as
+// Windows-1252 everywhere here (mail programs write it so); where it holds bytes that differ
+// between the two, the label has to say Windows-1252, or strict readers show control
+// characters. Likewise ISO-8859-9 for Windows-1254.
+std::string HonestCharset(std::string_view bytes, const std::string& charset) {
+  std::string lower = Lower(charset);
+  if (lower.empty()) lower = "utf-8";
+  if ((lower == "iso-8859-1" || lower == "latin1" || lower == "iso8859-1") && HasC1Byte(bytes))
+    return "windows-1252";
+  if ((lower == "us-ascii" || lower == "ascii") && HasByteAtOrAbove(bytes, 0x80)) return "windows-1252";
+  if (lower == "iso-8859-9" && HasC1Byte(bytes)) return "windows-1254";
+  return lower;
+}
+
 GObjectPtr<GMimeObject> TextPart(const char* subtype, std::string_view bytes, const std::string& charset) {
   GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_text_part_new_with_subtype(subtype)));
   SetContent(GMIME_PART(part.get()), bytes);
-  g_mime_object_set_content_type_parameter(part.get(), "charset", charset.c_str());
+  g_mime_object_set_content_type_parameter(part.get(), "charset", HonestCharset(bytes, charset).c_str());
   g_mime_part_set_content_encoding(
       GMIME_PART(part.get()),
       g_mime_part_get_best_content_encoding(GMIME_PART(part.get()), GMIME_ENCODING_CONSTRAINT_7BIT));
   return part;
 }
 
-// Plain text goes out in the smallest charset that holds it, as mail programs do.
+// Plain text goes out in the smallest charset that holds it, as mail programs do, labelled
+// with the charset its bytes are really in.
 GObjectPtr<GMimeObject> PlainTextPart(const std::string& utf8) {
-  bool ascii =
-      std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return TextPart("plain", utf8, "us-ascii");
-  std::optional<std::string> latin = EncodeFromUtf8(utf8, "iso-8859-1");
-  if (latin && DecodeToUtf8(*latin, "iso-8859-1").utf8 == utf8)
-    return TextPart("plain", *latin, "iso-8859-1");
+  if (!HasByteAtOrAbove(utf8, 0x80)) return TextPart("plain", utf8, "us-ascii");
+  std::optional<std::string> windows = EncodeFromUtf8(utf8, "windows-1252");
+  if (windows && DecodeToUtf8(*windows, "windows-1252").utf8 == utf8)
+    return TextPart("plain", *windows, HasC1Byte(*windows) ? "windows-1252" : "iso-8859-1");
   return TextPart("plain", utf8, "utf-8");
 }
 
@@ -266,8 +418,69 @@ std::string MimeTypeForFileName(const std::string& name) {
   return "application/octet-stream";
 }
 
+GObjectPtr<GMimeObject> ParseEntity(std::string_view bytes) {
+  GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));
+  GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+  return GObjectPtr<GMimeObject>(g_mime_parser_construct_part(parser.get(), nullptr));
+}
+
+// A signed message as Outlook keeps it: the whole multipart/signed entity (headers and body)
+// stored as the bytes of one attachment. Parsed back into the multipart it is, GMime writes
+// its parts as they were, so content and signature stay readable and the signature valid.
+GObjectPtr<GMimeObject> SignedEntity(const MsgAttachment& a) {
+  if (a.embeddedMessage || Lower(a.mimeType) != "multipart/signed") return nullptr;
+  GObjectPtr<GMimeObject> entity = ParseEntity(a.data);
+  if (!entity || !GMIME_IS_MULTIPART_SIGNED(entity.get()) ||
+      g_mime_multipart_get_count(GMIME_MULTIPART(entity.get())) != 2)
+    return nullptr;
+  // The message has its own; the signature covers the inner parts only.
+  g_mime_object_remove_header(entity.get(), "MIME-Version");
+  return entity;
+}
+
+// An attached message stored as the bytes of an .eml file. A message/* part may only be
+// written in 7bit or 8bit: it becomes a message part when the bytes hold a message, else an
+// ordinary attachment.
+GObjectPtr<GMimeObject> AttachedMailBytes(const MsgAttachment& a) {
+  if (Lower(a.mimeType) != "message/rfc822" || a.data.find('\0') != std::string::npos) return nullptr;
+  GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(a.data.data(), a.data.size()));
+  GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+  GObjectPtr<GMimeMessage> inner(g_mime_parser_construct_message(parser.get(), nullptr));
+  if (!inner || !HasAnyHeader(inner.get())) return nullptr;
+  GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_message_part_new_with_message("rfc822", inner.get())));
+  if (HasByteAtOrAbove(a.data, 0x80)) g_mime_object_set_header(part.get(), "Content-Transfer-Encoding", "8bit", nullptr);
+  return part;
+}
+
+// Text of lines that a 7bit or 8bit part can carry: no NUL, no CR but before LF, no line
+// longer than 998 bytes.
+bool IsLineText(std::string_view bytes) {
+  std::size_t lineLength = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\0' || (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) return false;
+    lineLength = c == '\n' ? 0 : lineLength + 1;
+    if (lineLength > 998) return false;
+  }
+  return true;
+}
+
+// Delivery reports, read receipts and the like (message/delivery-status...): header-like
+// text that a message/* part may only carry in 7bit or 8bit.
+GObjectPtr<GMimeObject> MessageReportPart(const MsgAttachment& a, const std::string& type, const std::string& name) {
+  std::string subtype = type.substr(type.find('/') + 1);
+  GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_part_new_with_type("message", subtype.c_str())));
+  SetContent(GMIME_PART(part.get()), a.data);
+  g_mime_object_set_disposition(part.get(), "attachment");
+  if (!name.empty()) g_mime_object_set_content_disposition_parameter(part.get(), "filename", name.c_str());
+  g_mime_part_set_content_encoding(GMIME_PART(part.get()), HasByteAtOrAbove(a.data, 0x80)
+                                                               ? GMIME_CONTENT_ENCODING_8BIT
+                                                               : GMIME_CONTENT_ENCODING_7BIT);
+  return part;
+}
+
 GObjectPtr<GMimeObject> AttachmentPart(const MsgAttachment& a, bool inlinePicture, int depth) {
-  std::string name = a.PreferredName();
+  std::string name = OneLineHeaderText(a.PreferredName());
   if (a.embeddedMessage && depth < kMaxEmbeddingDepth) {
     GObjectPtr<GMimeMessage> inner(BuildMessage(*a.embeddedMessage, depth + 1));
     GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_message_part_new_with_message("rfc822", inner.get())));
@@ -279,7 +492,18 @@ GObjectPtr<GMimeObject> AttachmentPart(const MsgAttachment& a, bool inlinePictur
     if (!name.empty()) g_mime_object_set_content_disposition_parameter(part.get(), "filename", name.c_str());
     return part;
   }
-  std::string type = a.mimeType.find('/') == std::string::npos ? MimeTypeForFileName(name) : a.mimeType;
+  if (GObjectPtr<GMimeObject> signedEntity = SignedEntity(a)) return signedEntity;
+  if (GObjectPtr<GMimeObject> mail = AttachedMailBytes(a)) {
+    g_mime_object_set_disposition(mail.get(), "attachment");
+    if (!name.empty()) g_mime_object_set_content_disposition_parameter(mail.get(), "filename", name.c_str());
+    return mail;
+  }
+  std::string type = Lower(a.mimeType);
+  if (type.rfind("message/", 0) == 0 && type != "message/rfc822" && IsLineText(a.data))
+    return MessageReportPart(a, type, name);
+  if (type.find('/') == std::string::npos || type.rfind("message/", 0) == 0 || type.rfind("multipart/", 0) == 0)
+    type = MimeTypeForFileName(name);
+  if (type.rfind("message/", 0) == 0) type = "application/octet-stream";  // bytes that hold no message
   std::string mediaType = type.substr(0, type.find('/'));
   std::string subtype = type.substr(type.find('/') + 1);
   GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_part_new_with_type(mediaType.c_str(), subtype.c_str())));
@@ -297,37 +521,58 @@ GObjectPtr<GMimeObject> Multipart(const char* subtype, std::vector<GObjectPtr<GM
   return multipart;
 }
 
-bool IsInlinePicture(const MsgMessage& m, const MsgAttachment& a) {
+bool IsInlinePicture(const MsgAttachment& a, const std::unordered_set<std::string>& referenced) {
   if (a.contentId.empty() || a.embeddedMessage) return false;
-  return a.renderedInBody || a.hidden ||
-         Lower(m.htmlBody).find("cid:" + Lower(a.contentId)) != std::string::npos;
+  return a.renderedInBody || a.hidden || referenced.count(Lower(a.contentId)) > 0;
+}
+
+// The attachment that holds the whole signed message, when the message is one: Outlook saves
+// a signed message with its text as a copy and the signed entity as its one attachment.
+const MsgAttachment* SignedMessageAttachment(const MsgMessage& m) {
+  const MsgAttachment* found = nullptr;
+  for (const MsgAttachment& a : m.attachments) {
+    if (Lower(a.mimeType) != "multipart/signed" || a.embeddedMessage) continue;
+    if (found) return nullptr;
+    found = &a;
+  }
+  bool smimeClass = Lower(m.messageClass).rfind("ipm.note.smime", 0) == 0;
+  if (!found || (!smimeClass && m.attachments.size() != 1)) return nullptr;
+  return SignedEntity(*found) ? found : nullptr;
 }
 
 GObjectPtr<GMimeObject> BodyStructure(const MsgMessage& m, int depth) {
   std::vector<GObjectPtr<GMimeObject>> inlines, attachments;
+  const MsgAttachment* signedBody = SignedMessageAttachment(m);
+  std::unordered_set<std::string> referenced = CidReferences(m.htmlBody);
   for (const MsgAttachment& a : m.attachments) {
-    bool inlinePicture = m.HasHtml() && IsInlinePicture(m, a);
+    if (&a == signedBody) continue;
+    bool inlinePicture = !signedBody && m.HasHtml() && IsInlinePicture(a, referenced);
     (inlinePicture ? inlines : attachments).push_back(AttachmentPart(a, inlinePicture, depth));
   }
-  GObjectPtr<GMimeObject> html;
-  if (m.HasHtml()) {
-    html = TextPart("html", m.htmlBody, m.htmlCharset.empty() ? "utf-8" : m.htmlCharset);
-    if (!inlines.empty()) {
-      inlines.insert(inlines.begin(), std::move(html));
-      html = Multipart("related", std::move(inlines));
-      g_mime_object_set_content_type_parameter(html.get(), "type", "text/html");
-    }
-  }
   GObjectPtr<GMimeObject> content;
-  if (!m.plainBody.empty() || !html) content = PlainTextPart(m.plainBody);
-  if (html) {
-    if (content) {
-      std::vector<GObjectPtr<GMimeObject>> alternatives;
-      alternatives.push_back(std::move(content));
-      alternatives.push_back(std::move(html));
-      content = Multipart("alternative", std::move(alternatives));
-    } else {
-      content = std::move(html);
+  if (signedBody) {
+    // The texts of the message are copies of the signed content.
+    content = SignedEntity(*signedBody);
+  } else {
+    GObjectPtr<GMimeObject> html;
+    if (m.HasHtml()) {
+      html = TextPart("html", m.htmlBody, m.htmlCharset.empty() ? "utf-8" : m.htmlCharset);
+      if (!inlines.empty()) {
+        inlines.insert(inlines.begin(), std::move(html));
+        html = Multipart("related", std::move(inlines));
+        g_mime_object_set_content_type_parameter(html.get(), "type", "text/html");
+      }
+    }
+    if (!m.plainBody.empty() || !html) content = PlainTextPart(m.plainBody);
+    if (html) {
+      if (content) {
+        std::vector<GObjectPtr<GMimeObject>> alternatives;
+        alternatives.push_back(std::move(content));
+        alternatives.push_back(std::move(html));
+        content = Multipart("alternative", std::move(alternatives));
+      } else {
+        content = std::move(html);
+      }
     }
   }
   if (attachments.empty()) return content;
@@ -335,54 +580,195 @@ GObjectPtr<GMimeObject> BodyStructure(const MsgMessage& m, int depth) {
   return Multipart("mixed", std::move(attachments));
 }
 
-void AddMailboxes(GMimeMessage* message, GMimeAddressType type, InternetAddressList* from) {
-  if (!from || internet_address_list_length(from) == 0) return;
-  internet_address_list_append(g_mime_message_get_addresses(message, type), from);
+// ----- Headers
+
+bool IsAddressHeader(const std::string& lowerName) {
+  static const char* const kNames[] = {"from",      "sender",        "reply-to",  "to",        "cc",
+                                       "bcc",       "resent-from",   "resent-sender", "resent-to", "resent-cc",
+                                       "resent-bcc", "return-receipt-to", "disposition-notification-to"};
+  return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* name) { return lowerName == name; });
 }
 
-// From, To, Cc, Date and Message-ID as the message arrived, when it kept its headers.
-bool CopyTransportHeaders(GMimeMessage* message, const std::string& headers) {
-  std::string text = headers;
-  if (text.find("\n\n") == std::string::npos && text.find("\r\n\r\n") == std::string::npos)
-    text += "\r\n\r\n";
-  GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(text.data(), text.size()));
-  GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-  GObjectPtr<GMimeMessage> original(g_mime_parser_construct_message(parser.get(), nullptr));
-  if (!original || !g_mime_object_get_header(GMIME_OBJECT(original.get()), "From")) return false;
-  AddMailboxes(message, GMIME_ADDRESS_TYPE_FROM, g_mime_message_get_from(original.get()));
-  AddMailboxes(message, GMIME_ADDRESS_TYPE_TO, g_mime_message_get_to(original.get()));
-  AddMailboxes(message, GMIME_ADDRESS_TYPE_CC, g_mime_message_get_cc(original.get()));
-  if (GDateTime* date = g_mime_message_get_date(original.get())) g_mime_message_set_date(message, date);
-  if (const char* id = g_mime_message_get_message_id(original.get()))
-    g_mime_message_set_message_id(message, id);
+std::optional<GMimeAddressType> MessageAddressType(const std::string& lowerName) {
+  if (lowerName == "from") return GMIME_ADDRESS_TYPE_FROM;
+  if (lowerName == "sender") return GMIME_ADDRESS_TYPE_SENDER;
+  if (lowerName == "reply-to") return GMIME_ADDRESS_TYPE_REPLY_TO;
+  if (lowerName == "to") return GMIME_ADDRESS_TYPE_TO;
+  if (lowerName == "cc") return GMIME_ADDRESS_TYPE_CC;
+  if (lowerName == "bcc") return GMIME_ADDRESS_TYPE_BCC;
+  return std::nullopt;
+}
+
+// Headers that describe the body, which the converter writes anew, and those it sets itself.
+bool IsRewrittenHeader(const std::string& lowerName) {
+  return lowerName.rfind("content-", 0) == 0 || lowerName == "mime-version" || lowerName == "subject" ||
+         lowerName == "x-unsent";
+}
+
+// A header name as RFC 5322 allows it: printable ASCII without the colon.
+bool IsFieldName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c > 0x20 && c < 0x7F && c != ':'; });
+}
+
+// A raw header value that any reader takes as it stands: ASCII without controls, line breaks
+// only as CR LF followed by a blank (folding).
+bool IsCleanRawValue(std::string_view raw) {
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    auto c = static_cast<unsigned char>(raw[i]);
+    if (c == '\r') {
+      if (i + 2 >= raw.size() || raw[i + 1] != '\n' || (raw[i + 2] != ' ' && raw[i + 2] != '\t')) {
+        // A line break at the very end is the header's own.
+        if (!(i + 2 == raw.size() && raw[i + 1] == '\n')) return false;
+      }
+      ++i;
+      continue;
+    }
+    if (c == '\n' || c >= 0x7F || (c < 0x20 && c != '\t')) return false;
+  }
   return true;
 }
 
-void SetHeadersFromProperties(GMimeMessage* message, const MsgMessage& m) {
-  if (!m.senderEmail.empty() || !m.senderName.empty())
-    g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_FROM, m.senderName.c_str(), m.senderEmail.c_str());
-  for (const MsgRecipient& r : m.recipients) {
-    GMimeAddressType type = r.kind == RecipientKind::Cc    ? GMIME_ADDRESS_TYPE_CC
-                            : r.kind == RecipientKind::Bcc ? GMIME_ADDRESS_TYPE_BCC
-                                                           : GMIME_ADDRESS_TYPE_TO;
-    g_mime_message_add_mailbox(message, type, r.name.c_str(), r.email.c_str());
+// Every mailbox of an address list with a real address (groups may be empty).
+bool HasOnlyRealMailboxes(InternetAddressList* list, int depth = 0) {
+  if (!list || depth > 2) return false;
+  for (int i = 0; i < internet_address_list_length(list); ++i) {
+    InternetAddress* address = internet_address_list_get_address(list, i);
+    if (INTERNET_ADDRESS_IS_GROUP(address)) {
+      if (!HasOnlyRealMailboxes(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), depth + 1))
+        return false;
+    } else if (!IsMailboxAddress(OrEmpty(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address))))) {
+      return false;
+    }
   }
-  if (m.date) {
+  return internet_address_list_length(list) > 0;
+}
+
+// The address a header block gives a display name, for names stored without an address.
+std::string AddressOfName(InternetAddressList* list, const std::string& name) {
+  if (!list || name.empty()) return {};
+  for (int i = 0; i < internet_address_list_length(list); ++i) {
+    InternetAddress* address = internet_address_list_get_address(list, i);
+    if (!INTERNET_ADDRESS_IS_MAILBOX(address)) continue;
+    std::string addr = OrEmpty(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
+    if (IsMailboxAddress(addr) && Lower(OneLineHeaderText(OrEmpty(internet_address_get_name(address)))) == Lower(name))
+      return addr;
+  }
+  return {};
+}
+
+// The header block a received message arrived with, parsed; null when there is none.
+GObjectPtr<GMimeMessage> ParseHeaderBlock(const std::string& headers) {
+  if (headers.empty()) return nullptr;
+  std::string text = headers;
+  if (text.find("\n\n") == std::string::npos && text.find("\r\n\r\n") == std::string::npos) text += "\r\n\r\n";
+  GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(text.data(), text.size()));
+  GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+  GObjectPtr<GMimeMessage> original(g_mime_parser_construct_message(parser.get(), nullptr));
+  if (!original || g_mime_header_list_get_count(g_mime_object_get_header_list(GMIME_OBJECT(original.get()))) == 0)
+    return nullptr;
+  return original;
+}
+
+// Copies the headers of the stored header block that still say something true about the
+// message: trace, Reply-To, Sender, priority and the rest, raw where they are clean, re-encoded
+// where not. Address, Date and Message-ID headers that a reader would refuse are left out
+// (the message's own properties stand in for them).
+void CopyStoredHeaders(GMimeMessage* message, GMimeMessage* original) {
+  GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(original));
+  int count = g_mime_header_list_get_count(headers);
+  for (int i = 0; i < count; ++i) {
+    GMimeHeader* header = g_mime_header_list_get_header_at(headers, i);
+    std::string name = OrEmpty(g_mime_header_get_name(header));
+    std::string lower = Lower(name);
+    if (!IsFieldName(name) || IsRewrittenHeader(lower)) continue;
+    std::string raw = OrEmpty(g_mime_header_get_raw_value(header));
+    std::string value = OneLineHeaderText(OrEmpty(g_mime_header_get_value(header)));
+    if (IsAddressHeader(lower)) {
+      GObjectPtr<InternetAddressList> list(internet_address_list_parse(nullptr, raw.c_str()));
+      if (!HasOnlyRealMailboxes(list.get())) continue;
+      // GMime keeps the addresses of these itself and writes their headers from its lists.
+      if (std::optional<GMimeAddressType> type = MessageAddressType(lower)) {
+        internet_address_list_append(g_mime_message_get_addresses(message, *type), list.get());
+        continue;
+      }
+      if (!IsCleanRawValue(raw)) {
+        char* formatted = internet_address_list_to_string(list.get(), nullptr, FALSE);
+        value = OrEmpty(formatted);
+        g_free(formatted);
+        raw.clear();
+      }
+    } else if (lower == "date") {
+      GDateTime* date = g_mime_utils_header_decode_date(raw.c_str());
+      if (!date) continue;
+      g_date_time_unref(date);
+    } else if (lower == "message-id") {
+      char* id = g_mime_utils_decode_message_id(raw.c_str());
+      bool good = id && *id && IsCleanRawValue(raw);
+      g_free(id);
+      if (!good) continue;
+    }
+    if (!IsCleanRawValue(raw)) raw.clear();
+    g_mime_object_append_header(GMIME_OBJECT(message), name.c_str(), value.c_str(), "utf-8");
+    if (!raw.empty()) {
+      GMimeHeaderList* added = g_mime_object_get_header_list(GMIME_OBJECT(message));
+      g_mime_header_set_raw_value(g_mime_header_list_get_header_at(added, g_mime_header_list_get_count(added) - 1),
+                                  raw.c_str());
+    }
+  }
+}
+
+// A mailbox with the address the file holds for it, or the name alone as an empty group
+// ("Name: ;"), the form RFC 5322 readers accept for a name without an address.
+void AddMailbox(GMimeMessage* message, GMimeAddressType type, const std::string& rawName, std::string address,
+                GMimeMessage* original) {
+  std::string name = OneLineHeaderText(rawName);
+  address = OneLineHeaderText(address);
+  if (!IsMailboxAddress(address) && original) {
+    address = AddressOfName(g_mime_message_get_addresses(original, type), name);
+    if (address.empty()) address = AddressOfName(g_mime_message_get_all_recipients(original), name);
+  }
+  if (!IsMailboxAddress(address) && IsMailboxAddress(name)) address = name;
+  InternetAddressList* list = g_mime_message_get_addresses(message, type);
+  if (IsMailboxAddress(address)) {
+    GObjectPtr<InternetAddress> mailbox(internet_address_mailbox_new(name == address ? "" : name.c_str(), address.c_str()));
+    internet_address_list_add(list, mailbox.get());
+  } else if (!name.empty() || !address.empty()) {
+    GObjectPtr<InternetAddress> group(internet_address_group_new((name.empty() ? address : name).c_str()));
+    internet_address_list_add(list, group.get());
+  }
+}
+
+void FillHeadersFromProperties(GMimeMessage* message, const MsgMessage& m, GMimeMessage* original) {
+  GMimeObject* object = GMIME_OBJECT(message);
+  if (!g_mime_object_get_header(object, "From") && (!m.senderEmail.empty() || !m.senderName.empty()))
+    AddMailbox(message, GMIME_ADDRESS_TYPE_FROM, m.senderName, m.senderEmail, original);
+  const std::pair<RecipientKind, GMimeAddressType> kinds[] = {{RecipientKind::To, GMIME_ADDRESS_TYPE_TO},
+                                                               {RecipientKind::Cc, GMIME_ADDRESS_TYPE_CC},
+                                                               {RecipientKind::Bcc, GMIME_ADDRESS_TYPE_BCC}};
+  for (const auto& [kind, type] : kinds) {
+    const char* header = type == GMIME_ADDRESS_TYPE_TO ? "To" : type == GMIME_ADDRESS_TYPE_CC ? "Cc" : "Bcc";
+    if (g_mime_object_get_header(object, header)) continue;
+    for (const MsgRecipient& r : m.recipients)
+      if (r.kind == kind) AddMailbox(message, type, r.name, r.email, original);
+  }
+  if (!g_mime_message_get_date(message) && m.date) {
     GDateTime* date = g_date_time_new_from_unix_utc(*m.date);
     if (date) {
       g_mime_message_set_date(message, date);
       g_date_time_unref(date);
     }
   }
-  std::string id = StripAngles(m.messageId);
-  if (!id.empty()) g_mime_message_set_message_id(message, id.c_str());
+  std::string id = StripAngles(OneLineHeaderText(m.messageId));
+  if (!g_mime_object_get_header(object, "Message-ID") && !id.empty() && IsMailboxAddress(id))
+    g_mime_message_set_message_id(message, id.c_str());
 }
 
 GMimeMessage* BuildMessage(const MsgMessage& m, int depth) {
   GMimeMessage* message = g_mime_message_new(TRUE);
-  if (m.transportHeaders.empty() || !CopyTransportHeaders(message, m.transportHeaders))
-    SetHeadersFromProperties(message, m);
-  g_mime_message_set_subject(message, m.subject.c_str(), "utf-8");
+  GObjectPtr<GMimeMessage> original = m.unsent ? nullptr : ParseHeaderBlock(m.transportHeaders);
+  if (original) CopyStoredHeaders(message, original.get());
+  FillHeadersFromProperties(message, m, original.get());
+  g_mime_message_set_subject(message, OneLineHeaderText(m.subject).c_str(), "utf-8");
   if (m.unsent) g_mime_object_set_header(GMIME_OBJECT(message), "X-Unsent", "1", nullptr);
   GObjectPtr<GMimeObject> body = BodyStructure(m, depth);
   g_mime_message_set_mime_part(message, body.get());
@@ -397,15 +783,27 @@ EmlReadResult ReadEmlBytes(std::string_view bytes) {
     result.error = "the file is too large for an e-mail message";
     return result;
   }
+  if (std::string refusal = MimeStructureRefusal(bytes); !refusal.empty()) {
+    result.error = refusal;
+    return result;
+  }
+  // A byte-order mark, as some programs save text files, would become part of the first
+  // header's name.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   EnsureGMimeInitialized();
   GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));
   GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
   GObjectPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
-  if (!message || !HasAnyMessageHeader(message.get())) {
+  if (!message || !HasAnyHeader(message.get())) {
     result.error = "it is not an e-mail message (no message headers)";
     return result;
   }
-  result.message = ConvertMessage(message.get(), 0);
+  ReadLimits limits;
+  result.message = ConvertMessage(message.get(), 0, limits);
+  if (!limits.error.empty()) {
+    result = EmlReadResult();
+    result.error = limits.error;
+  }
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -28,7 +29,8 @@ namespace {
 constexpr int kMaxEmbeddingDepth = 8;
 constexpr char kCompoundFileSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr std::size_t kMaxPropertyStreamBytes = 1u << 20;
-constexpr std::size_t kMaxSubObjects = 2048;
+// Recipients or attachments of one message; a file with more is refused, never cut short.
+constexpr std::size_t kMaxSubObjects = 16384;
 constexpr int kMaxChildrenListed = 65536;
 // Range of dates that stay meaningful as calendar dates (years 1601 to 9999).
 constexpr std::int64_t kEarliestDate = -11644473600LL;
@@ -56,7 +58,9 @@ std::string StripTrailingNuls(std::string text) {
 class Storage {
  public:
   explicit Storage(GObjectPtr<GsfInfile> infile) : infile_(std::move(infile)) {
-    int count = std::min(gsf_infile_num_children(infile_.get()), kMaxChildrenListed);
+    int all = gsf_infile_num_children(infile_.get());
+    overfull_ = all > kMaxChildrenListed;
+    int count = std::min(all, kMaxChildrenListed);
     for (int i = 0; i < count; ++i) {
       const char* name = gsf_infile_name_by_index(infile_.get(), i);
       if (name) children_.emplace(Upper(name), i);
@@ -77,17 +81,21 @@ class Storage {
 
   bool Has(const std::string& name) const { return children_.count(Upper(name)) > 0; }
 
+  // More children than the reader lists: the file is refused rather than read in part.
+  bool Overfull() const { return overfull_; }
+
   std::optional<Storage> SubStorage(const std::string& name) const {
     GObjectPtr<GsfInput> child = Child(name);
     if (!child || !IsStorage(child.get())) return std::nullopt;
     return Storage(GObjectPtr<GsfInfile>(GSF_INFILE(child.release())));
   }
 
-  // Names of the sub-storages whose names start with prefix, in order.
+  // Names of the sub-storages whose names start with prefix, in order; at most one more than
+  // kMaxSubObjects, so that a caller sees that there are too many.
   std::vector<std::string> Named(const std::string& prefix) const {
     std::vector<std::string> names;
     std::string upperPrefix = Upper(prefix);
-    for (auto it = children_.lower_bound(upperPrefix); it != children_.end() && names.size() < kMaxSubObjects;
+    for (auto it = children_.lower_bound(upperPrefix); it != children_.end() && names.size() <= kMaxSubObjects;
          ++it) {
       if (it->first.compare(0, upperPrefix.size(), upperPrefix) != 0) break;
       names.push_back(it->first);
@@ -108,6 +116,7 @@ class Storage {
 
   GObjectPtr<GsfInfile> infile_;
   std::map<std::string, int> children_;
+  bool overfull_ = false;
 };
 
 // The fixed-size values of one object's property stream; variable-size values live in their
@@ -252,17 +261,53 @@ std::string SmtpAddressOf(const ObjectReader& object, std::uint16_t smtpId, std:
   return {};  // an Exchange address is no e-mail address
 }
 
-void ReadSender(const ObjectReader& object, MsgMessage& message) {
+// The Exchange (X.500) address of an entry whose address type is "EX", upper-cased.
+std::string ExchangeAddressOf(const ObjectReader& object, std::uint16_t addrTypeId, std::uint16_t emailId) {
+  if (Upper(object.String(addrTypeId)) != "EX") return {};
+  return Upper(object.String(emailId));
+}
+
+// A search key "SMTP:ADDRESS" holds the address of a sender whose other properties don't.
+std::string SmtpAddressOfSearchKey(const ObjectReader& object, std::uint16_t searchKeyId) {
+  std::string key = StripTrailingNuls(object.Binary(searchKeyId).value_or(std::string()));
+  if (key.size() > 5 && Upper(key.substr(0, 5)) == "SMTP:") return DecodeToUtf8(key.substr(5), "us-ascii").utf8;
+  return {};
+}
+
+// SMTP addresses the file gives Exchange addresses anywhere (a sender who is also a
+// recipient), so that an entry stored with its Exchange address alone gets its mail address.
+using ExchangeDirectory = std::map<std::string, std::string>;
+
+struct SenderEntry {
+  std::string exchangeAddress;
+};
+
+SenderEntry ReadSender(const ObjectReader& object, MsgMessage& message) {
+  SenderEntry entry;
   message.senderName = object.String(kSenderName);
   message.senderEmail = SmtpAddressOf(object, kSenderSmtpAddress, kSenderAddrType, kSenderEmail);
   if (message.senderName.empty()) message.senderName = object.String(kSentRepresentingName);
   if (message.senderEmail.empty())
     message.senderEmail = SmtpAddressOf(object, kSentRepresentingSmtpAddress, kSentRepresentingAddrType,
                                         kSentRepresentingEmail);
+  if (message.senderEmail.empty()) message.senderEmail = SmtpAddressOfSearchKey(object, kSenderSearchKey);
+  if (message.senderEmail.empty()) message.senderEmail = SmtpAddressOfSearchKey(object, kSentRepresentingSearchKey);
+  entry.exchangeAddress = ExchangeAddressOf(object, kSenderAddrType, kSenderEmail);
+  if (entry.exchangeAddress.empty())
+    entry.exchangeAddress = ExchangeAddressOf(object, kSentRepresentingAddrType, kSentRepresentingEmail);
+  return entry;
 }
 
-void ReadRecipients(const Storage& storage, const std::string& ansiCharset, MsgMessage& message) {
-  for (const std::string& name : storage.Named(kRecipientPrefix)) {
+// Exchange addresses of the recipients, in the order of message.recipients.
+std::vector<std::string> ReadRecipients(const Storage& storage, const std::string& ansiCharset,
+                                        MsgMessage& message, std::string& error) {
+  std::vector<std::string> exchangeAddresses;
+  std::vector<std::string> names = storage.Named(kRecipientPrefix);
+  if (names.size() > kMaxSubObjects) {
+    error = "the message has more than " + std::to_string(kMaxSubObjects) + " recipients";
+    return exchangeAddresses;
+  }
+  for (const std::string& name : names) {
     std::optional<Storage> sub = storage.SubStorage(name);
     if (!sub) continue;
     ObjectReader recipient(*sub, kSubObjectHeader, ansiCharset);
@@ -271,15 +316,43 @@ void ReadRecipients(const Storage& storage, const std::string& ansiCharset, MsgM
     r.email = SmtpAddressOf(recipient, kSmtpAddress, kAddrType, kEmailAddress);
     std::uint32_t kind = recipient.Fixed().Int32(kRecipientType).value_or(1) & 0x0F;
     r.kind = kind == 2 ? RecipientKind::Cc : kind == 3 ? RecipientKind::Bcc : RecipientKind::To;
-    if (!r.name.empty() || !r.email.empty()) message.recipients.push_back(std::move(r));
+    if (r.name.empty() && r.email.empty()) continue;
+    message.recipients.push_back(std::move(r));
+    exchangeAddresses.push_back(ExchangeAddressOf(recipient, kAddrType, kEmailAddress));
   }
+  return exchangeAddresses;
+}
+
+// Gives the sender and the recipients stored with an Exchange address alone the SMTP address
+// that another entry of the same Exchange address has.
+void ResolveExchangeAddresses(MsgMessage& message, const SenderEntry& sender,
+                              const std::vector<std::string>& recipientAddresses) {
+  ExchangeDirectory directory;
+  if (!sender.exchangeAddress.empty() && !message.senderEmail.empty())
+    directory.emplace(sender.exchangeAddress, message.senderEmail);
+  for (std::size_t i = 0; i < recipientAddresses.size(); ++i)
+    if (!recipientAddresses[i].empty() && !message.recipients[i].email.empty())
+      directory.emplace(recipientAddresses[i], message.recipients[i].email);
+  auto lookUp = [&](const std::string& exchangeAddress, std::string& email) {
+    if (!email.empty() || exchangeAddress.empty()) return;
+    auto it = directory.find(exchangeAddress);
+    if (it != directory.end()) email = it->second;
+  };
+  lookUp(sender.exchangeAddress, message.senderEmail);
+  for (std::size_t i = 0; i < recipientAddresses.size(); ++i) lookUp(recipientAddresses[i], message.recipients[i].email);
 }
 
 MsgReadResult ReadMessage(const Storage& storage, std::size_t headerSize, const std::string& inheritedCharset,
                           int depth);
 
-void ReadAttachments(const Storage& storage, const std::string& ansiCharset, int depth, MsgMessage& message) {
-  for (const std::string& name : storage.Named(kAttachmentPrefix)) {
+void ReadAttachments(const Storage& storage, const std::string& ansiCharset, int depth, MsgMessage& message,
+                     std::string& error) {
+  std::vector<std::string> names = storage.Named(kAttachmentPrefix);
+  if (names.size() > kMaxSubObjects) {
+    error = "the message has more than " + std::to_string(kMaxSubObjects) + " attachments";
+    return;
+  }
+  for (const std::string& name : names) {
     std::optional<Storage> sub = storage.SubStorage(name);
     if (!sub) continue;
     ObjectReader object(*sub, kSubObjectHeader, ansiCharset);
@@ -296,9 +369,21 @@ void ReadAttachments(const Storage& storage, const std::string& ansiCharset, int
     std::uint32_t method = object.Fixed().Int32(kAttachMethod).value_or(kAttachByValue);
     if (method == kAttachEmbeddedMessage) {
       std::optional<Storage> embedded = sub->SubStorage(kEmbeddedMessageStorage);
-      if (!embedded || depth + 1 > kMaxEmbeddingDepth) continue;
+      if (!embedded) continue;  // an attached message without its storage holds nothing to keep
+      if (depth + 1 > kMaxEmbeddingDepth) {
+        error = "its attached messages are nested too deeply";
+        return;
+      }
       MsgReadResult inner = ReadMessage(*embedded, kEmbeddedHeader, ansiCharset, depth + 1);
-      if (!inner.error.empty()) continue;
+      if (!inner.error.empty()) {
+        // Too many parts inside is a refusal of the whole file; damage of the attached
+        // message alone leaves the rest of the message readable.
+        if (inner.error.find("more than") != std::string::npos || inner.error.find("too deeply") != std::string::npos) {
+          error = inner.error;
+          return;
+        }
+        continue;
+      }
       a.embeddedMessage = std::make_shared<const MsgMessage>(std::move(inner.message));
       if (a.mimeType.empty()) a.mimeType = "message/rfc822";
     } else {
@@ -318,6 +403,10 @@ MsgReadResult ReadMessage(const Storage& storage, std::size_t headerSize, const 
                        : "it holds no message properties (not an Outlook message file)";
     return result;
   }
+  if (storage.Overfull()) {
+    result.error = "the message has more than " + std::to_string(kMaxChildrenListed) + " entries";
+    return result;
+  }
   std::string ansiCharset = AnsiCharsetOf(probe, inheritedCharset);
   ObjectReader object(storage, headerSize, ansiCharset);
   MsgMessage& m = result.message;
@@ -328,7 +417,7 @@ MsgReadResult ReadMessage(const Storage& storage, std::size_t headerSize, const 
   std::uint32_t flags = object.Fixed().Int32(kMessageFlags).value_or(0);
   m.unsent = (flags & kMessageFlagUnsent) != 0;
   ReadBodies(object, m);
-  ReadSender(object, m);
+  SenderEntry sender = ReadSender(object, m);
   m.messageId = object.String(kInternetMessageId);
   m.transportHeaders = object.String(kTransportHeaders);
   const FixedProperties& fixed = object.Fixed();
@@ -336,8 +425,10 @@ MsgReadResult ReadMessage(const Storage& storage, std::size_t headerSize, const 
   if (!m.date) m.date = fixed.Time(kDeliveryTime);
   if (!m.date) m.date = fixed.Time(kLastModificationTime);
   if (!m.date) m.date = fixed.Time(kCreationTime);
-  ReadRecipients(storage, ansiCharset, m);
-  ReadAttachments(storage, ansiCharset, depth, m);
+  std::vector<std::string> recipientAddresses = ReadRecipients(storage, ansiCharset, m, result.error);
+  ResolveExchangeAddresses(m, sender, recipientAddresses);
+  if (result.error.empty()) ReadAttachments(storage, ansiCharset, depth, m, result.error);
+  if (!result.error.empty()) result.message = MsgMessage();
   return result;
 }
 
@@ -365,8 +456,15 @@ MsgReadResult ReadMsgBytes(std::string_view bytes) {
                        : "it is not an Outlook message file (no compound file structure)";
     return result;
   }
+  // A message that holds no time of its own still has the time its container was last
+  // written, when the writer kept it.
+  std::optional<std::int64_t> containerTime;
+  if (GDateTime* modified = gsf_input_get_modtime(GSF_INPUT(infile))) containerTime = g_date_time_to_unix(modified);
   Storage root{GObjectPtr<GsfInfile>(infile)};
-  return ReadMessage(root, kTopLevelHeader, CharsetForCodePage(kCodePageWindows1252), 0);
+  result = ReadMessage(root, kTopLevelHeader, CharsetForCodePage(kCodePageWindows1252), 0);
+  if (result.error.empty() && !result.message.date && containerTime && *containerTime > 0)
+    result.message.date = containerTime;
+  return result;
 }
 
 MsgReadResult ReadMsgFile(const std::filesystem::path& path) {
@@ -387,7 +485,13 @@ MsgReadResult ReadMsgFile(const std::filesystem::path& path) {
     return result;
   }
   result = ReadMsgBytes(*bytes);
-  if (!result.error.empty()) result.error = "Cannot read " + path.string() + ": " + result.error;
+  if (!result.error.empty()) {
+    result.error = "Cannot read " + path.string() + ": " + result.error;
+    return result;
+  }
+  // Last resort for the date: when the file was saved.
+  struct stat info {};
+  if (!result.message.date && ::stat(path.c_str(), &info) == 0) result.message.date = info.st_mtim.tv_sec;
   return result;
 }
 

@@ -1,0 +1,307 @@
+#!/usr/bin/python3
+"""Converts real mail files from other mail libraries' test folders in both directions and
+reads every result with independent readers (the test "peers_fixtures" runs it):
+
+    /usr/bin/python3 fixture_check.py CONVERTER FOLDER... [--report]
+
+CONVERTER turns INPUT.msg into .eml and INPUT.eml into .msg (msg_peer_writer). Each .msg
+in the folders becomes an .eml, each .eml a .msg; then each result is converted back.
+Every .eml we write must parse under Python's email.policy.strict with no defect on any
+part, every address header must parse and hold real addresses, text parts must decode with
+their label, and the MIME rules of RFC 2046 must hold (no base64 message/rfc822, a
+multipart/signed is a real multipart). Every .msg we write must be read by msgconvert and,
+when NODE_PATH finds it, by msgreader, with the subject and attachments the source had.
+
+Files the reader refuses (damaged on purpose) must be refused with a reason, never crash.
+Lines "FAIL: ..." name each broken check; --report adds what each conversion lost. Exit code
+0 when every check passed.
+"""
+import collections
+import email
+import email.policy
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MSGDUMP = os.path.join(HERE, "..", "data", "shared", "tools", "msgdump.js")
+ADDRESS_HEADERS = ("from", "sender", "reply-to", "to", "cc", "bcc", "resent-from", "resent-sender",
+                   "resent-to", "resent-cc", "resent-bcc")
+C1_CONTROLS = re.compile("[\u0080-\u009f]")
+
+failures = []
+losses = []
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL:", what)
+
+
+def run(cmd):
+    return subprocess.run(cmd, capture_output=True, timeout=120)
+
+
+def have_msgreader():
+    if not shutil.which("node"):
+        return False
+    return any(os.path.isdir(os.path.join(folder, "@kenjiuno", "msgreader"))
+               for folder in filter(None, os.environ.get("NODE_PATH", "").split(os.pathsep)))
+
+
+def source_defects(path):
+    """Defects of a source .eml as Python's lenient reading finds them, by kind."""
+    with open(path, "rb") as f:
+        message = email.message_from_bytes(without_bom(f.read()), policy=email.policy.default)
+    return collections.Counter(type(d).__name__ for part in message.walk() for d in part.defects)
+
+
+def without_bom(data):
+    return data[3:] if data.startswith(b"\xef\xbb\xbf") else data
+
+
+def strict_problems(path, inherited=None):
+    """What Python's email.policy.strict finds wrong with an .eml, as a list of texts.
+    inherited: defects the source had already (a damaged attached report), by kind; the
+    same number of those is no fault of the conversion."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if inherited:
+        found = source_defects(path)
+        if all(found[kind] <= inherited[kind] for kind in found):
+            data = None  # only what the source had: read it leniently below
+    try:
+        policy = email.policy.strict if data is not None else email.policy.default
+        with open(path, "rb") as f:
+            message = email.message_from_bytes(f.read(), policy=policy)
+    except Exception as e:  # strict raises the first defect it meets
+        return ["parse: %s: %s" % (type(e).__name__, e)]
+    problems = []
+    if message["Date"] is None:
+        problems.append("no Date header")
+    for part in message.walk():
+        ctype = part.get_content_type()
+        if data is not None:
+            problems += ["%s: defect %s" % (ctype, type(d).__name__) for d in part.defects]
+        for name in ADDRESS_HEADERS:
+            for value in part.get_all(name) or []:
+                try:
+                    header = part.policy.header_factory(name, value)
+                    for address in header.addresses:
+                        if not address.username or not address.domain:
+                            problems.append("%s: address without mailbox %r" % (name, str(address)))
+                    problems += ["%s: %s" % (name, type(d).__name__) for d in header.defects]
+                except Exception as e:
+                    problems.append("%s: %s" % (name, e))
+        if ctype == "message/rfc822" and part.get("Content-Transfer-Encoding", "7bit").lower() not in (
+                "7bit", "8bit", "binary"):
+            problems.append("message/rfc822 with %s encoding" % part["Content-Transfer-Encoding"])
+        if ctype == "multipart/signed" and (not part.is_multipart() or len(part.get_payload()) != 2):
+            problems.append("multipart/signed is not a two-part multipart")
+        if part.get_content_maintype() == "text" and not part.is_multipart():
+            try:
+                text = part.get_content()
+                if C1_CONTROLS.search(text):
+                    problems.append("%s: control characters U+0080..U+009F (charset label %r)" %
+                                    (ctype, part.get_content_charset()))
+            except Exception as e:
+                problems.append("%s: cannot decode: %s" % (ctype, e))
+    return problems
+
+
+def leaves(part):
+    """Leaf parts; an attached message counts as one leaf."""
+    if part.is_multipart() and part.get_content_maintype() != "message":
+        return [leaf for child in part.iter_parts() for leaf in leaves(child)]
+    return [part]
+
+
+def eml_summary(path):
+    """Subject and attachment count of an .eml as Python reads it (leniently): every leaf that
+    is no body text counts, inline pictures included, as the .msg keeps them."""
+    with open(path, "rb") as f:
+        message = email.message_from_bytes(without_bom(f.read()), policy=email.policy.default)
+    attachments = 0
+    for part in leaves(message):
+        body_text = part.get_content_maintype() == "text" and part.get_content_disposition() != "attachment" \
+            and not part.get_filename()
+        if not body_text:
+            attachments += 1
+    return {"subject": str(message.get("Subject", "") or ""), "attachments": attachments}
+
+
+class Peers:
+    """msgconvert and msgreader, each started once for many files (they are slow to start)."""
+
+    def __init__(self, use_msgreader):
+        self.use_msgreader = use_msgreader
+        self.readers = {}
+
+    def msgreader(self, paths):
+        """msgreader's view of each .msg: path -> dict (with "error" when it failed)."""
+        if not self.use_msgreader:
+            return {}
+        paths = list(paths)
+        if len(paths) > 8:  # node ends before a long output is through the pipe
+            views = {}
+            for at in range(0, len(paths), 8):
+                views.update(self.msgreader(paths[at:at + 8]))
+            return views
+        if not paths:
+            return {}
+        p = run(["node", MSGDUMP] + paths)
+        try:
+            results = json.loads(p.stdout)
+        except ValueError:
+            if len(paths) > 1:
+                return {path: view for path in paths for view in self.msgreader([path]).values()}
+            return {paths[0]: {"error": "no JSON from msgdump.js: %s" % (p.stdout[:200] + p.stderr[-300:]).decode(
+                errors="replace")}}
+        if isinstance(results, dict):
+            results = [results]
+        return {r["file"]: r for r in results}
+
+    def msgconvert_failures(self, paths, folder):
+        """path -> msgconvert's complaint, for each .msg msgconvert cannot read."""
+        failures = {}
+        if paths and run(["msgconvert"] + list(paths)).returncode == 0:
+            return failures
+        for path in paths:  # find out which
+            p = run(["msgconvert", "--outfile", os.path.join(folder, "msgconvert.eml"), path])
+            if p.returncode != 0:
+                failures[path] = p.stderr.decode(errors="replace")[-200:].strip()
+        return failures
+
+
+def convert(src, dst):
+    p = run([CONVERTER, src, dst])
+    return p.returncode, p.stderr.decode(errors="replace").strip()
+
+
+def compare(name, before, after):
+    lost = []
+    if before["subject"] != after["subject"]:
+        lost.append("subject %r became %r" % (before["subject"], after["subject"]))
+    if before["attachments"] != after["attachments"]:
+        lost.append("%d attachment(s) became %d" % (before["attachments"], after["attachments"]))
+    if lost:
+        losses.append("%s: %s" % (name, "; ".join(lost)))
+
+
+class Run:
+    def __init__(self, tmp, peers):
+        self.tmp = tmp
+        self.peers = peers
+        self.results = {"msg": {}, "eml": {}}
+        self.refused = []
+        self.our_msgs = {}  # our .msg -> (fixture name, direction, subject it must have or None)
+        self.sources = []  # fixture .msg files, for msgreader's view of the originals
+
+    def problem(self, direction, name, what):
+        fail("%s: %s" % (name, what))
+        self.results[direction][name] = False
+
+    def msg_fixture(self, src):
+        name = os.path.basename(src)
+        eml = os.path.join(self.tmp, name + ".eml")
+        rc, error = convert(src, eml)
+        if rc != 0:
+            # A refusal must be a reason, not a crash.
+            if rc != 1 or not error:
+                fail("%s: .msg -> .eml ended with %d: %s" % (name, rc, error))
+            else:
+                self.refused.append("%s (%s)" % (name, error.split(": ", 1)[-1]))
+            return
+        self.results["msg"][name] = True
+        self.sources.append((src, eml))
+        for problem in strict_problems(eml):
+            self.problem("msg", name, "-> .eml: " + problem)
+        back = os.path.join(self.tmp, name + ".back.msg")
+        rc, error = convert(eml, back)
+        if rc != 0:
+            self.problem("msg", name, "our .eml does not convert back: " + error)
+        else:
+            self.our_msgs[back] = (name, "msg", None)
+
+    def eml_fixture(self, src):
+        name = os.path.basename(src)
+        self.results["eml"][name] = True
+        msg = os.path.join(self.tmp, name + ".msg")
+        rc, error = convert(src, msg)
+        if rc != 0:
+            self.problem("eml", name, ".eml -> .msg %s: %s" % ("refused" if rc == 1 and error else
+                                                               "ended with %d" % rc, error))
+            return
+        before = eml_summary(src)
+        self.our_msgs[msg] = (name, "eml", before["subject"])
+        back = os.path.join(self.tmp, name + ".back.eml")
+        rc, error = convert(msg, back)
+        if rc != 0:
+            self.problem("eml", name, "our .msg does not convert back: " + error)
+            return
+        for problem in strict_problems(back, source_defects(src)):
+            self.problem("eml", name, "-> .msg -> .eml: " + problem)
+        compare(name + " -> .msg -> .eml", before, eml_summary(back))
+
+    def check_our_msgs(self):
+        """Every .msg we wrote, read by msgconvert and msgreader."""
+        paths = sorted(self.our_msgs)
+        for path, complaint in self.peers.msgconvert_failures(paths, self.tmp).items():
+            name, direction, _ = self.our_msgs[path]
+            self.problem(direction, name, "msgconvert cannot read our .msg: " + complaint)
+        for path, d in self.peers.msgreader(paths).items():
+            name, direction, subject = self.our_msgs[path]
+            if d.get("error"):
+                self.problem(direction, name, "msgreader cannot read our .msg: %s" % d["error"])
+            elif subject is not None and (d.get("subject") or "") != subject:
+                self.problem(direction, name, "msgreader reads the subject %r, expected %r" % (d.get("subject"), subject))
+        originals = self.peers.msgreader([src for src, _ in self.sources])
+        for src, eml in self.sources:
+            original = originals.get(src)
+            if original and not original.get("error"):
+                compare(os.path.basename(src) + " -> .eml", {"subject": original["subject"] or "",
+                                                             "attachments": len(original["attachments"])},
+                        eml_summary(eml))
+
+
+def main(argv):
+    global CONVERTER
+    report = "--report" in argv
+    argv = [a for a in argv if a != "--report"]
+    CONVERTER, folders = os.path.abspath(argv[1]), [os.path.abspath(f) for f in argv[2:]]
+    if not shutil.which("msgconvert"):
+        print("FAIL: msgconvert is not installed (Debian package libemail-outlook-message-perl)")
+        return 1
+    use_msgreader = have_msgreader()
+    if not use_msgreader:
+        print("SKIP: msgreader (npm @kenjiuno/msgreader) not on NODE_PATH")
+    with tempfile.TemporaryDirectory() as tmp:
+        os.chdir(tmp)  # msgconvert writes its .eml files into the working folder
+        checks = Run(tmp, Peers(use_msgreader))
+        for folder in folders:
+            for entry in sorted(os.listdir(folder)):
+                path = os.path.abspath(os.path.join(folder, entry))
+                if entry.lower().endswith(".msg"):
+                    checks.msg_fixture(path)
+                elif entry.lower().endswith(".eml"):
+                    checks.eml_fixture(path)
+        checks.check_our_msgs()
+    for direction, label in (("msg", ".msg -> .eml -> .msg"), ("eml", ".eml -> .msg -> .eml")):
+        results = checks.results[direction]
+        print("%s: %d of %d clean" % (label, sum(results.values()), len(results)))
+    print("refused as damaged: %d%s" % (len(checks.refused),
+                                         "".join("\n  " + r for r in checks.refused) if report else ""))
+    if report:
+        print("what the conversions lost (%d):" % len(losses))
+        for loss in losses:
+            print("  " + loss)
+    print("%d check(s) failed" % len(failures) if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
