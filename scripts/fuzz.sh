@@ -40,7 +40,8 @@ done
 # Longest input each fuzzer is given: a few kilobytes cover every rule of the formats.
 max_len_of() {
   case $1 in
-    template_reader_fuzz) echo 8192 ;;
+    template_reader_fuzz | export_fuzz) echo 8192 ;;
+    msg_to_eml_fuzz) echo 32768 ;;
     *) echo 4096 ;;
   esac
 }
