@@ -1,5 +1,5 @@
 // Fuzzes the .eml import with arbitrary bytes: whatever it reads becomes an .msg that reads
-// back with the same subject and attachments.
+// back with the same subject and attachments, and an .eml again with the same subject.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,5 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(back.message.subject == WithoutTrailingNuls(read.message.subject));
   Require(back.message.attachments.size() == read.message.attachments.size());
   Require(back.message.unsent == read.message.unsent);
+
+  EmlReadResult again = ReadEmlBytes(BuildEmlBytes(back.message));
+  Require(again.error.empty());
+  Require(again.message.subject == back.message.subject);
   return 0;
 }

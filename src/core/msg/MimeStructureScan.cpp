@@ -8,8 +8,9 @@ namespace brevora {
 
 namespace {
 
-// What GMime spends per object it builds (measured on GMime 3.2 with tests/bench's
-// eml_import_bench): a part with its header list, content type and stream, and one header.
+// What GMime spends per object it builds, rounded up (GMime 3.2, measured with
+// tests/bench/converter_bench: about 1.7 KB a part): a part with its header list, content
+// type and stream, and one header.
 constexpr std::size_t kBytesPerPart = 2400;
 constexpr std::size_t kBytesPerHeaderLine = 640;
 // Memory the parsed structure may take: this multiple of the file size, plus a floor that lets
