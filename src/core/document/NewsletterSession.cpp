@@ -33,6 +33,7 @@ ComposeInput NewsletterSession::composeInput() const {
   input.newsletterDate = newsletterDate;
   input.externalPictures = externalPictures;
   input.pictureBaseUrl = pictureBaseUrl;
+  input.templateFile = workingFile;
   return input;
 }
 
