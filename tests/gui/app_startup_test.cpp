@@ -241,12 +241,14 @@ class StartupTest : public QObject {
     MainWindow& window = *start.window;
     for (const char* name : {"NeueVorlage1", "Vorlageffnen1", "Mustervorlageffnen1", "Vorlagespeichern1",
                              "Vorlagespeichernunter1", "Programmbeenden1", "Hilfedatei1", "HilfeButton",
-                             "OpenButton", "OpenSampleButton", "SaveButton", "SaveAsButton"})
+                             "OpenButton", "OpenSampleButton", "SaveButton", "SaveAsButton", "EMailDatei1",
+                             "HTMLDatei1", "TextDatei1", "mitEMailProgrammversenden2", "EMailDateispeichern1",
+                             "RSSFeedausNewsletter1", "OhneOutlookIntegrationstarten1", "DBAdvGlowButton2",
+                             "AdvGlowButton5"})
       QVERIFY2(Action(window, name) && Action(window, name)->isEnabled(), name);
-    for (const char* name : {"EMailDatei1", "HTMLDatei1", "TextDatei1", "Newsletterausdrucken1",
-                             "mitEMailProgrammversenden2", "mitOutlookversenden2", "EMailDateispeichern1",
-                             "OutlookVorlagespeichern1", "RSSFeedausNewsletter1", "OhneOutlookIntegrationstarten1",
-                             "NachUpdatessuchen1", "Update1", "DBAdvGlowButton2", "SerialMailButton"})
+    // Without Outlook the two Outlook commands of the external-pictures menu stay off.
+    for (const char* name : {"Newsletterausdrucken1", "mitOutlookversenden2", "OutlookVorlagespeichern1",
+                             "NachUpdatessuchen1", "Update1"})
       QVERIFY2(Action(window, name) && !Action(window, name)->isEnabled(), name);
     QCOMPARE(window.pages()->count(), 7);
     QVERIFY(window.minimumWidth() == 950 && window.minimumHeight() == 650);

@@ -110,6 +110,7 @@ MainWindow::MainWindow(StartContext context, LanguageManager& languages, QWidget
   startingUp_ = true;
   session_ = std::make_unique<NewsletterSession>(context_.paths, languages_.language());
   commands_ = std::make_unique<TemplateCommands>(*session_, *this);
+  delivery_ = std::make_unique<DeliveryCommands>(*session_, *this);
   session_->newsletterDate = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
 
   setMinimumSize(950, 650);
@@ -230,9 +231,9 @@ void MainWindow::buildMenus() {
   fileMenu_->addSeparator();
   exportMenu_ = fileMenu_->addMenu(QString());
   exportMenu_->setObjectName("Exportierenals1");
-  exportMailAction_ = later("EMailDatei1");
-  exportHtmlAction_ = later("HTMLDatei1");
-  exportTextAction_ = later("TextDatei1");
+  exportMailAction_ = action("EMailDatei1", [this] { delivery_->exportMail(); });
+  exportHtmlAction_ = action("HTMLDatei1", [this] { delivery_->exportHtml(); });
+  exportTextAction_ = action("TextDatei1", [this] { delivery_->exportText(); });
   exportMenu_->addActions({exportMailAction_, exportHtmlAction_, exportTextAction_});
   printAction_ = later("Newsletterausdrucken1");
   fileMenu_->addAction(printAction_);
@@ -244,25 +245,30 @@ void MainWindow::buildMenus() {
   expertMenu_->setObjectName("Expertenoptionen1");
   externalMenu_ = expertMenu_->addMenu(QString());
   externalMenu_->setObjectName("NewslettermitexternenBildern1");
-  externalMailClientAction_ = later("mitEMailProgrammversenden2");
-  externalOutlookAction_ = later("mitOutlookversenden2");
-  externalEmlAction_ = later("EMailDateispeichern1");
-  externalMsgAction_ = later("OutlookVorlagespeichern1");
+  auto external = [this, &action](const char* name, ExternalPicturesCommand command) {
+    return action(name, [this, command] { delivery_->externalPictures(command); });
+  };
+  externalMailClientAction_ = external("mitEMailProgrammversenden2", ExternalPicturesCommand::SendWithMailProgram);
+  externalOutlookAction_ = external("mitOutlookversenden2", ExternalPicturesCommand::SendWithOutlook);
+  externalEmlAction_ = external("EMailDateispeichern1", ExternalPicturesCommand::SaveEml);
+  externalMsgAction_ = external("OutlookVorlagespeichern1", ExternalPicturesCommand::SaveMsg);
   externalMenu_->addActions({externalMailClientAction_, externalOutlookAction_, externalEmlAction_, externalMsgAction_});
-  rssAction_ = later("RSSFeedausNewsletter1");
+  rssAction_ = action("RSSFeedausNewsletter1", [this] { delivery_->exportRss(); });
   expertMenu_->addAction(rssAction_);
 
   helpMenu_ = menuBar()->addMenu(QString());
   helpMenu_->setObjectName("Hilfe1");
   helpFileAction_ = action("Hilfedatei1", [this] { showHelp(); });
   helpFileAction_->setShortcut(QKeySequence::HelpContents);
-  noOutlookAction_ = later("OhneOutlookIntegrationstarten1");
+  noOutlookAction_ = action("OhneOutlookIntegrationstarten1",
+                           [this] { noOutlookAction_->setChecked(delivery_->toggleNoOutlook()); });
   noOutlookAction_->setCheckable(true);
   updateAtStartAction_ = later("NachUpdatessuchen1");
   updateAtStartAction_->setCheckable(true);
   updateNowAction_ = later("Update1");
   infoAction_ = action("Info1", [this] {
     AboutBox about(context_.paths, this);
+    about.setOutlookState(delivery_->outlookState().IntegrationOn, delivery_->outlookState().Outlook64Bit);
     Dialogs().exec(&about);
   });
   helpMenu_->addActions({helpFileAction_, noOutlookAction_, updateAtStartAction_, updateNowAction_});
@@ -311,9 +317,9 @@ void MainWindow::buildToolBar() {
   connect(saveAsTool_, &QAction::triggered, this, [this] { commands_->saveAs(); });
   toolBar_->addSeparator();
   singleMailTool_ = tool("DBAdvGlowButton2", QStyle::SP_MessageBoxInformation);
-  singleMailTool_->setEnabled(false);
-  serialMailTool_ = tool("SerialMailButton", QStyle::SP_ComputerIcon);
-  serialMailTool_->setEnabled(false);
+  connect(singleMailTool_, &QAction::triggered, this, [this] { delivery_->singleMailCommand(); });
+  serialMailTool_ = tool("AdvGlowButton5", QStyle::SP_ComputerIcon);
+  connect(serialMailTool_, &QAction::triggered, this, [this] { delivery_->handOff(); });
 }
 
 void MainWindow::retranslate() {
@@ -359,6 +365,8 @@ void MainWindow::retranslate() {
   saveAsTool_->setText(tr("Speichern unter..."));
   singleMailTool_->setText(tr("Einzelmail senden"));
   serialMailTool_->setText(tr("Serienmail Programm"));
+  serialMailTool_->setToolTip(DeliveryCommands::handOffHint());
+  delivery_->retranslate();
   socialLink_->setToolTip(tr("Korvane im Netz"));
 }
 
@@ -372,6 +380,8 @@ void MainWindow::startUp() {
 
   if (!context_.startFile.isEmpty()) openStartFile();
   else openLastOrDefault();
+  delivery_->detectOutlook();
+  applyOutlookState();
 
   session_->saved = true;
   startingUp_ = false;
@@ -440,6 +450,19 @@ void MainWindow::clearUndoHistory() { blockPage_->clearUndoHistory(); }
 void MainWindow::focusBlockList() {
   // Entering the list stores the block editor, as a click into it would.
   blockPage_->blockList()->setFocus();
+}
+
+void MainWindow::applyOutlookState() {
+  noOutlookAction_->setChecked(delivery_->noOutlookMarker());
+  externalOutlookAction_->setEnabled(delivery_->outlookState().IntegrationOn);
+  externalMsgAction_->setEnabled(delivery_->outlookState().IntegrationOn);
+}
+
+void MainWindow::selectFirstBlock() { blockPage_->showBlocksAfterLoad(); }
+
+bool MainWindow::readyForMailOut() {
+  // Every send, export and hand-off passes here first.
+  return true;
 }
 
 void MainWindow::markChanged() {

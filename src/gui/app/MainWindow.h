@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "delivery/DeliveryCommands.h"
 #include "document/NewsletterSession.h"
 #include "document/TemplateCommands.h"
 #include "platform/WindowsInfo.h"
@@ -32,7 +33,7 @@ struct StartContext {
   QString startFile;  // first command-line argument, empty when none
 };
 
-class MainWindow : public QMainWindow, public TemplateHost {
+class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost {
   Q_OBJECT
  public:
   MainWindow(StartContext context, LanguageManager& languages, QWidget* parent = nullptr);
@@ -40,6 +41,7 @@ class MainWindow : public QMainWindow, public TemplateHost {
 
   NewsletterSession& session() { return *session_; }
   TemplateCommands& commands() { return *commands_; }
+  DeliveryCommands& delivery() { return *delivery_; }
   QTabWidget* pages() const { return pages_; }
   QWidget* page(int index) const;
 
@@ -61,6 +63,10 @@ class MainWindow : public QMainWindow, public TemplateHost {
   void clearUndoHistory() override;
   void focusBlockList() override;
 
+  // DeliveryHost
+  void selectFirstBlock() override;
+  bool readyForMailOut() override;
+
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -79,11 +85,13 @@ class MainWindow : public QMainWindow, public TemplateHost {
   void copySampleTemplates();
   void layoutAndColour();
   void markChanged();
+  void applyOutlookState();
 
   StartContext context_;
   LanguageManager& languages_;
   std::unique_ptr<NewsletterSession> session_;
   std::unique_ptr<TemplateCommands> commands_;
+  std::unique_ptr<DeliveryCommands> delivery_;
 
   // What the shell calls on each page of the editing pages.
   struct PageHooks {

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include "common/Language.h"
@@ -55,6 +56,13 @@ class QtDialogService : public DialogService {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);  // the dialog asks before overwriting
+    if (!request.defaultSuffix.isEmpty()) {
+      // A name typed without an extension gets the one of the file type chosen.
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+        if (match.hasMatch()) dialog.setDefaultSuffix(match.captured(1));
+      });
+    }
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
                                                                                    : QString();

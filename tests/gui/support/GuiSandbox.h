@@ -23,10 +23,12 @@ class ScriptedDialogs : public DialogService {
   std::deque<QString> saveAnswers;                         // default: cancelled
   std::deque<std::function<int(QDialog*)>> execAnswers;    // default: rejected
   std::deque<QColor> colourAnswers;                        // default: cancelled
+  std::deque<QString> folderAnswers;                       // default: cancelled
 
   std::vector<MessageRequest> messages;
   std::vector<FileRequest> openRequests;
   std::vector<FileRequest> saveRequests;
+  std::vector<QString> folderCaptions;
   std::vector<QString> executed;  // object names of the dialogs run
   QColor offeredColour;           // the colour the last colour dialog started with
 
@@ -48,7 +50,10 @@ class ScriptedDialogs : public DialogService {
     saveRequests.push_back(request);
     return Next(saveAnswers);
   }
-  QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+  QString chooseFolder(QWidget*, const QString& caption, const QString&) override {
+    folderCaptions.push_back(caption);
+    return Next(folderAnswers);
+  }
   QColor chooseColor(QWidget*, const QColor& initial) override {
     offeredColour = initial;
     if (colourAnswers.empty()) return {};

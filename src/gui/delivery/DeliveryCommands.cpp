@@ -1,0 +1,456 @@
+// Sending, exports, external pictures and the mass-mail hand-off.
+#include "delivery/DeliveryCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QProcess>
+#include <ctime>
+
+#include "common/DialogService.h"
+#include "common/SystemServices.h"
+#include "common/Text1252.h"
+#include "compose/NewsletterHtml.h"
+#include "compose/RssFeed.h"
+#include "delivery/ExportFiles.h"
+#include "delivery/MassMailHandOff.h"
+#include "delivery/MimeAssociations.h"
+#include "delivery/NoSendrixForm.h"
+#include "delivery/SendrixForm.h"
+#include "delivery/ThunderbirdDraft.h"
+#include "delivery/WebPicsForm.h"
+#include "mail/MailBuilder.h"
+#include "msg/MsgConvert.h"
+#include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString PathText(const fs::path& path) { return FromNativePath(path.string()); }
+fs::path ToPath(const QString& text) { return fs::path(ToNativePath(text)); }
+QString Reason(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+
+}  // namespace
+
+DeliveryCommands::DeliveryCommands(NewsletterSession& session, DeliveryHost& host, QObject* parent)
+    : QObject(parent), session_(session), host_(host) {
+  sendMenu_ = new QMenu(host_.window());
+  sendMenu_->setObjectName("PopupMenu1");
+  sendWithOutlookItem_ = sendMenu_->addAction(QString());
+  sendWithOutlookItem_->setObjectName("mitOutlookversenden1");
+  sendWithMailProgramItem_ = sendMenu_->addAction(QString());
+  sendWithMailProgramItem_->setObjectName("mitOulookExpressversenden1");
+  connect(sendWithOutlookItem_, &QAction::triggered, this, &DeliveryCommands::outlookItem);
+  connect(sendWithMailProgramItem_, &QAction::triggered, this, &DeliveryCommands::mailClientItem);
+  retranslate();
+}
+
+DeliveryCommands::~DeliveryCommands() = default;
+
+void DeliveryCommands::retranslate() {
+  sendWithOutlookItem_->setText(tr("mit Outlook versenden"));
+  sendWithMailProgramItem_->setText(tr("mit E-Mail-Programm versenden"));
+}
+
+QString DeliveryCommands::handOffHint() { return tr("Newsletter an Serien-E-Mail-Programm Sendrix übergeben"); }
+
+bool DeliveryCommands::english() const { return session_.language() == Language::English; }
+
+fs::path DeliveryCommands::tempDir() const { return fs::path(session_.paths().TempDir); }
+
+bool DeliveryCommands::noOutlookMarker() const {
+  return fs::exists(fs::path(session_.paths().ProgramDir) / kNoOutlookMarker);
+}
+
+// --- Outlook detection -------------------------------------------------------------------
+
+void DeliveryCommands::detectOutlook() {
+  OutlookFacts facts;
+  facts.noOutlookMarker = noOutlookMarker();
+  if (!facts.noOutlookMarker) {
+    // The setting only matters to an Outlook add-on library; a hive that cannot be written
+    // changes nothing here.
+    RequestInternalMimeConversion(UserRegistryFile());
+    facts.outlookProgramRegistered = !RegisteredDesktopEntry(kOutlookMimeType, ProcessEnvironment()).empty();
+  }
+  state_ = DetectOutlook(facts, RegistryStore::Load(MachineRegistryFile()));
+}
+
+bool DeliveryCommands::toggleNoOutlook() {
+  const fs::path programDir(session_.paths().ProgramDir);
+  const fs::path marker = programDir / kNoOutlookMarker;
+  bool on;
+  QString failure;
+  if (fs::exists(marker)) {
+    std::error_code error;
+    fs::remove(marker, error);
+    on = false;
+    if (error) failure = tr("\"%1\" konnte nicht gelöscht werden.").arg(PathText(marker));
+  } else {
+    on = true;
+    if (!CopyFileReplacing(programDir / "ver.ini", marker))
+      failure = tr("\"%1\" konnte nicht angelegt werden.").arg(PathText(marker));
+  }
+  MessageRequest request;
+  request.text = english() ? QStringLiteral("Changes only appear after Restarting the Appilication!")
+                           : QStringLiteral("Achtung! Die Änderung ist erst nach einem Neustart des Programmes wirksam!");
+  if (!failure.isEmpty()) {
+    // The switch did not take: say so instead of promising a change at the next start.
+    request.text = failure;
+    request.icon = MessageIcon::Error;
+    on = noOutlookMarker();
+  }
+  Dialogs().message(host_.window(), request);
+  return on;
+}
+
+// --- Single mail ---------------------------------------------------------------------------
+
+bool DeliveryCommands::hasBlocks(bool informationIcon) {
+  if (session_.workspace().BlockCount() > 0) return true;
+  MessageRequest request;
+  request.text = english() ? QStringLiteral("To create a new EMail you have to create at least on Newsblock first!")
+                           : QStringLiteral("Um eine E-Mail zu erstellen, wird mindestens ein vollständiger Block benötigt!");
+  if (informationIcon) request.icon = MessageIcon::Information;
+  Dialogs().message(host_.window(), request);
+  return false;
+}
+
+void DeliveryCommands::singleMailCommand() {
+  if (!hasBlocks(true)) return;
+  if (!host_.readyForMailOut()) return;
+  if (state_.IntegrationOn)
+    sendMenu_->popup(QCursor::pos());
+  else
+    openWithMailClient(false);
+  host_.selectPage(0);
+}
+
+void DeliveryCommands::singleMailPage() {
+  // The page stays when there is nothing to send, so that the message is seen on it.
+  if (!hasBlocks(false)) return;
+  if (!host_.readyForMailOut()) {
+    host_.selectPage(0);
+    return;
+  }
+  if (state_.IntegrationOn)
+    sendMenu_->popup(QCursor::pos());
+  else
+    openWithMailClient(false);
+  host_.selectPage(0);
+}
+
+void DeliveryCommands::outlookItem() {
+  sendWithOutlook(false);
+  host_.selectFirstBlock();
+}
+
+void DeliveryCommands::mailClientItem() {
+  openWithMailClient(false);
+  host_.selectFirstBlock();
+}
+
+void DeliveryCommands::sendWithOutlook(bool externalPictures) {
+  session_.externalPictures = externalPictures;
+  host_.storeBlockEditor();
+  makeOutlookMessage();
+}
+
+void DeliveryCommands::openWithMailClient(bool externalPictures) {
+  session_.externalPictures = externalPictures;
+  host_.storeBlockEditor();
+  const fs::path eml = tempDir() / "preview1.eml";
+  std::error_code ignored;
+  fs::remove(eml, ignored);  // an old file must not be opened when the build fails
+  {
+    WaitCursor wait;
+    if (!buildMail(eml)) return;
+  }
+  if (openAsThunderbirdDraft()) return;
+  OpenDocument(PathText(eml));
+}
+
+bool DeliveryCommands::openAsThunderbirdDraft() {
+  const EnvironmentLookup env = ProcessEnvironment();
+  const std::string entry = RegisteredDesktopEntry("message/rfc822", env);
+  if (!IsThunderbirdEntry(entry)) return false;
+  const std::vector<std::string> program = DesktopEntryCommand(entry, env);
+  if (program.empty()) return false;
+  MessageRequest question;
+  question.text = tr("Ihr E-Mail-Programm ist Thunderbird. Soll der Newsletter dort als bearbeitbarer Entwurf "
+                     "geöffnet werden?\n\nBei \"Nein\" zeigt Thunderbird die fertige E-Mail an.");
+  question.icon = MessageIcon::Question;
+  question.buttons = QMessageBox::Yes | QMessageBox::No;
+  if (Dialogs().message(host_.window(), question) != QMessageBox::Yes) return false;
+  const fs::path page = tempDir() / "draft.html";
+  std::string error;
+  {
+    WaitCursor wait;
+    error = WriteDraftPage(session_.composeInput(), page);
+  }
+  const std::vector<std::string> command =
+      ThunderbirdComposeCommand(program, FromCp1252(Trim(session_.settings.Berteff)).toStdString(), page);
+  QStringList arguments;
+  for (std::size_t i = 1; i < command.size(); ++i) arguments << FromNativePath(command[i]);
+  if (error.empty() && !command.empty() && QProcess::startDetached(FromNativePath(command[0]), arguments)) return true;
+  // The finished e-mail still reaches Thunderbird the ordinary way.
+  return false;
+}
+
+bool DeliveryCommands::buildMail(const fs::path& output) {
+  const MailBuildResult result = BuildMailFile(session_.composeInput(), output);
+  if (result.written) return true;
+  showError(tr("Die E-Mail \"%1\" konnte nicht erstellt werden.\n%2").arg(PathText(output), Reason(result.message)));
+  return false;
+}
+
+bool DeliveryCommands::convertToMsg(const fs::path& eml, const fs::path& msg) {
+  std::error_code ignored;
+  fs::remove(msg, ignored);  // a .msg of an earlier send must not stand in for this one
+  if (state_.Outlook64Bit) {
+    const QString programDir = FromNativePath(session_.paths().ProgramDir);
+    QStringList arguments;
+    for (const std::string& argument : ConverterArguments(ConverterTokensInForce(), eml, msg))
+      arguments << FromNativePath(argument);
+    const int exitCode = RunHiddenAndWait(host_.window(), programDir, programDir + kConverterProgram, arguments);
+    if (exitCode == -1) return false;  // "Error starting" was shown
+    if (exitCode != 0 || !fs::exists(msg)) {
+      showError(tr("Die Outlook-Nachricht konnte nicht erstellt werden: %1 endete mit dem Code %2.")
+                    .arg(QString::fromLatin1(kConverterProgram))
+                    .arg(exitCode));
+      return false;
+    }
+    return true;
+  }
+  const std::string failure = ConvertEmlToMsg(eml, msg);
+  if (failure.empty()) return true;
+  showError(tr("Die Outlook-Nachricht konnte nicht erstellt werden.\n%1").arg(Reason(failure)));
+  return false;
+}
+
+bool DeliveryCommands::makeOutlookMessage(const fs::path& destination) {
+  WaitCursor wait;
+  const fs::path eml = tempDir() / "temp.eml";
+  const fs::path msg = tempDir() / "temp.msg";
+  if (!buildMail(eml) || !convertToMsg(eml, msg)) return false;
+  if (destination.empty()) {
+    OpenDocument(PathText(msg));
+    return true;
+  }
+  const std::optional<std::string> bytes = ReadFileBytes(msg);
+  const std::string error = bytes ? WriteFileAtomically(destination, *bytes) : std::string("temp.msg");
+  std::error_code ignored;
+  fs::remove(msg, ignored);
+  if (!error.empty()) {
+    showError(tr("Die Datei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(destination), Reason(error)));
+    return false;
+  }
+  return true;
+}
+
+// --- Exports -------------------------------------------------------------------------------
+
+QString DeliveryCommands::emailFilter(bool withIntegration) const {
+  return withIntegration ? tr("Outlook Nachricht (*.msg);;EML Nachricht (*.eml)") : tr("EML Nachricht (*.eml)");
+}
+
+QString DeliveryCommands::askSavePath(const QString& filter, const QString& proposed, const QString& suffix) {
+  FileRequest request;
+  request.folder = FromNativePath(session_.paths().DocumentsDir);
+  request.fileName = proposed;
+  request.filter = filter;
+  request.defaultSuffix = suffix;
+  return Dialogs().saveFile(host_.window(), request);
+}
+
+void DeliveryCommands::exportMail() {
+  if (!host_.readyForMailOut()) return;
+  const bool integration = state_.IntegrationOn;
+  const QString chosen =
+      askSavePath(emailFilter(integration), QString(), integration ? QStringLiteral("msg") : QStringLiteral("eml"));
+  if (chosen.isEmpty()) return;
+  WaitCursor wait;
+  host_.storeBlockEditor();
+  const fs::path target = MailExportPath(ToPath(chosen), integration);
+  if (MailExportKind(target, integration) == MailFileKind::Msg)
+    makeOutlookMessage(target);
+  else
+    buildMail(target);
+}
+
+void DeliveryCommands::exportHtml() {
+  if (!host_.readyForMailOut()) return;
+  const QString chosen = askSavePath(tr("HTML Datei (*.html)"), QString(), QStringLiteral("html"));
+  if (chosen.isEmpty()) return;
+  WaitCursor wait;
+  const fs::path target = WithExtension(ToPath(chosen), ".html");
+  host_.storeBlockEditor();
+  const std::string error = BuildNewsletterHtml(session_.composeInput(), target);
+  if (!error.empty())
+    showError(tr("Die HTML-Datei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
+}
+
+void DeliveryCommands::exportText() {
+  if (!host_.readyForMailOut()) return;
+  const QString chosen = askSavePath(tr("Text Datei (*.txt)"), QString(), QStringLiteral("txt"));
+  if (chosen.isEmpty()) return;
+  WaitCursor wait;
+  host_.storeBlockEditor();
+  const fs::path target = WithExtension(ToPath(chosen), ".txt");
+  const std::string error = WriteTextExport(session_.composeInput(), target);
+  if (!error.empty())
+    showError(tr("Die Textdatei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
+}
+
+void DeliveryCommands::exportRss() {
+  if (!host_.readyForMailOut()) return;
+  const QString chosen = askSavePath(QStringLiteral("XML RSS Feed (*.xml)"), QStringLiteral("Newsfeed.xml"),
+                                     QStringLiteral("xml"));
+  // The feed shares the template's save dialog: afterwards Save asks for a file name again.
+  session_.saveFileName.clear();
+  if (chosen.isEmpty()) return;
+  const fs::path target = WithExtension(ToPath(chosen), ".xml");
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // The feed is made from the blocks as last stored.
+  const std::string error = BuildRssFeed(session_.composeInput(), target, local);
+  if (!error.empty()) {
+    showError(tr("Der RSS-Feed \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
+    return;
+  }
+  showInfo(tr("Die XML-RSS Feed wurde erfolgreich als %1 geschrieben!").arg(PathText(target)));
+}
+
+// --- External pictures ---------------------------------------------------------------------
+
+WebPicsForm* DeliveryCommands::webPicsForm() {
+  // One window for the run, so that the address typed last is offered again.
+  if (!webPics_) webPics_ = new WebPicsForm(session_.language(), host_.window());
+  return webPics_;
+}
+
+bool DeliveryCommands::prepareExternalPictures(ExternalPicturesCommand command) {
+  showInfo(tr("Bitte wählen Sie einen Ordner, in dem Ihre Bilddateien lokal gespeichert werden sollen."),
+           tr("Bildexport - Schritt 1"));
+  const QString folder = Dialogs().chooseFolder(host_.window(), tr("Ausgabeordner für Bilddateien auswählen - Schritt 2"),
+                                                FromNativePath(session_.paths().DocumentsDir));
+  if (folder.isEmpty()) return false;
+  {
+    WaitCursor wait;
+    host_.storeBlockEditor();
+    const PictureExport exported = ExportPictures(session_.composeInput(), ToPath(folder));
+    if (!exported.failed.empty()) {
+      QStringList names;
+      for (const std::string& name : exported.failed) names << FromNativePath(name);
+      MessageRequest request;
+      request.text = tr("Diese Bilder konnten nicht in den Ordner \"%1\" kopiert werden:\n%2")
+                         .arg(folder, names.join(QLatin1Char('\n')));
+      request.icon = MessageIcon::Warning;
+      Dialogs().message(host_.window(), request);
+    }
+  }
+  session_.pictureBaseUrl = ToNativePath(folder);
+  if (command == ExternalPicturesCommand::SaveEml || command == ExternalPicturesCommand::SaveMsg)
+    session_.externalPictures = true;
+  showInfo(tr("Bitte spielen Sie die exportierten Bilder in ein Verzeichnis Ihrer Internetseite und geben Sie im "
+              "nachfolgenden Dialog deren Position an!"),
+           tr("Bildexport - Schritt 3"));
+  WebPicsForm* form = webPicsForm();
+  form->setPictureFolder(folder);
+  // Esc stops the command: a mail whose pictures point into a local folder reaches nobody.
+  if (Dialogs().exec(form) != QDialog::Accepted) return false;
+  session_.pictureBaseUrl = ToCp1252(form->address());
+  return true;
+}
+
+void DeliveryCommands::externalPictures(ExternalPicturesCommand command) {
+  if (!host_.readyForMailOut()) return;
+  if (!prepareExternalPictures(command)) return;
+  switch (command) {
+    case ExternalPicturesCommand::SendWithMailProgram: openWithMailClient(true); break;
+    case ExternalPicturesCommand::SendWithOutlook: sendWithOutlook(true); break;
+    case ExternalPicturesCommand::SaveEml: saveWithExternalPictures(false); break;
+    case ExternalPicturesCommand::SaveMsg: saveWithExternalPictures(true); break;
+  }
+}
+
+void DeliveryCommands::saveWithExternalPictures(bool msg) {
+  const QString extension = msg ? QStringLiteral(".msg") : QStringLiteral(".eml");
+  const QString proposed = FromCp1252(Trim(session_.settings.Berteff)) + extension;
+  const QString filter = msg ? tr("Outlook Nachricht (*.msg)") : emailFilter(false);
+  const QString chosen = askSavePath(filter, proposed, extension.mid(1));
+  if (chosen.isEmpty()) return;
+  bool written;
+  const fs::path target = WithExtension(ToPath(chosen), extension.toStdString());
+  {
+    WaitCursor wait;
+    host_.storeBlockEditor();
+    written = msg ? makeOutlookMessage(target) : buildMail(target);
+  }
+  if (written) showInfo(tr("Fertig! Datei wurde unter %1 abgespeichert!").arg(PathText(target)));
+}
+
+// --- Mass-mail hand-off ----------------------------------------------------------------------
+
+void DeliveryCommands::handOff() {
+  if (!hasBlocks(false)) return;
+  if (!host_.readyForMailOut()) return;
+  host_.clearUndoHistory();
+  host_.storeBlockEditor();
+  const fs::path file = HandOffFile(session_.paths().DocumentsDir, session_.workingFile);
+  bool written;
+  {
+    WaitCursor wait;
+    written = buildMail(file);
+  }
+  if (written) {
+    const fs::path program = FindMassMailProgram(RegistryStore::Load(MachineRegistryFile()));
+    if (!program.empty()) {
+      SendrixForm form(session_.paths(), file, host_.window());
+      if (Dialogs().exec(&form) == QDialog::Accepted && !QProcess::startDetached(PathText(program), {})) {
+        showError(QStringLiteral("Unable to start program! Make sure you have it properly set-up on your system!"));
+      }
+    } else {
+      NoSendrixForm form(session_.paths(), host_.window());
+      if (Dialogs().exec(&form) == QDialog::Accepted) OpenDocument(form.productPage());
+    }
+  }
+  host_.selectPage(0);
+  host_.selectFirstBlock();
+}
+
+void DeliveryCommands::massMailPage() {
+  host_.storeBlockEditor();
+  handOff();
+  host_.selectPage(0);
+}
+
+// --- Messages ------------------------------------------------------------------------------
+
+void DeliveryCommands::showError(const QString& text) {
+  MessageRequest request;
+  request.text = text;
+  request.icon = MessageIcon::Error;
+  Dialogs().message(host_.window(), request);
+}
+
+void DeliveryCommands::showInfo(const QString& text, const QString& caption) {
+  MessageRequest request;
+  request.caption = caption;
+  request.text = text;
+  Dialogs().message(host_.window(), request);
+}
+
+}  // namespace brevora

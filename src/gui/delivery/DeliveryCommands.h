@@ -1,0 +1,110 @@
+// The ways a newsletter leaves the desktop program: sending a single mail through Outlook or
+// the mail program, the e-mail, HTML, text and RSS exports, the newsletter with external
+// pictures, and the hand-off to the mass-mailing program. Holds what the start-up found out
+// about Outlook.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <filesystem>
+
+#include "delivery/OutlookDetection.h"
+#include "document/NewsletterSession.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace brevora {
+
+class WebPicsForm;
+
+// What the commands need of the main window.
+class DeliveryHost {
+ public:
+  virtual ~DeliveryHost() = default;
+  virtual QWidget* window() = 0;
+  // Stores the shown block into its file and writes the template to the working file.
+  virtual void storeBlockEditor() = 0;
+  virtual void clearUndoHistory() = 0;
+  virtual void selectPage(int index) = 0;
+  // Selects entry 0 of the block list and shows that block.
+  virtual void selectFirstBlock() = 0;
+  // Runs before every send, export and hand-off; false stops the command.
+  virtual bool readyForMailOut() = 0;
+};
+
+// The four commands of the menu "Newsletter mit externen Bildern".
+enum class ExternalPicturesCommand { SendWithMailProgram, SendWithOutlook, SaveEml, SaveMsg };
+
+class DeliveryCommands : public QObject {
+  Q_OBJECT
+ public:
+  DeliveryCommands(NewsletterSession& session, DeliveryHost& host, QObject* parent = nullptr);
+  ~DeliveryCommands() override;
+
+  // Run once while the main window starts: the marker, the machine hive and the program
+  // registered for Outlook messages decide the state for the whole run.
+  void detectOutlook();
+  const TOutlookState& outlookState() const { return state_; }
+  bool noOutlookMarker() const;
+
+  // The pop-up menu of the single-mail command, and its two items.
+  QMenu* sendMenu() const { return sendMenu_; }
+  QAction* sendWithOutlookItem() const { return sendWithOutlookItem_; }
+  QAction* sendWithMailProgramItem() const { return sendWithMailProgramItem_; }
+  WebPicsForm* webPicsForm();
+  void retranslate();
+  // The hint of the hand-off's tool button.
+  static QString handOffHint();
+
+  // The single-mail command (tool button) and the single-mail page.
+  void singleMailCommand();
+  void singleMailPage();
+  void sendWithOutlook(bool externalPictures);
+  void openWithMailClient(bool externalPictures);
+  // Builds the .msg and opens it (no destination) or moves it to destination. False, with
+  // the reason shown, when no .msg came out.
+  bool makeOutlookMessage(const std::filesystem::path& destination = {});
+  // "Ohne Outlook Integration starten": switches the marker file; returns whether it is on.
+  bool toggleNoOutlook();
+
+  void exportMail();
+  void exportHtml();
+  void exportText();
+  void exportRss();
+  void externalPictures(ExternalPicturesCommand command);
+
+  // The mass-mail hand-off, from the tool button or the mass-mail page.
+  void handOff();
+  void massMailPage();
+
+ private:
+  bool hasBlocks(bool informationIcon);
+  void mailClientItem();
+  void outlookItem();
+  // Offers Thunderbird's compose window when it is the program for e-mail files; false when
+  // not offered, declined or not started.
+  bool openAsThunderbirdDraft();
+  bool buildMail(const std::filesystem::path& output);
+  bool convertToMsg(const std::filesystem::path& eml, const std::filesystem::path& msg);
+  bool prepareExternalPictures(ExternalPicturesCommand command);
+  void saveWithExternalPictures(bool msg);
+  QString emailFilter(bool withIntegration) const;
+  QString askSavePath(const QString& filter, const QString& proposed, const QString& suffix);
+  void showError(const QString& text);
+  void showInfo(const QString& text, const QString& caption = {});
+  bool english() const;
+  std::filesystem::path tempDir() const;
+
+  NewsletterSession& session_;
+  DeliveryHost& host_;
+  TOutlookState state_;
+  QMenu* sendMenu_ = nullptr;
+  QAction* sendWithOutlookItem_ = nullptr;
+  QAction* sendWithMailProgramItem_ = nullptr;
+  QPointer<WebPicsForm> webPics_;
+};
+
+}  // namespace brevora
