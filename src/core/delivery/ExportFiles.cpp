@@ -46,8 +46,9 @@ class PictureCollector {
     if (Trim(picture).empty()) return;
     const std::string name = FileNamePart(picture);
     if (name.empty()) return;
-    const fs::path source(LocalPathText(picture));
-    const bool copied = IsPictureFile(source) && CopyFileReplacing(source, folder_ / name);
+    // Only real pictures are copied, and never over a file of the folder that is no picture.
+    const PictureCopyOutcome outcome = CopyPicture(fs::path(LocalPathText(picture)), folder_ / name, {}).outcome;
+    const bool copied = outcome == PictureCopyOutcome::Copied || outcome == PictureCopyOutcome::AlreadyThere;
     auto& list = copied ? result_.copied : result_.failed;
     if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
   }

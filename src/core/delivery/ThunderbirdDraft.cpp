@@ -104,8 +104,10 @@ std::string WriteDraftPage(const ComposeInput& input, const fs::path& pageFile) 
     draft.externalPictures = true;
     draft.pictureBaseUrl = FolderAddress(pageFile.parent_path());
   }
-  const std::string page = ComposeNewsletterHtml(draft, pageFile.parent_path(), true);
-  std::string utf8 = DecodeToUtf8(page, "windows-1252").utf8;
+  if (std::string error = BuildNewsletterHtml(draft, pageFile, Durability::WorkingCopy); !error.empty()) return error;
+  const std::optional<std::string> page = ReadFileBytes(pageFile);
+  if (!page) return "The draft page " + pageFile.string() + " could not be read.";
+  std::string utf8 = DecodeToUtf8(*page, "windows-1252").utf8;
   utf8 = ReplaceAllIgnoreCase(utf8, "charset=iso-8859-1", "charset=UTF-8");
   return WriteFileAtomically(pageFile, utf8, Durability::WorkingCopy);
 }
