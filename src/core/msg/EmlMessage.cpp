@@ -317,6 +317,20 @@ std::string HeaderBlock(GMimeMessage* message) {
   return out;
 }
 
+// High or low priority as mail programs mark it: Importance, X-Priority or Priority.
+int ImportanceOf(GMimeObject* object) {
+  std::string importance = Lower(OneLineHeaderText(OrEmpty(g_mime_object_get_header(object, "Importance"))));
+  if (importance == "high") return 2;
+  if (importance == "low") return 0;
+  std::string priority = OneLineHeaderText(OrEmpty(g_mime_object_get_header(object, "X-Priority")));
+  if (!priority.empty() && (priority[0] == '1' || priority[0] == '2')) return 2;
+  if (!priority.empty() && (priority[0] == '4' || priority[0] == '5')) return 0;
+  std::string urgency = Lower(OneLineHeaderText(OrEmpty(g_mime_object_get_header(object, "Priority"))));
+  if (urgency == "urgent") return 2;
+  if (urgency == "non-urgent") return 0;
+  return 1;
+}
+
 MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits) {
   MsgMessage m;
   GMimeObject* object = GMIME_OBJECT(message);
@@ -334,6 +348,7 @@ MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits) 
   std::string messageId = AsUtf8(OrEmpty(g_mime_message_get_message_id(message)));
   if (!messageId.empty()) m.messageId = "<" + messageId + ">";
   // Mail programs that know the header open such a message as a new one to be sent.
+  m.importance = ImportanceOf(object);
   std::string unsent = OrEmpty(g_mime_object_get_header(object, "X-Unsent"));
   m.unsent = unsent.find('1') != std::string::npos;
   if (!m.unsent) m.transportHeaders = AsUtf8(HeaderBlock(message));
@@ -757,6 +772,11 @@ void FillHeadersFromProperties(GMimeMessage* message, const MsgMessage& m, GMime
       g_mime_message_set_date(message, date);
       g_date_time_unref(date);
     }
+  }
+  if (m.importance != 1 && !g_mime_object_get_header(object, "Importance") &&
+      !g_mime_object_get_header(object, "X-Priority")) {
+    g_mime_object_append_header(object, "Importance", m.importance > 1 ? "high" : "low", nullptr);
+    g_mime_object_append_header(object, "X-Priority", m.importance > 1 ? "1 (Highest)" : "5 (Lowest)", nullptr);
   }
   std::string id = StripAngles(OneLineHeaderText(m.messageId));
   if (!g_mime_object_get_header(object, "Message-ID") && !id.empty() && IsMailboxAddress(id))

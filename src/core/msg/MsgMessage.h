@@ -52,6 +52,7 @@ struct MsgMessage {
   std::string messageId;             // with angle brackets, as in the header
   std::string transportHeaders;      // the Internet headers a received message arrived with
   bool unsent = false;               // a draft that opens as a new message to be sent
+  int importance = 1;                // 0 low, 1 normal, 2 high (Outlook's PR_IMPORTANCE)
   std::vector<MsgAttachment> attachments;
 
   bool HasHtml() const { return !htmlBody.empty(); }

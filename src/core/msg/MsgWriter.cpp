@@ -228,7 +228,7 @@ PropertyList MessageProperties(const MsgMessage& message, bool topLevel) {
   if (hasAttachments) flags |= kMessageFlagHasAttach;
   p.Int32(kMessageFlags, flags);
   p.Boolean(kHasAttach, hasAttachments, kReadable);
-  p.Int32(kImportance, 1);
+  p.Int32(kImportance, static_cast<std::uint32_t>(std::clamp(message.importance, 0, 2)));
   p.Int32(kSensitivity, 0);
   p.Time(kCreationTime, saved, kReadable);
   p.Time(kLastModificationTime, saved, kReadable);

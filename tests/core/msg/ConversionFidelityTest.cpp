@@ -204,6 +204,12 @@ TEST(ConversionFidelity, StoredHeadersComeBackAfterTheTripThroughMsg) {
                            "Message-ID: <headers@example.com>", "From: Author <author@example.com>"})
     EXPECT_NE(back.find(std::string(line) + "\r\n"), std::string::npos) << line << "\n" << back;
   EXPECT_EQ(back.find("Content-Type: text/plain; charset=us-ascii\r\nContent-Type"), std::string::npos);
+
+  // A draft keeps no header block; its priority travels in the .msg's own property.
+  MsgMessage draft = ThroughMsg(Mail("X-Unsent: 1\r\nSubject: Urgent\r\nX-Priority: 1\r\n"));
+  EXPECT_EQ(draft.importance, 2);
+  std::string draftHeaders = Headers(BuildEmlBytes(draft));
+  EXPECT_NE(draftHeaders.find("Importance: high\r\n"), std::string::npos) << draftHeaders;
 }
 
 TEST(ConversionFidelity, EveryTextPartReachesTheMsg) {
