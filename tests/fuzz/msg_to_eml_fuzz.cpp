@@ -1,6 +1,7 @@
 // Fuzzes the converter's .msg -> .eml conversion with arbitrary files, through the files on
 // disk as the converter program runs it: a conversion either fails and writes nothing, or
 // writes an .eml that reads back with the message's subject and attachments.
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -60,7 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A .msg string ends at its first NUL (the format's strings are NUL-terminated); the .eml
   // carries the text before it.
   Require(back.message.subject == read.message.subject.substr(0, read.message.subject.find('\0')));
-  Require(back.message.attachments.size() == read.message.attachments.size());
+  // A signed message's one attachment is the signed entity, which the .eml writes as its body.
+  bool isSigned = false;
+  for (const MsgAttachment& a : read.message.attachments)
+    isSigned |= ::strcasecmp(a.mimeType.c_str(), "multipart/signed") == 0;
+  Require(isSigned || back.message.attachments.size() == read.message.attachments.size());
   Require(back.message.unsent == read.message.unsent);
   return 0;
 }
