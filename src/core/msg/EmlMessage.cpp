@@ -717,10 +717,12 @@ void CopyStoredHeaders(GMimeMessage* message, GMimeMessage* original) {
       if (!date) continue;
       g_date_time_unref(date);
     } else if (lower == "message-id") {
+      // Only an id in its plain form "<local@domain>", which every reader parses.
       char* id = g_mime_utils_decode_message_id(raw.c_str());
-      bool good = id && *id && IsCleanRawValue(raw);
+      std::string decoded = OrEmpty(id);
       g_free(id);
-      if (!good) continue;
+      std::string trimmed = OneLineHeaderText(raw);
+      if (!IsMailboxAddress(decoded) || trimmed != "<" + decoded + ">") continue;
     }
     if (!IsCleanRawValue(raw)) raw.clear();
     g_mime_object_append_header(GMIME_OBJECT(message), name.c_str(), value.c_str(), "utf-8");
@@ -783,12 +785,36 @@ void FillHeadersFromProperties(GMimeMessage* message, const MsgMessage& m, GMime
     g_mime_message_set_message_id(message, id.c_str());
 }
 
+// The subject in a form every reader decodes to the same text. GMime writes text that holds
+// something like an encoded word ("=?...?=") half encoded, so that it reads back changed;
+// such text, and any beyond printable ASCII, goes out as UTF-8 encoded words throughout.
+void SetSubject(GMimeMessage* message, const std::string& subject) {
+  g_mime_message_set_subject(message, subject.c_str(), "utf-8");
+  bool plain = subject.find("=?") == std::string::npos &&
+               std::all_of(subject.begin(), subject.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (plain) return;
+  std::string raw;
+  std::size_t start = 0;
+  while (start < subject.size()) {
+    // At most 45 bytes a word (60 in base64, a line of 75 with the frame), whole characters.
+    std::size_t end = std::min(subject.size(), start + 45);
+    while (end > start + 1 && end < subject.size() && (static_cast<unsigned char>(subject[end]) & 0xC0) == 0x80) --end;
+    gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(subject.data() + start), end - start);
+    raw += std::string(raw.empty() ? " " : "\n ") + "=?UTF-8?B?" + base64 + "?=";
+    g_free(base64);
+    start = end;
+  }
+  GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
+  if (GMimeHeader* header = g_mime_header_list_get_header(headers, "Subject"))
+    g_mime_header_set_raw_value(header, (raw + "\n").c_str());
+}
+
 GMimeMessage* BuildMessage(const MsgMessage& m, int depth) {
   GMimeMessage* message = g_mime_message_new(TRUE);
   GObjectPtr<GMimeMessage> original = m.unsent ? nullptr : ParseHeaderBlock(m.transportHeaders);
   if (original) CopyStoredHeaders(message, original.get());
   FillHeadersFromProperties(message, m, original.get());
-  g_mime_message_set_subject(message, OneLineHeaderText(m.subject).c_str(), "utf-8");
+  SetSubject(message, OneLineHeaderText(m.subject));
   if (m.unsent) g_mime_object_set_header(GMIME_OBJECT(message), "X-Unsent", "1", nullptr);
   GObjectPtr<GMimeObject> body = BodyStructure(m, depth);
   g_mime_message_set_mime_part(message, body.get());
