@@ -787,23 +787,44 @@ void FillHeadersFromProperties(GMimeMessage* message, const MsgMessage& m, GMime
 
 // The subject in a form every reader decodes to the same text. GMime writes text that holds
 // something like an encoded word ("=?...?=") half encoded, so that it reads back changed;
-// such text, and any beyond printable ASCII, goes out as UTF-8 encoded words throughout.
+// such text, and any beyond printable ASCII, goes out as UTF-8 encoded words throughout. They
+// are Q-encoded and end at whole characters: GMime joins the payloads of neighbouring words
+// before it decodes them (base64 padding inside would cut the text), other readers decode
+// each word alone.
 void SetSubject(GMimeMessage* message, const std::string& subject) {
   g_mime_message_set_subject(message, subject.c_str(), "utf-8");
   bool plain = subject.find("=?") == std::string::npos &&
                std::all_of(subject.begin(), subject.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
   if (plain) return;
-  std::string raw;
-  std::size_t start = 0;
-  while (start < subject.size()) {
-    // At most 45 bytes a word (60 in base64, a line of 75 with the frame), whole characters.
-    std::size_t end = std::min(subject.size(), start + 45);
-    while (end > start + 1 && end < subject.size() && (static_cast<unsigned char>(subject[end]) & 0xC0) == 0x80) --end;
-    gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(subject.data() + start), end - start);
-    raw += std::string(raw.empty() ? " " : "\n ") + "=?UTF-8?B?" + base64 + "?=";
-    g_free(base64);
-    start = end;
+  constexpr std::size_t kMaxPayload = 63;  // "=?UTF-8?Q?" + payload + "?=" in 75 characters
+  std::string raw, word;
+  auto flush = [&] {
+    if (word.empty()) return;
+    raw += std::string(raw.empty() ? " " : "\n ") + "=?UTF-8?Q?" + word + "?=";
+    word.clear();
+  };
+  std::size_t at = 0;
+  while (at < subject.size()) {
+    std::size_t length = 1;
+    while (at + length < subject.size() && (static_cast<unsigned char>(subject[at + length]) & 0xC0) == 0x80) ++length;
+    std::string encoded;
+    for (std::size_t i = at; i < at + length; ++i) {
+      unsigned char c = static_cast<unsigned char>(subject[i]);
+      if (std::isalnum(c) || std::strchr("!*+-/", static_cast<char>(c))) {
+        encoded.push_back(static_cast<char>(c));
+      } else if (c == ' ') {
+        encoded.push_back('_');
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "=%02X", c);
+        encoded += hex;
+      }
+    }
+    if (word.size() + encoded.size() > kMaxPayload) flush();
+    word += encoded;
+    at += length;
   }
+  flush();
   GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
   if (GMimeHeader* header = g_mime_header_list_get_header(headers, "Subject"))
     g_mime_header_set_raw_value(header, (raw + "\n").c_str());

@@ -252,7 +252,8 @@ TEST(ConversionFidelity, EncodedWordsOfUnknownCharsetsReadTheSameEveryTime) {
   for (const std::string& subject : {std::string("=?x-unknown?B?") + "3/z2" + "?= tail",  // bytes DF FC F6
                                      std::string("=?iso-8859-1?Q?caf=E9?=\rbare CR"),
                                      std::string("raw 8-bit \xE9\xFC and =?utf-8?B?w6k=?="),
-                                     std::string("=?windows-1252?Q?Newslet=?windows-1252?Q?Newsletter_M=E4rz?=")}) {
+                                     std::string("=?windows-1252?Q?Newslet=?windows-1252?Q?Newsletter_M=E4rz?="),
+                                     "=?windows-1252?Q?Newsletter_M" + std::string(150, '\xEC') + "=E4rz?="}) {
     SCOPED_TRACE(subject);
     EmlReadResult first = ReadEmlBytes(Mail("From: a@example.com\r\nSubject: " + subject + "\r\n"));
     ASSERT_EQ(first.error, "");
