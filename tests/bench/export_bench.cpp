@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "compose/NewsletterHtml.h"
 #include "compose/RssFeed.h"
@@ -13,6 +14,7 @@
 #include "document/BlockWorkspace.h"
 #include "document/TemplateReader.h"
 #include "document/TemplateWriter.h"
+#include "platform/FileUtils.h"
 
 namespace brevora {
 namespace {
@@ -51,13 +53,15 @@ struct LargeNewsletter {
   }
   ~LargeNewsletter() { fs::remove_all(root); }
 
+  // Loads as brevora-export does: the template read once, the block files in memory.
   ComposeInput Load(const fs::path& work) const {
     const std::string images = programDir + "Images/";
-    BlockWorkspace workspace(work, programDir, images, Language::English);
-    workspace.LoadBlocks(templateFile);
+    const std::string bytes = ReadFileBytes(templateFile).value_or(std::string());
+    BlockWorkspace workspace(std::make_unique<MemoryBlockStorage>(), programDir, images, Language::English);
+    workspace.LoadBlocksFromText(bytes, templateFile);
     ComposeInput input;
-    input.settings = ReadTemplateSettings(templateFile, programDir, images).settings;
-    input.blockFiles = workspace.BlockFiles();
+    input.settings = ReadSettingsFromText(bytes, programDir, images);
+    input.blocks = workspace.BlockTexts();
     input.captions = workspace.Captions();
     input.programDir = programDir;
     input.tempDir = work;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <random>
 
 #include "compose/NewsletterHtml.h"
@@ -53,7 +54,6 @@ struct MailNewsletter {
     }
     const fs::path pictures = root / "pictures";
     fs::create_directories(pictures);
-    fs::create_directories(root / "blocks");
     fs::create_directories(root / "temp");
     std::mt19937 random(2011);
     auto picture = [&](const std::string& name) {
@@ -76,11 +76,9 @@ struct MailNewsletter {
     s.Uebersicht = "TRUE";
     s.Anchor = "TRUE";
     for (int i = 1; i <= kBlocks; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "Temp%03d.edt", i);
       const std::string headline = "Meldung " + std::to_string(i) + ": Neues aus der R\xF6sterei";
-      std::ofstream(root / "blocks" / name, std::ios::binary)
-          << headline << "\r\n"
+      std::ostringstream block;
+      block << headline << "\r\n"
           << picture("bild" + std::to_string(i) + ".jpg") << "\r\n"
           << "Weiterlesen\r\n"
           << "www.morgenrot.example/artikel?id=" << i << "\r\n"
@@ -88,7 +86,7 @@ struct MailNewsletter {
           << "Aus 1.800 Metern H\xF6he kommt unser neuer Kaffee: <b>nussig, mit einer Note von Kakao</b> "
              "und einer milden S\xE4ure.<br><br>F\xFCr kurze Zeit zum Einf\xFChrungspreis von <b>11,90 \x80</b>. "
           << std::string(300, 'x') << "\r\n";
-      input.blockFiles.push_back(root / "blocks" / name);
+      input.blocks.push_back(block.str());
       input.captions.push_back("Meldung" + std::to_string(i) + ":  " + headline);
     }
     input.programDir = root.string() + "/";

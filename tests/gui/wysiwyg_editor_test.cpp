@@ -95,7 +95,7 @@ class WysiwygEditorTest : public QObject {
   void showPage(int page) { blocks->editorPages()->setCurrentIndex(page); }
 
   QString newsletterPage() {
-    const std::string page = ComposeNewsletterHtml(session->composeInput(), scratch->path() / "out", false);
+    const std::string page = ComposeNewsletterHtml(ComposeInputOf(*session), scratch->path() / "out", false);
     return QString::fromLatin1(page.data(), int(page.size()));
   }
 

@@ -324,9 +324,9 @@ bool IsBlockPlace(FixPlace place) {
 
 CheckInput ReadCheckInput(const ComposeInput& compose) {
   CheckInput input{compose, {}};
-  input.blocks.reserve(compose.blockFiles.size());
-  for (std::size_t i = 0; i < compose.blockFiles.size(); ++i)
-    input.blocks.push_back({static_cast<int>(i) + 1, ReadBlockForOutput(compose.blockFiles[i], compose.programDir)});
+  input.blocks.reserve(compose.blocks.size());
+  for (std::size_t i = 0; i < compose.blocks.size(); ++i)
+    input.blocks.push_back({static_cast<int>(i) + 1, ReadBlockForOutput(compose.blocks[i], compose.programDir)});
   return input;
 }
 

@@ -2,16 +2,27 @@
 #include "compose/ComposeInput.h"
 
 #include "compose/TextConversion.h"
-#include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
 
-OutputBlock ReadBlockForOutput(const std::filesystem::path& blockFile, const std::string& programDir) {
+ComposeInput ComposeInputOf(const NewsletterSession& session) {
+  ComposeInput input;
+  input.settings = session.settings;
+  input.blocks = session.workspace().BlockTexts();
+  input.captions = session.workspace().Captions();
+  input.programDir = session.paths().ProgramDir;
+  input.tempDir = session.paths().TempDir.empty() ? std::filesystem::path(".") : std::filesystem::path(session.paths().TempDir);
+  input.newsletterDate = session.newsletterDate;
+  input.externalPictures = session.externalPictures;
+  input.pictureBaseUrl = session.pictureBaseUrl;
+  input.templateFile = session.workingFile;
+  return input;
+}
+
+OutputBlock ReadBlockForOutput(std::string_view blockFile, const std::string& programDir) {
   OutputBlock block;
-  const auto bytes = ReadFileBytes(blockFile);
-  if (!bytes) return block;  // a missing block file still gets its (empty) rows
-  const std::vector<std::string> lines = SplitLines(*bytes);
+  const std::vector<std::string> lines = SplitLines(blockFile);
   const std::size_t count = lines.size();
 
   if (count < 1) return block;

@@ -1,18 +1,21 @@
 // What the generators read: the settings, the block files in list order with their
 // captions, the folders and the main window's picture mode. They never read an editor.
+// The block files are taken as their bytes, wherever the workspace keeps them.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/NewsletterDocument.h"
+#include "document/NewsletterSession.h"
 
 namespace brevora {
 
 struct ComposeInput {
   TNewsletterSettings settings;
-  std::vector<std::filesystem::path> blockFiles;  // workspace order
+  std::vector<std::string> blocks;                // the block files' bytes, workspace order
   std::vector<std::string> captions;              // block list captions, same order
   std::string programDir;                         // what "$STARTPATH$" stands for, ends in "/"
   std::filesystem::path tempDir;                  // working folder of the text version
@@ -21,6 +24,9 @@ struct ComposeInput {
   std::string pictureBaseUrl;                     // used when externalPictures is on
   std::filesystem::path templateFile;             // the template shown; never replaced by a picture copy
 };
+
+// What the generators read of the desktop program's newsletter, as it stands now.
+ComposeInput ComposeInputOf(const NewsletterSession& session);
 
 // A block as the generators read it from its block file.
 struct OutputBlock {
@@ -32,8 +38,8 @@ struct OutputBlock {
   std::string TextHtml;  // already passed through ConvertString
 };
 
-// Reads a block file for output. Missing files and missing lines leave the remaining values
-// empty; nothing is reported, as a broken block still gets its rows in the page.
-OutputBlock ReadBlockForOutput(const std::filesystem::path& blockFile, const std::string& programDir);
+// Reads a block file's bytes for output. Missing lines leave the remaining values empty;
+// nothing is reported, as a broken block still gets its rows in the page.
+OutputBlock ReadBlockForOutput(std::string_view blockFile, const std::string& programDir);
 
 }  // namespace brevora

@@ -106,8 +106,8 @@ class PageComposer {
     if (IsTrue(s_.Uebersicht)) WriteOverview();
     page_.Add("</td>");
     page_.Add("</tr>");
-    for (std::size_t i = 0; i < in_.blockFiles.size(); ++i)
-      WriteBlock(static_cast<int>(i) + 1, ReadBlockForOutput(in_.blockFiles[i], in_.programDir));
+    for (std::size_t i = 0; i < in_.blocks.size(); ++i)
+      WriteBlock(static_cast<int>(i) + 1, ReadBlockForOutput(in_.blocks[i], in_.programDir));
     WriteFooterHead();
     const bool unsubscribe = !Trim(s_.UnsubscribeText).empty() && !Trim(s_.UnsubscribeLink).empty();
     if (unsubscribe)

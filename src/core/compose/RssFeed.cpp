@@ -50,7 +50,7 @@ std::string ComposeRssFeed(const ComposeInput& input, const std::tm& now) {
   const TNewsletterSettings& s = input.settings;
   const std::string date = RFC822Date(now);
   std::vector<std::string> lines;
-  lines.reserve(12 + input.blockFiles.size() * 7);
+  lines.reserve(12 + input.blocks.size() * 7);
   lines.emplace_back("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
   lines.emplace_back("<rss version=\"2.0\">");
   lines.emplace_back("  <channel>");
@@ -60,7 +60,7 @@ std::string ComposeRssFeed(const ComposeInput& input, const std::tm& now) {
   lines.emplace_back("  <language>de-de</language>");
   lines.push_back("  <copyright>" + XmlText(s.ImpressumURL) + "</copyright>");
   lines.push_back("  <pubDate>" + date + "</pubDate>");
-  for (const auto& file : input.blockFiles) {
+  for (const std::string& file : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(file, input.programDir);
     lines.emplace_back("    <item>");
     lines.push_back("        <title>" + XmlText(block.Headline) + "</title>");

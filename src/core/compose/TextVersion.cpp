@@ -15,12 +15,12 @@ std::vector<std::string> TextLinesWithMarkup(const ComposeInput& input) {
   const TNewsletterSettings& s = input.settings;
   const std::string separator = " ";
   std::vector<std::string> lines;
-  lines.reserve(16 + input.blockFiles.size() * 8);
+  lines.reserve(16 + input.blocks.size() * 8);
   lines.push_back(separator);
   lines.push_back(ConvertString(s.Titel1));
   lines.push_back(ConvertString(s.Titel2));
   if (IsTrue(s.DateOn)) lines.push_back(Trim(s.DateText) + " " + input.newsletterDate);
-  for (const auto& file : input.blockFiles) {
+  for (const std::string& file : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(file, input.programDir);
     lines.push_back(separator);
     lines.push_back(ConvertString(block.Headline));

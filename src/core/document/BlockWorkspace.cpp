@@ -13,7 +13,12 @@ constexpr const char* kSwapFile = "temptemp.edt";
 }
 
 BlockWorkspace::BlockWorkspace(fs::path tempDir, std::string programDir, std::string imagesDir, Language language)
-    : tempDir_(std::move(tempDir)), programDir_(std::move(programDir)), imagesDir_(std::move(imagesDir)),
+    : BlockWorkspace(std::make_unique<FolderBlockStorage>(std::move(tempDir)), std::move(programDir),
+                     std::move(imagesDir), language) {}
+
+BlockWorkspace::BlockWorkspace(std::unique_ptr<BlockStorage> storage, std::string programDir, std::string imagesDir,
+                               Language language)
+    : storage_(std::move(storage)), programDir_(std::move(programDir)), imagesDir_(std::move(imagesDir)),
       language_(language) {}
 
 WorkspaceMessage BlockWorkspace::Message(const char* german, const char* english, const char* captionGerman,
@@ -22,34 +27,57 @@ WorkspaceMessage BlockWorkspace::Message(const char* german, const char* english
   return WorkspaceMessage{de ? captionGerman : captionEnglish, de ? german : english, isError};
 }
 
-void BlockWorkspace::Clear() {
-  // Files that cannot be deleted are left behind silently: a later load overwrites them.
-  DeleteFilesByMask(tempDir_ / "*.edt");
+WorkspaceMessage BlockWorkspace::Error(const std::string& text) const {
+  return WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error", text, true};
 }
 
-std::vector<fs::path> BlockWorkspace::BlockFiles() const { return ListFilesByMask(tempDir_, "*.edt"); }
+void BlockWorkspace::Clear() { storage_->Clear(); }
 
-fs::path BlockWorkspace::BlockFilePath(int position) const {
-  return tempDir_ / ("Temp" + PadLeft(std::to_string(position), '0', 3) + ".edt");
+std::vector<fs::path> BlockWorkspace::BlockFiles() const {
+  std::vector<fs::path> files;
+  for (const std::string& name : storage_->Names()) files.push_back(storage_->PathOf(name));
+  return files;
 }
+
+std::vector<std::string> BlockWorkspace::BlockTexts() const {
+  std::vector<std::string> texts;
+  for (const std::string& name : storage_->Names()) texts.push_back(storage_->Read(name).value_or(std::string()));
+  return texts;
+}
+
+std::string BlockWorkspace::BlockFileName(int position) {
+  return "Temp" + PadLeft(std::to_string(position), '0', 3) + ".edt";
+}
+
+fs::path BlockWorkspace::BlockFilePath(int position) const { return storage_->PathOf(BlockFileName(position)); }
 
 void BlockWorkspace::Select(int index) { selection_ = (index >= 0 && index < BlockCount()) ? index : -1; }
 
 WorkspaceMessage BlockWorkspace::LoadBlocks(const fs::path& workingFile) {
+  LimitedRead read = ReadTemplateBytes(workingFile);
+  if (read) return LoadBlocksFromText(read.bytes, workingFile);
+  captions_.clear();
+  selection_ = -1;
+  Clear();
+  BlockCutResult unreadable;
+  unreadable.error = BlockCutError::CannotOpen;
+  unreadable.read = std::move(read);
+  return Error(BlockCutMessage(unreadable, workingFile, language_));
+}
+
+WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateBytes, const fs::path& workingFile) {
   captions_.clear();
   selection_ = -1;
   Clear();
 
-  const BlockCutResult cut = CutBlockSections(workingFile);
+  BlockCutResult cut = CutBlockSectionsFromText(templateBytes);
   for (std::size_t k = 0; k < cut.blocks.size(); ++k) {
     const int position = static_cast<int>(k) + 1;
-    const std::string error =
-        WriteFileAtomically(BlockFilePath(position), JoinLinesCrLf(cut.blocks[k].lines), Durability::WorkingCopy);
-    if (!error.empty()) return WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error", error, true};
+    const std::string error = storage_->Write(BlockFileName(position), JoinLinesCrLf(cut.blocks[k].lines));
+    if (!error.empty()) return Error(error);
     captions_.push_back(BlockCaption(position, cut.blocks[k].headline));
   }
-  const std::string text = BlockCutMessage(cut, workingFile, language_);
-  return WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error", text, true};
+  return Error(BlockCutMessage(cut, workingFile, language_));
 }
 
 ShownBlock BlockWorkspace::ShowSelectedBlock() const {
@@ -59,12 +87,16 @@ ShownBlock BlockWorkspace::ShowSelectedBlock() const {
                             "Please select a Newsblock before editing", "Information", "Information", true);
     return shown;
   }
-  return ShowBlockFile(BlockFilePath(selection_ + 1));
+  const std::string name = BlockFileName(selection_ + 1);
+  return ShowBlockBytes(storage_->Read(name), name);
 }
 
 ShownBlock BlockWorkspace::ShowBlockFile(const fs::path& blockFile) const {
+  return ShowBlockBytes(ReadFileBytes(blockFile), blockFile.string());
+}
+
+ShownBlock BlockWorkspace::ShowBlockBytes(const std::optional<std::string>& bytes, const std::string& fileName) const {
   ShownBlock shown;
-  const auto bytes = ReadFileBytes(blockFile);
   const std::vector<std::string> lines = bytes ? SplitLines(*bytes) : std::vector<std::string>{};
   const bool sideLine = lines.size() >= 5 && (Trim(lines[4]) == "left" || Trim(lines[4]) == "right");
   const std::size_t needed = sideLine ? 6 : 5;
@@ -78,18 +110,12 @@ ShownBlock BlockWorkspace::ShowBlockFile(const fs::path& blockFile) const {
   if (lines.size() >= needed) block.TextHtml = lines[needed - 1];
 
   shown.complete = bytes && lines.size() >= needed;
+  const bool de = language_ == Language::German;
   if (!bytes) {
-    shown.message = WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error",
-                                     (language_ == Language::German ? "Die Blockdatei kann nicht gelesen werden: "
-                                                                    : "The block file cannot be read: ") +
-                                         blockFile.string(),
-                                     true};
+    shown.message = Error((de ? "Die Blockdatei kann nicht gelesen werden: " : "The block file cannot be read: ") +
+                          fileName);
   } else if (!shown.complete) {
-    shown.message = WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error",
-                                     (language_ == Language::German ? "Die Blockdatei ist unvollständig: "
-                                                                    : "The block file is incomplete: ") +
-                                         blockFile.string(),
-                                     true};
+    shown.message = Error((de ? "Die Blockdatei ist unvollständig: " : "The block file is incomplete: ") + fileName);
   }
   return shown;
 }
@@ -100,12 +126,18 @@ std::vector<std::string> BlockFileLines(const TNewsBlock& block) {
 }
 
 std::string BlockWorkspace::WriteTemplateFile(const TNewsletterSettings& settings, const fs::path& workingFile) const {
-  return WriteTemplate(workingFile, settings, BlockFiles());
+  std::vector<std::vector<std::string>> blockLines;
+  for (const std::string& name : storage_->Names()) {
+    const std::optional<std::string> bytes = storage_->Read(name);
+    if (!bytes) return "Cannot read the block file \"" + name + "\".";
+    blockLines.push_back(SplitLines(*bytes));
+  }
+  return WriteFileAtomically(workingFile, ComposeTemplate(settings, blockLines));
 }
 
 WorkspaceMessage BlockWorkspace::RewriteAndReload(TNewsletterSettings& settings, const fs::path& workingFile) {
   const std::string error = WriteTemplateFile(settings, workingFile);
-  if (!error.empty()) return WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error", error, true};
+  if (!error.empty()) return Error(error);
   settings = ReadTemplateSettings(workingFile, programDir_, imagesDir_).settings;
   return LoadBlocks(workingFile);
 }
@@ -114,9 +146,8 @@ WorkspaceMessage BlockWorkspace::StoreBlock(const TNewsBlock& editor, TNewslette
                                             const fs::path& workingFile) {
   const int remembered = selection_;
   if (selection_ >= 0) {
-    const std::string error =
-        WriteFileAtomically(BlockFilePath(selection_ + 1), JoinLinesCrLf(BlockFileLines(editor)));
-    if (!error.empty()) return WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error", error, true};
+    const std::string error = storage_->Write(BlockFileName(selection_ + 1), JoinLinesCrLf(BlockFileLines(editor)));
+    if (!error.empty()) return Error(error);
   }
   WorkspaceMessage message = RewriteAndReload(settings, workingFile);
   Select(remembered);
@@ -129,8 +160,8 @@ WorkspaceMessage BlockWorkspace::NewBlock() {
                    "A newsletter can hold at most 999 blocks. No block was added.", "Information", "Information",
                    true);
   if (selection_ >= 0) {
-    const std::string error = WriteFileAtomically(BlockFilePath(BlockCount() + 1), std::string());
-    if (!error.empty()) return WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error", error, true};
+    const std::string error = storage_->Write(BlockFileName(BlockCount() + 1), std::string());
+    if (!error.empty()) return Error(error);
   }
   captions_.push_back(NewBlockCaption(language_));
   selection_ = BlockCount() - 1;
@@ -141,8 +172,7 @@ WorkspaceMessage BlockWorkspace::DeleteBlock(TNewsletterSettings& settings, cons
   if (selection_ < 0)
     return Message("Bitte zuerst einen Block zum Löschen auswählen!", "Please select a Newsblock before deleting",
                    "Fehler", "Error", true);
-  std::error_code ignored;  // a block file that is already gone needs no deleting
-  fs::remove(BlockFilePath(selection_ + 1), ignored);
+  storage_->Remove(BlockFileName(selection_ + 1));
   captions_.erase(captions_.begin() + selection_);
   selection_ = -1;
   return RewriteAndReload(settings, workingFile);
@@ -159,15 +189,13 @@ WorkspaceMessage BlockWorkspace::MoveBlock(bool up, bool editorIsEmpty, TNewslet
   const int target = up ? (selection_ == 0 ? count - 1 : selection_ - 1)
                         : (selection_ == count - 1 ? 0 : selection_ + 1);
   if (target != selection_) {
-    // Renames that fail leave the files as they are; the reload shows what is on disk.
-    std::error_code ignored;
-    const fs::path swap = tempDir_ / kSwapFile;
-    const fs::path selected = BlockFilePath(selection_ + 1);
-    const fs::path other = BlockFilePath(target + 1);
-    fs::remove(swap, ignored);
-    fs::rename(selected, swap, ignored);
-    fs::rename(other, selected, ignored);
-    fs::rename(swap, other, ignored);
+    // Renames that fail leave the files as they are; the reload shows what is stored.
+    const std::string selected = BlockFileName(selection_ + 1);
+    const std::string other = BlockFileName(target + 1);
+    storage_->Remove(kSwapFile);
+    storage_->Rename(selected, kSwapFile);
+    storage_->Rename(other, selected);
+    storage_->Rename(kSwapFile, other);
   }
   WorkspaceMessage message = RewriteAndReload(settings, workingFile);
   Select(target);

@@ -1,12 +1,15 @@
-// The news blocks of the open newsletter as one small file per block ("Temp001.edt" ...) in
-// the working folder, with the captions of the block list. The desktop program drives it;
-// the generators read the block files it leaves.
+// The news blocks of the open newsletter as one small file per block ("Temp001.edt" ...),
+// with the captions of the block list. The desktop program keeps the files in its working
+// folder, where its editors work on them; a headless export keeps them in memory. The
+// generators read the block files it leaves.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document/BlockStorage.h"
 #include "document/NewsletterDocument.h"
 
 namespace brevora {
@@ -32,17 +35,23 @@ class BlockWorkspace {
   // settings pictures that are missing. All three end in "/".
   BlockWorkspace(std::filesystem::path tempDir, std::string programDir, std::string imagesDir,
                  Language language = Language::German);
+  // The block files in the given storage (MemoryBlockStorage for an export without files).
+  BlockWorkspace(std::unique_ptr<BlockStorage> storage, std::string programDir, std::string imagesDir,
+                 Language language = Language::German);
 
   void SetLanguage(Language language) { language_ = language; }
 
   // Deletes every block file and the swap file.
   void Clear();
 
-  // Every "*.edt" file of the working folder, by name with case ignored; the template writer
-  // writes them as the blocks, in this order.
+  // Every "*.edt" file of the workspace, by name with case ignored; the template writer
+  // writes them as the blocks, in this order. BlockFiles gives their paths (empty paths in
+  // memory), BlockTexts their bytes (an unreadable file gives none).
   std::vector<std::filesystem::path> BlockFiles() const;
+  std::vector<std::string> BlockTexts() const;
 
-  // "Temp" + three-digit position + ".edt", position from 1.
+  // "Temp" + three-digit position + ".edt", position from 1; the path is empty in memory.
+  static std::string BlockFileName(int position);
   std::filesystem::path BlockFilePath(int position) const;
 
   const std::vector<std::string>& Captions() const { return captions_; }
@@ -53,6 +62,8 @@ class BlockWorkspace {
   // Empties the list and the folder, then cuts the template's block sections into block
   // files with one caption each. Reports a template that cannot be read or ends early.
   WorkspaceMessage LoadBlocks(const std::filesystem::path& workingFile);
+  // The same for template bytes already read; workingFile only names it in messages.
+  WorkspaceMessage LoadBlocksFromText(const std::string& templateBytes, const std::filesystem::path& workingFile);
 
   // Reads the selected block's file for the editor; a message when nothing is selected.
   ShownBlock ShowSelectedBlock() const;
@@ -84,8 +95,10 @@ class BlockWorkspace {
   WorkspaceMessage RewriteAndReload(TNewsletterSettings& settings, const std::filesystem::path& workingFile);
   WorkspaceMessage Message(const char* german, const char* english, const char* captionGerman,
                            const char* captionEnglish, bool isError) const;
+  WorkspaceMessage Error(const std::string& text) const;
+  ShownBlock ShowBlockBytes(const std::optional<std::string>& bytes, const std::string& fileName) const;
 
-  std::filesystem::path tempDir_;
+  std::unique_ptr<BlockStorage> storage_;
   std::string programDir_;
   std::string imagesDir_;
   Language language_;

@@ -23,18 +23,4 @@ WorkspaceMessage NewsletterSession::loadWorkingFile() {
 
 std::string NewsletterSession::writeWorkingFile() const { return workspace_.WriteTemplateFile(settings, workingFile); }
 
-ComposeInput NewsletterSession::composeInput() const {
-  ComposeInput input;
-  input.settings = settings;
-  input.blockFiles = workspace_.BlockFiles();
-  input.captions = workspace_.Captions();
-  input.programDir = paths_.ProgramDir;
-  input.tempDir = paths_.TempDir.empty() ? std::filesystem::path(".") : std::filesystem::path(paths_.TempDir);
-  input.newsletterDate = newsletterDate;
-  input.externalPictures = externalPictures;
-  input.pictureBaseUrl = pictureBaseUrl;
-  input.templateFile = workingFile;
-  return input;
-}
-
 }  // namespace brevora

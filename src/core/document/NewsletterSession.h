@@ -1,12 +1,11 @@
 // The newsletter being edited in the desktop program: folders, settings, block workspace,
 // the open template and its save state, and the main window's picture mode. The windows
-// change it through their handlers; the generators get a snapshot of it.
+// change it through their handlers; the generators get a snapshot of it (ComposeInputOf).
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-#include "compose/ComposeInput.h"
 #include "document/BlockWorkspace.h"
 #include "document/NewsletterDocument.h"
 #include "platform/AppPaths.h"
@@ -40,9 +39,6 @@ class NewsletterSession {
 
   // Writes settings and block files to workingFile (atomically); empty or a reason.
   std::string writeWorkingFile() const;
-
-  // What the generators read, as it stands now.
-  ComposeInput composeInput() const;
 
  private:
   TAppPaths paths_;

@@ -191,7 +191,7 @@ bool TemplateCommands::writeTemplateTo(const fs::path& target) {
 void TemplateCommands::writeMailCopy() {
   const std::string name = ExtractWord(1, session_.workingFile.filename().string(), ".");
   const fs::path eml = fs::path(session_.paths().DocumentsDir) / (name + ".eml");
-  const MailBuildResult result = BuildMailFile(session_.composeInput(), eml);
+  const MailBuildResult result = BuildMailFile(ComposeInputOf(session_), eml);
   if (!result.written)
     report(tr("Die Vorlage ist gespeichert, die E-Mail-Datei \"%1\" aber nicht.\n%2")
                .arg(PathText(eml), QString::fromStdString(result.message)),

@@ -1,6 +1,6 @@
 // brevora-export: loads a template the way the desktop program does at start (settings,
-// then the block sections cut into block files in a private work folder) and writes one
-// output format with the same generators.
+// then the block sections cut into block files, here held in memory) and writes one output
+// format with the same generators.
 #include "brevora-export/ExportCommand.h"
 
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "brevora-export/CheckCommand.h"
@@ -208,6 +209,8 @@ std::string OutputProblem(const ExportOptions& options) {
   return {};
 }
 
+bool IsMailFormat(const std::string& format) { return format == "eml" || format == "msg"; }
+
 int WriteFormat(const ExportOptions& options, const ComposeInput& input, std::ostream& err) {
   std::string error;
   if (options.format == "html") {
@@ -238,10 +241,11 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err) {
   if (const int status = ParseOptions(args, options, err); status != kWritten) return status;
 
   const std::string imagesDir = options.programDir + "Images/";
-  const SettingsReadResult settings = ReadTemplateSettings(options.templateFile, options.programDir, imagesDir);
-  if (!settings.fileRead) {
+  // Read once: the settings and the block sections come from the same bytes.
+  const LimitedRead templateRead = ReadTemplateBytes(options.templateFile);
+  if (!templateRead) {
     err << "brevora-export: cannot read the template \"" << options.templateFile.string()
-        << "\": " << TemplateReadProblem(settings.read, Language::English) << "\n";
+        << "\": " << TemplateReadProblem(templateRead, Language::English) << "\n";
     return kFailed;
   }
   if (const std::string problem = OutputProblem(options); !problem.empty()) {
@@ -249,24 +253,32 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err) {
     return kFailed;
   }
 
-  WorkFolder work;
-  if (work.path().empty()) {
-    err << "brevora-export: " << work.error() << "\n";
-    return kFailed;
-  }
-  BlockWorkspace workspace(work.path(), options.programDir, imagesDir, Language::English);
-  const WorkspaceMessage loadMessage = workspace.LoadBlocks(options.templateFile);
+  // The block files live in memory: nobody edits them, and the disk round trip through a
+  // thousand small files would cost more than the whole rest of the export.
+  BlockWorkspace workspace(std::make_unique<MemoryBlockStorage>(), options.programDir, imagesDir, Language::English);
+  const WorkspaceMessage loadMessage = workspace.LoadBlocksFromText(templateRead.bytes, options.templateFile);
 
   ComposeInput input;
-  input.settings = settings.settings;
-  input.blockFiles = workspace.BlockFiles();
+  input.settings = ReadSettingsFromText(templateRead.bytes, options.programDir, imagesDir);
+  input.blocks = workspace.BlockTexts();
   input.captions = workspace.Captions();
   input.programDir = options.programDir;
-  input.tempDir = work.path();
   input.newsletterDate = options.date;
   input.externalPictures = options.external;
   input.pictureBaseUrl = options.pictureBaseUrl;
   input.templateFile = options.templateFile;
+
+  // The e-mail is made from the page, its pictures and the text version as files; the other
+  // formats need no working files.
+  std::unique_ptr<WorkFolder> work;
+  if (IsMailFormat(options.format)) {
+    work = std::make_unique<WorkFolder>();
+    if (work->path().empty()) {
+      err << "brevora-export: " << work->error() << "\n";
+      return kFailed;
+    }
+    input.tempDir = work->path();
+  }
 
   const int status = WriteFormat(options, input, err);
   if (loadMessage) {

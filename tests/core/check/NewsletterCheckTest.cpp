@@ -70,13 +70,10 @@ struct NewsletterFixture {
   }
 
   CheckInput Input() {
-    compose.blockFiles.clear();
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-      const TNewsBlock& b = blocks[i];
-      const fs::path file = folder / ("Temp00" + std::to_string(i + 1) + ".edt");
-      WriteBytes(file, b.Headline + "\r\n" + b.PictureFile + "\r\n" + b.LinkText + "\r\n" + b.LinkUrl + "\r\n" +
-                           b.PictureSide + "\r\n" + b.TextHtml + "\r\n");
-      compose.blockFiles.push_back(file);
+    compose.blocks.clear();
+    for (const TNewsBlock& b : blocks) {
+      compose.blocks.push_back(b.Headline + "\r\n" + b.PictureFile + "\r\n" + b.LinkText + "\r\n" + b.LinkUrl +
+                               "\r\n" + b.PictureSide + "\r\n" + b.TextHtml + "\r\n");
     }
     return ReadCheckInput(compose);
   }
@@ -106,7 +103,7 @@ TEST(NewsletterCheck, theShippedTemplatesHaveNoContentFindings) {
     workspace.LoadBlocks(file);
     ComposeInput compose;
     compose.settings = settings.settings;
-    compose.blockFiles = workspace.BlockFiles();
+    compose.blocks = workspace.BlockTexts();
     compose.captions = workspace.Captions();
     compose.programDir = programDir;
     compose.tempDir = work.path();

@@ -31,10 +31,8 @@ class NewsletterHtmlTest : public ::testing::Test {
   }
 
   void AddBlock(const TNewsBlock& block) {
-    const fs::path file = work / ("Temp00" + std::to_string(input.blockFiles.size() + 1) + ".edt");
-    WriteBytes(file, JoinLines(BlockFileLines(block)));
-    input.blockFiles.push_back(file);
-    input.captions.push_back(BlockCaption(static_cast<int>(input.blockFiles.size()), block.Headline));
+    input.blocks.push_back(JoinLines(BlockFileLines(block)));
+    input.captions.push_back(BlockCaption(static_cast<int>(input.blocks.size()), block.Headline));
   }
 
   static std::string JoinLines(const std::vector<std::string>& lines) {
@@ -132,7 +130,7 @@ TEST_F(NewsletterHtmlTest, PutsTheTextCellBeforeARightPictureAndAfterALeftOne) {
       "</tr>\r\n</table>\r\n</td></tr>\r\n";
   EXPECT_NE(page.find(expected), std::string::npos) << page;
 
-  input.blockFiles.clear();
+  input.blocks.clear();
   TNewsBlock left{"Kopf", program.text() + "Images/p.jpg", "Mehr", "www.x.example", "left", "Text"};
   AddBlock(left);
   const std::string leftPage = Page();

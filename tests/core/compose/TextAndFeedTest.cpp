@@ -28,9 +28,7 @@ class TextAndFeedTest : public ::testing::Test {
   }
 
   void AddBlock(const std::string& lines) {
-    const fs::path file = work / ("Temp00" + std::to_string(input.blockFiles.size() + 1) + ".edt");
-    WriteBytes(file, lines);
-    input.blockFiles.push_back(file);
+    input.blocks.push_back(lines);
   }
 
   ScratchFolder work;

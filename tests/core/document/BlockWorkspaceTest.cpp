@@ -148,5 +148,80 @@ TEST_F(BlockWorkspaceTest, AStrayBlockFileIsDeletedOnLoadAndWrittenAsABlock) {
   EXPECT_EQ(workspace.BlockCount(), 4);
 }
 
+// The same session of the block list on disk and in memory: every step leaves the same
+// template, captions, selection and shown block; the memory workspace keeps no block file.
+TEST(BlockWorkspaceInMemory, BehavesLikeTheFolderWorkspace) {
+  ScratchFolder program;
+  ScratchFolder work;
+  const std::string images = program.text() + "Images/";
+  BlockWorkspace onDisk(work.path(), program.text(), images, Language::English);
+  BlockWorkspace inMemory(std::make_unique<MemoryBlockStorage>(), program.text(), images, Language::English);
+  const fs::path diskTemplate = program / "disk.brv";
+  const fs::path memoryTemplate = program / "memory.brv";
+  TNewsletterSettings diskSettings;
+  TNewsletterSettings memorySettings;
+
+  std::vector<std::vector<std::string>> blocks;
+  for (const char* name : {"A", "B", "C", "D"}) blocks.push_back(BlockFileLines(MakeBlock(name)));
+  blocks[1] = {"Short", "", "", "", "short text"};          // read in the short layout
+  blocks.push_back({"Twice", "", "", "", "left", "right", "t"});  // and the doubled side
+  const std::string text = ComposeTemplate(diskSettings, blocks);
+  WriteBytes(diskTemplate, text);
+  WriteBytes(memoryTemplate, text);
+  ASSERT_FALSE(onDisk.LoadBlocks(diskTemplate));
+  ASSERT_FALSE(inMemory.LoadBlocksFromText(text, memoryTemplate));
+
+  auto expectSame = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(onDisk.Captions(), inMemory.Captions());
+    EXPECT_EQ(onDisk.Selection(), inMemory.Selection());
+    EXPECT_EQ(onDisk.BlockTexts(), inMemory.BlockTexts());
+    ASSERT_EQ(onDisk.WriteTemplateFile(diskSettings, diskTemplate), "");
+    ASSERT_EQ(inMemory.WriteTemplateFile(memorySettings, memoryTemplate), "");
+    EXPECT_EQ(ReadBytes(diskTemplate), ReadBytes(memoryTemplate));
+    const ShownBlock diskShown = onDisk.ShowSelectedBlock();
+    const ShownBlock memoryShown = inMemory.ShowSelectedBlock();
+    EXPECT_EQ(diskShown.block.Headline, memoryShown.block.Headline);
+    EXPECT_EQ(diskShown.block.TextHtml, memoryShown.block.TextHtml);
+    EXPECT_EQ(diskShown.complete, memoryShown.complete);
+  };
+  expectSame("loaded");
+  EXPECT_EQ(inMemory.BlockTexts()[1], "Short\r\n\r\n\r\n\r\nshort text\r\n");
+  EXPECT_EQ(inMemory.BlockTexts()[4], "Twice\r\n\r\n\r\n\r\nleft\r\nt\r\n");
+
+  for (BlockWorkspace* w : {&onDisk, &inMemory}) w->Select(2);
+  EXPECT_FALSE(onDisk.StoreBlock(MakeBlock("C2"), diskSettings, diskTemplate));
+  EXPECT_FALSE(inMemory.StoreBlock(MakeBlock("C2"), memorySettings, memoryTemplate));
+  expectSame("stored");
+  EXPECT_FALSE(onDisk.MoveBlock(/*up=*/false, false, diskSettings, diskTemplate));
+  EXPECT_FALSE(inMemory.MoveBlock(/*up=*/false, false, memorySettings, memoryTemplate));
+  expectSame("moved down");
+  for (BlockWorkspace* w : {&onDisk, &inMemory}) w->Select(0);
+  EXPECT_FALSE(onDisk.MoveBlock(/*up=*/true, false, diskSettings, diskTemplate));
+  EXPECT_FALSE(inMemory.MoveBlock(/*up=*/true, false, memorySettings, memoryTemplate));
+  expectSame("moved up around");
+  EXPECT_FALSE(onDisk.NewBlock());
+  EXPECT_FALSE(inMemory.NewBlock());
+  expectSame("new block");
+  EXPECT_FALSE(onDisk.StoreBlock(MakeBlock("E"), diskSettings, diskTemplate));
+  EXPECT_FALSE(inMemory.StoreBlock(MakeBlock("E"), memorySettings, memoryTemplate));
+  expectSame("new block stored");
+  for (BlockWorkspace* w : {&onDisk, &inMemory}) w->Select(1);
+  EXPECT_FALSE(onDisk.DeleteBlock(diskSettings, diskTemplate));
+  EXPECT_FALSE(inMemory.DeleteBlock(memorySettings, memoryTemplate));
+  expectSame("deleted");
+  EXPECT_EQ(inMemory.BlockFiles(), std::vector<fs::path>(inMemory.BlockCount()));  // no paths: nothing on disk
+}
+
+TEST(BlockWorkspaceInMemory, ReportsACutShortTemplateAndKeepsTheBlocksBeforeIt) {
+  BlockWorkspace workspace(std::make_unique<MemoryBlockStorage>(), "/p/", "/p/Images/", Language::German);
+  const std::string text = " \r\n[BLOCK001]\r\nA\r\n\r\n\r\n\r\nleft\r\na\r\n \r\n[BLOCK002]\r\nB\r\n";
+  const WorkspaceMessage message = workspace.LoadBlocksFromText(text, "kurz.brv");
+  EXPECT_TRUE(message.isError);
+  EXPECT_NE(message.text.find("Block 2"), std::string::npos) << message.text;
+  EXPECT_EQ(workspace.Captions(), std::vector<std::string>{"Meldung1:  A"});
+  EXPECT_EQ(workspace.BlockTexts(), std::vector<std::string>{"A\r\n\r\n\r\n\r\nleft\r\na\r\n"});
+}
+
 }  // namespace
 }  // namespace brevora

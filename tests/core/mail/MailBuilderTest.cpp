@@ -147,7 +147,7 @@ TEST_F(MailBuilderTest, everyLocalPictureIsEmbeddedOnceAndReferencedByContentId)
     ASSERT_EQ(partOfId.count(src.substr(4)), 1u) << src;
     if (partOfId.at(src.substr(4))->fileName == "separator.png") ++separatorUses;
   }
-  EXPECT_EQ(separatorUses, input.blockFiles.size() - 1);  // not before the first block
+  EXPECT_EQ(separatorUses, input.blocks.size() - 1);  // not before the first block
 }
 
 TEST_F(MailBuilderTest, htmlBodyIsThePageWithOnlyItsPictureReferencesReplaced) {

@@ -61,12 +61,8 @@ ComposeInput MakeNewsletter(const fs::path& folder, const std::vector<BlockLines
   fs::create_directories(input.tempDir);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const BlockLines& b = blocks[i];
-    char name[32];
-    std::snprintf(name, sizeof name, "Temp%03zu.edt", i + 1);
-    const fs::path file = folder / "blocks" / name;
-    WriteBytes(file, b.headline + "\r\n" + b.picture + "\r\n" + b.linkText + "\r\n" + b.linkUrl + "\r\n" + b.side +
-                         "\r\n" + b.text + "\r\n");
-    input.blockFiles.push_back(file);
+    input.blocks.push_back(b.headline + "\r\n" + b.picture + "\r\n" + b.linkText + "\r\n" + b.linkUrl + "\r\n" +
+                           b.side + "\r\n" + b.text + "\r\n");
     input.captions.push_back("Meldung" + std::to_string(i + 1) + ":  " + b.headline);
   }
   return input;
