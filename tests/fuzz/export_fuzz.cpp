@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "brevora-export/ExportCommand.h"
+#include "brevora-export/MailFormats.h"
 #include "platform/FileUtils.h"
 
 namespace {
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = brevora::RunExport({"--date", "11.04.2011", "--now", "2026-12-13 10:00:00", "--program-dir",
                                            box.program.string() + "/", format, box.templateFile.string(),
                                            output.string()},
-                                          err);
+                                          err, brevora::WriteMailFormat);
     Require(status == 0 || status == 1 || status == 3);
     if (status == 1) {
       Require(!err.str().empty());

@@ -59,5 +59,19 @@ expect_status 3 "cut-short block" "$export_cmd" text "$scratch/cut.brv" "$scratc
 grep -q "Erster" "$scratch/cut.txt" || { echo "FAIL: earlier block missing"; failures=$((failures + 1)); }
 grep -q "block 2" "$scratch/stderr" || { echo "FAIL: no message for the cut-short block"; failures=$((failures + 1)); }
 
+# The e-mail formats and the check run in the helper beside brevora-export, with the same
+# options; html, text and rss never need it. Without it they fail with a message.
+alone=$scratch/alone
+mkdir -p "$alone"
+cp "$export_cmd" "$alone/brevora-export"
+expect_status 0 "text without the helper" "$alone/brevora-export" --program-dir "$bin" text "$bin/Brevora_Vorlage.brv" "$scratch/alone.txt"
+cmp -s "$scratch/alone.txt" "$scratch/out/n.txt" || { echo "FAIL: text without the helper differs"; failures=$((failures + 1)); }
+expect_status 1 "eml without the helper" "$alone/brevora-export" --program-dir "$bin" eml "$bin/Brevora_Vorlage.brv" "$scratch/alone.eml"
+grep -q "brevora-export-mail" "$scratch/stderr" || { echo "FAIL: no message naming the helper"; failures=$((failures + 1)); }
+[ -e "$scratch/alone.eml" ] && { echo "FAIL: eml written without the helper"; failures=$((failures + 1)); }
+expect_status 0 "eml through the helper, options before and after the format" \
+  "$export_cmd" --date 13.12.2026 eml --now "2026-12-13 10:00:00" "$bin/Brevora_Vorlage.brv" "$scratch/out/n.eml"
+grep -a -q "^Subject:" "$scratch/out/n.eml" || { echo "FAIL: the helper wrote no message"; failures=$((failures + 1)); }
+
 [ "$failures" -eq 0 ] && echo "all export command-line checks passed"
 exit $((failures > 0))

@@ -18,6 +18,8 @@ namespace {
 // Collects the page line by line, CR LF after each.
 class PageLines {
  public:
+  // Room for the whole page at once: growing it step by step would copy it again and again.
+  void Reserve(std::size_t size) { text_.reserve(size); }
   void Add(std::string_view line) {
     text_.append(line);
     text_.append("\r\n");
@@ -96,6 +98,9 @@ class PageComposer {
       : in_(input), s_(input.settings), pictures_(pictures) {}
 
   std::string Compose() {
+    std::size_t blockBytes = 0;
+    for (const std::string& block : in_.blocks) blockBytes += block.size();
+    page_.Reserve(64 * 1024 + 4 * blockBytes);  // a block's rows take about three times its file
     WriteHead();
     WriteFrame();
     WriteHeaderGraphic();

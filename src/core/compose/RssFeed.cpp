@@ -49,34 +49,38 @@ std::string RFC822Date(const std::tm& t) {
 std::string ComposeRssFeed(const ComposeInput& input, const std::tm& now) {
   const TNewsletterSettings& s = input.settings;
   const std::string date = RFC822Date(now);
-  std::vector<std::string> lines;
-  lines.reserve(12 + input.blocks.size() * 7);
-  lines.emplace_back("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-  lines.emplace_back("<rss version=\"2.0\">");
-  lines.emplace_back("  <channel>");
-  lines.push_back("  <title>" + XmlText(s.Berteff) + "</title>");
-  lines.push_back("  <link>" + XmlText(NormalizeTextLink(s.ImpressumURL)) + "</link>");
-  lines.push_back("  <description>" + XmlText(s.Titel1 + " " + s.Titel2) + "</description>");
-  lines.emplace_back("  <language>de-de</language>");
-  lines.push_back("  <copyright>" + XmlText(s.ImpressumURL) + "</copyright>");
-  lines.push_back("  <pubDate>" + date + "</pubDate>");
+  std::size_t blockBytes = 0;
+  for (const std::string& file : input.blocks) blockBytes += file.size();
+  // One text, reserved once: the feed is about as long as the blocks plus a few tags each.
+  std::string lines;
+  lines.reserve(4096 + blockBytes + input.blocks.size() * 256);
+  auto add = [&lines](std::string_view line) { lines.append(line).append("\r\n"); };
+  add("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+  add("<rss version=\"2.0\">");
+  add("  <channel>");
+  add("  <title>" + XmlText(s.Berteff) + "</title>");
+  add("  <link>" + XmlText(NormalizeTextLink(s.ImpressumURL)) + "</link>");
+  add("  <description>" + XmlText(s.Titel1 + " " + s.Titel2) + "</description>");
+  add("  <language>de-de</language>");
+  add("  <copyright>" + XmlText(s.ImpressumURL) + "</copyright>");
+  add("  <pubDate>" + date + "</pubDate>");
   for (const std::string& file : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(file, input.programDir);
-    lines.emplace_back("    <item>");
-    lines.push_back("        <title>" + XmlText(block.Headline) + "</title>");
-    lines.push_back("        <description>" + CData(Trim(block.TextHtml)) + "</description>");
+    add("    <item>");
+    add("        <title>" + XmlText(block.Headline) + "</title>");
+    add("        <description>" + CData(Trim(block.TextHtml)) + "</description>");
     if (!Trim(block.LinkUrl).empty()) {
       const std::string link = XmlText(NormalizeTextLink(block.LinkUrl));
-      lines.push_back("        <link>" + link + "</link>");
-      lines.push_back("        <guid isPermaLink=\"true\">" + link + "</guid>");
+      add("        <link>" + link + "</link>");
+      add("        <guid isPermaLink=\"true\">" + link + "</guid>");
     }
     // One generation time for all items: they would differ by the seconds the run takes.
-    lines.push_back("        <pubDate>" + date + "</pubDate>");
-    lines.emplace_back("    </item>");
+    add("        <pubDate>" + date + "</pubDate>");
+    add("    </item>");
   }
-  lines.emplace_back("</channel>");
-  lines.emplace_back("</rss>");
-  return JoinLinesCrLf(lines);
+  add("</channel>");
+  add("</rss>");
+  return lines;
 }
 
 std::string BuildRssFeed(const ComposeInput& input, const std::filesystem::path& outputFile, const std::tm& now) {

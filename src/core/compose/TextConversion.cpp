@@ -190,7 +190,15 @@ std::string EncodeEntities(std::string_view text) {
 std::string ConvertString(std::string_view text) {
   std::string result(text);
   if (result.empty()) return result;
-  for (const RepairRow& row : kRepairRows) result = ReplaceAllIgnoreCase(result, row.from, row.to);
+  // A row can only match where the text holds its first character in either letter case.
+  // Replacements bring in none of those characters, so one look at the text tells which
+  // rows may apply; most texts need none.
+  std::array<bool, 256> present{};
+  for (const char c : UpperAnsi(result)) present[static_cast<unsigned char>(c)] = true;
+  for (const RepairRow& row : kRepairRows) {
+    if (present[static_cast<unsigned char>(UpperAnsi(row.from.substr(0, 1))[0])])
+      result = ReplaceAllIgnoreCase(result, row.from, row.to);
+  }
   return result;
 }
 

@@ -11,42 +11,46 @@ namespace brevora {
 
 namespace {
 
-std::vector<std::string> TextLinesWithMarkup(const ComposeInput& input) {
+// The lines of the first pass, each ended by CR LF, collected in one text.
+std::string TextLinesWithMarkup(const ComposeInput& input) {
   const TNewsletterSettings& s = input.settings;
   const std::string separator = " ";
-  std::vector<std::string> lines;
-  lines.reserve(16 + input.blocks.size() * 8);
-  lines.push_back(separator);
-  lines.push_back(ConvertString(s.Titel1));
-  lines.push_back(ConvertString(s.Titel2));
-  if (IsTrue(s.DateOn)) lines.push_back(Trim(s.DateText) + " " + input.newsletterDate);
+  std::size_t blockBytes = 0;
+  for (const std::string& file : input.blocks) blockBytes += file.size();
+  std::string lines;
+  lines.reserve(4096 + blockBytes + blockBytes / 4);  // markup and entities grow a little
+  auto add = [&lines](std::string_view line) { lines.append(line).append("\r\n"); };
+  add(separator);
+  add(ConvertString(s.Titel1));
+  add(ConvertString(s.Titel2));
+  if (IsTrue(s.DateOn)) add(Trim(s.DateText) + " " + input.newsletterDate);
   for (const std::string& file : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(file, input.programDir);
-    lines.push_back(separator);
-    lines.push_back(ConvertString(block.Headline));
-    lines.push_back(separator);
-    lines.push_back(ConvertString(block.TextHtml));
-    lines.push_back(separator);
+    add(separator);
+    add(ConvertString(block.Headline));
+    add(separator);
+    add(ConvertString(block.TextHtml));
+    add(separator);
     if (!block.LinkUrl.empty()) {
-      lines.push_back(ConvertString(block.LinkText));
-      lines.push_back(NormalizeTextLink(ConvertString(block.LinkUrl)));
-      lines.push_back(separator);
+      add(ConvertString(block.LinkText));
+      add(NormalizeTextLink(ConvertString(block.LinkUrl)));
+      add(separator);
     }
   }
-  lines.push_back(separator);
-  lines.push_back("Impressum:");
-  lines.push_back(separator);
-  lines.push_back(ConvertString(s.ImpressumText));
-  if (!Trim(s.ImpressumZusatz).empty()) lines.push_back(ConvertString(s.ImpressumZusatz));
-  lines.push_back(ConvertString(s.ImpressumMailTo));
-  lines.push_back(ConvertString(s.ImpressumURL));
+  add(separator);
+  add("Impressum:");
+  add(separator);
+  add(ConvertString(s.ImpressumText));
+  if (!Trim(s.ImpressumZusatz).empty()) add(ConvertString(s.ImpressumZusatz));
+  add(ConvertString(s.ImpressumMailTo));
+  add(ConvertString(s.ImpressumURL));
   return lines;
 }
 
 }  // namespace
 
 std::string ComposeTextVersion(const ComposeInput& input) {
-  return Html2TextString(JoinLinesCrLf(TextLinesWithMarkup(input)));
+  return Html2TextString(TextLinesWithMarkup(input));
 }
 
 std::string BuildTextVersion(const ComposeInput& input) {
@@ -58,10 +62,21 @@ std::string BuildTextVersion(const ComposeInput& input) {
 }
 
 std::string ComposeTextExport(const ComposeInput& input) {
-  std::vector<std::string> lines = SplitLines(ComposeTextVersion(input));
-  // The greeting line carries mail-merge placeholders that mean nothing in a text file.
-  if (lines.size() >= 2) lines.erase(lines.begin() + 1);
-  return JoinLinesCrLf(lines);
+  const std::string version = ComposeTextVersion(input);
+  // Every line but the second, each ended by CR LF; the greeting line carries mail-merge
+  // placeholders that mean nothing in a text file.
+  std::string text;
+  text.reserve(version.size());
+  std::size_t start = 0;
+  for (int line = 0; start < version.size(); ++line) {
+    std::size_t end = version.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = version.size();
+    if (line != 1) text.append(version, start, end - start).append("\r\n");
+    start = end < version.size() && version[end] == '\r' && end + 1 < version.size() && version[end + 1] == '\n'
+                ? end + 2
+                : end + 1;
+  }
+  return text;
 }
 
 }  // namespace brevora

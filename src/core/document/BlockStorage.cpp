@@ -26,6 +26,12 @@ std::optional<std::string> FolderBlockStorage::Read(const std::string& name) con
   return ReadFileBytes(folder_ / name);
 }
 
+std::optional<std::string> FolderBlockStorage::Take(const std::string& name) {
+  std::optional<std::string> bytes = Read(name);
+  Remove(name);
+  return bytes;
+}
+
 std::string FolderBlockStorage::Write(const std::string& name, std::string bytes) {
   // Block files are rebuilt from the template whenever it is read: no need to wait for the disk.
   return WriteFileAtomically(folder_ / name, bytes, Durability::WorkingCopy);
@@ -61,6 +67,14 @@ std::optional<std::string> MemoryBlockStorage::Read(const std::string& name) con
   const auto found = files_.find(KeyOf(name));
   if (found == files_.end()) return std::nullopt;
   return found->second;
+}
+
+std::optional<std::string> MemoryBlockStorage::Take(const std::string& name) {
+  const auto found = files_.find(KeyOf(name));
+  if (found == files_.end()) return std::nullopt;
+  std::string bytes = std::move(found->second);
+  files_.erase(found);
+  return bytes;
 }
 
 std::string MemoryBlockStorage::Write(const std::string& name, std::string bytes) {

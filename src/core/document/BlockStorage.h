@@ -19,8 +19,10 @@ class BlockStorage {
   // which the template writer writes them as blocks.
   virtual std::vector<std::string> Names() const = 0;
 
-  // The bytes of one file; nullopt when there is none or it cannot be read.
+  // The bytes of one file; nullopt when there is none or it cannot be read. Take also
+  // removes the file, so that memory hands its bytes over instead of copying them.
   virtual std::optional<std::string> Read(const std::string& name) const = 0;
+  virtual std::optional<std::string> Take(const std::string& name) = 0;
 
   // Creates or replaces one file. Empty on success, else the reason.
   virtual std::string Write(const std::string& name, std::string bytes) = 0;
@@ -43,6 +45,7 @@ class FolderBlockStorage : public BlockStorage {
 
   std::vector<std::string> Names() const override;
   std::optional<std::string> Read(const std::string& name) const override;
+  std::optional<std::string> Take(const std::string& name) override;
   std::string Write(const std::string& name, std::string bytes) override;
   void Remove(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;
@@ -58,6 +61,7 @@ class MemoryBlockStorage : public BlockStorage {
  public:
   std::vector<std::string> Names() const override;
   std::optional<std::string> Read(const std::string& name) const override;
+  std::optional<std::string> Take(const std::string& name) override;
   std::string Write(const std::string& name, std::string bytes) override;
   void Remove(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;

@@ -45,6 +45,12 @@ std::vector<std::string> BlockWorkspace::BlockTexts() const {
   return texts;
 }
 
+std::vector<std::string> BlockWorkspace::TakeBlockTexts() {
+  std::vector<std::string> texts;
+  for (const std::string& name : storage_->Names()) texts.push_back(storage_->Take(name).value_or(std::string()));
+  return texts;
+}
+
 std::string BlockWorkspace::BlockFileName(int position) {
   return "Temp" + PadLeft(std::to_string(position), '0', 3) + ".edt";
 }
@@ -76,6 +82,7 @@ WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateB
     const std::string error = storage_->Write(BlockFileName(position), JoinLinesCrLf(cut.blocks[k].lines));
     if (!error.empty()) return Error(error);
     captions_.push_back(BlockCaption(position, cut.blocks[k].headline));
+    std::vector<std::string>().swap(cut.blocks[k].lines);  // its block file holds it now
   }
   return Error(BlockCutMessage(cut, workingFile, language_));
 }

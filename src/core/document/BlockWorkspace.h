@@ -49,6 +49,9 @@ class BlockWorkspace {
   // memory), BlockTexts their bytes (an unreadable file gives none).
   std::vector<std::filesystem::path> BlockFiles() const;
   std::vector<std::string> BlockTexts() const;
+  // BlockTexts for a caller that needs the workspace no more: the block files are removed
+  // as they are read (the captions stay).
+  std::vector<std::string> TakeBlockTexts();
 
   // "Temp" + three-digit position + ".edt", position from 1; the path is empty in memory.
   static std::string BlockFileName(int position);

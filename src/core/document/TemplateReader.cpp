@@ -2,6 +2,7 @@
 // which are read by position in one of three layouts.
 #include "document/TemplateReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -31,12 +32,33 @@ std::string IniValue(std::string_view raw) {
   return value;
 }
 
+// Where the line after the line break at end starts (CR, LF or CR LF; end may be the end of
+// the text).
+std::size_t NextLineStart(std::string_view text, std::size_t end) {
+  return end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+}
+
+// The lines of a text, ending in CR, LF or CR LF, as views into it; a final line break adds
+// no empty line. A template of a thousand blocks is cut without copying its lines.
+std::vector<std::string_view> LineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  for (std::size_t start = 0, end = 0; start < text.size(); start = NextLineStart(text, end)) {
+    end = std::min(text.find_first_of("\r\n", start), text.size());
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
 // The keys of the first [SETTINGS] section, upper-cased, first occurrence winning.
 std::unordered_map<std::string, std::string> SettingsSection(const std::string& fileBytes) {
   std::unordered_map<std::string, std::string> values;
   bool inSettings = false;
   bool seenSettings = false;
-  for (const std::string& line : SplitLines(fileBytes)) {
+  const std::string_view text(fileBytes);
+  for (std::size_t start = 0, end = 0; start < text.size(); start = NextLineStart(text, end)) {
+    end = std::min(text.find_first_of("\r\n", start), text.size());
+    const std::string_view line = text.substr(start, end - start);
     const std::string trimmed = TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
       if (inSettings) break;
@@ -48,10 +70,10 @@ std::unordered_map<std::string, std::string> SettingsSection(const std::string& 
     }
     if (!inSettings) continue;
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string key = UpperAscii(TrimBlanks(std::string_view(line).substr(0, equals)));
+    if (equals == std::string_view::npos) continue;
+    const std::string key = UpperAscii(TrimBlanks(line.substr(0, equals)));
     if (key.empty()) continue;
-    values.try_emplace(key, IniValue(std::string_view(line).substr(equals + 1)));
+    values.try_emplace(key, IniValue(line.substr(equals + 1)));
   }
   return values;
 }
@@ -134,13 +156,13 @@ namespace {
 
 // A header is a line whose trimmed text is "[BLOCK", three digits and "]", so that block
 // text mentioning "[BLOCK" cannot split a block.
-bool IsBlockHeader(const std::string& line) {
+bool IsBlockHeader(std::string_view line) {
   const std::string trimmed = Trim(line);
   return trimmed.size() == 10 && trimmed.compare(0, 6, "[BLOCK") == 0 && IsDigitsOnly(trimmed.substr(6, 3)) &&
          trimmed[9] == ']';
 }
 
-bool IsSideWord(const std::string& line) {
+bool IsSideWord(std::string_view line) {
   const std::string trimmed = Trim(line);
   return trimmed == "left" || trimmed == "right";
 }
@@ -149,7 +171,7 @@ bool IsSideWord(const std::string& line) {
 
 BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
   BlockCutResult result;
-  const std::vector<std::string> lines = SplitLines(fileBytes);
+  const std::vector<std::string_view> lines = LineViews(fileBytes);
 
   // Each header's section starts right after its own line, so a header that occurs twice
   // still gives each block its own text; nothing of the file is dropped.
@@ -164,7 +186,7 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
 
   for (std::size_t k = 0; k < headers.size(); ++k) {
     const std::size_t at = headers[k];
-    auto line = [&](std::size_t n) -> const std::string& { return lines[at + n]; };  // n from 1
+    auto line = [&](std::size_t n) { return lines[at + n]; };  // n from 1
     auto available = [&](std::size_t count) { return at + count < lines.size(); };
 
     std::size_t layoutLines = 5;
@@ -178,7 +200,7 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
     BlockSection section;
     section.headline = Trim(line(1));
     for (std::size_t n = 1; n <= layoutLines; ++n)
-      if (!(layoutLines == 7 && n == 6)) section.lines.push_back(line(n));
+      if (!(layoutLines == 7 && n == 6)) section.lines.emplace_back(line(n));
     result.blocks.push_back(std::move(section));
   }
   if (result.notLoaded > 0) result.error = BlockCutError::TooManyBlocks;

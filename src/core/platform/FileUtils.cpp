@@ -18,14 +18,28 @@
 namespace brevora {
 
 std::optional<std::string> ReadFileBytes(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(content).str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::string content;
+  bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  // Read in one piece of the size the file has (it may still grow or shrink meanwhile): a
+  // template of a thousand blocks is then neither copied nor grown step by step.
+  std::size_t size = ok && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  content.resize(size + 1);
+  std::size_t filled = 0;
+  while (ok) {
+    if (filled == content.size()) content.resize(content.size() * 2);
+    const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  content.resize(filled);
+  return content;
 }
 
 LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes) {

@@ -16,9 +16,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 
-#include "brevora-export/CheckCommand.h"
-#include "brevora-export/MailFormats.h"
 #include "compose/NewsletterHtml.h"
 #include "compose/RssFeed.h"
 #include "compose/TextVersion.h"
@@ -36,6 +35,12 @@ constexpr int kWritten = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kPartial = 3;
+
+// The program beside this one that writes the e-mail formats and runs the check.
+constexpr const char* kMailHelper = "brevora-export-mail";
+
+// Options that take a value, of the exports and of the check.
+const std::set<std::string> kValueOptions = {"--date", "--now", "--program-dir", "--external", "--timeout"};
 
 const char* const kUsageText =
     "usage: brevora-export [--date TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--program-dir DIR] [--external URL]\n"
@@ -211,7 +216,8 @@ std::string OutputProblem(const ExportOptions& options) {
 
 bool IsMailFormat(const std::string& format) { return format == "eml" || format == "msg"; }
 
-int WriteFormat(const ExportOptions& options, const ComposeInput& input, std::ostream& err) {
+int WriteFormat(const ExportOptions& options, const ComposeInput& input, MailFormatWriter writeMail,
+                std::ostream& err) {
   std::string error;
   if (options.format == "html") {
     error = BuildNewsletterHtml(input, options.output);
@@ -219,8 +225,10 @@ int WriteFormat(const ExportOptions& options, const ComposeInput& input, std::os
     error = WriteFileAtomically(options.output, ComposeTextExport(input));
   } else if (options.format == "rss") {
     error = BuildRssFeed(input, options.output, options.now ? *options.now : LocalNow());
+  } else if (!writeMail) {
+    error = "the e-mail formats are written by " + BinaryFolder() + kMailHelper;
   } else {
-    const int status = WriteMailFormat(options.format, input, options.output, options.now, error);
+    const int status = writeMail(options.format, input, options.output, options.now, error);
     if (status != kWritten) {
       err << "brevora-export: " << error << "\n";
       return status;
@@ -235,14 +243,32 @@ int WriteFormat(const ExportOptions& options, const ComposeInput& input, std::os
 
 }  // namespace
 
-int RunExport(const std::vector<std::string>& args, std::ostream& err) {
-  if (IsCheckCommand(args)) return RunCheckCommand(args, std::cout, err);
+bool NeedsMailHelper(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (kValueOptions.count(arg)) {
+      ++i;  // its value is no format
+    } else if (arg.size() <= 1 || arg[0] != '-') {
+      return IsMailFormat(arg) || arg == "check";
+    }
+  }
+  return false;
+}
+
+int RunMailHelper(char** argv, std::ostream& err) {
+  const std::string helper = BinaryFolder() + kMailHelper;
+  ::execv(helper.c_str(), argv);
+  err << "brevora-export: cannot start " << helper << ": " << std::strerror(errno) << "\n";
+  return kFailed;
+}
+
+int RunExport(const std::vector<std::string>& args, std::ostream& err, MailFormatWriter writeMail) {
   ExportOptions options;
   if (const int status = ParseOptions(args, options, err); status != kWritten) return status;
 
   const std::string imagesDir = options.programDir + "Images/";
   // Read once: the settings and the block sections come from the same bytes.
-  const LimitedRead templateRead = ReadTemplateBytes(options.templateFile);
+  LimitedRead templateRead = ReadTemplateBytes(options.templateFile);
   if (!templateRead) {
     err << "brevora-export: cannot read the template \"" << options.templateFile.string()
         << "\": " << TemplateReadProblem(templateRead, Language::English) << "\n";
@@ -260,7 +286,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err) {
 
   ComposeInput input;
   input.settings = ReadSettingsFromText(templateRead.bytes, options.programDir, imagesDir);
-  input.blocks = workspace.BlockTexts();
+  std::string().swap(templateRead.bytes);  // read, and cut into the block files
+  input.blocks = workspace.TakeBlockTexts();
   input.captions = workspace.Captions();
   input.programDir = options.programDir;
   input.newsletterDate = options.date;
@@ -280,7 +307,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err) {
     input.tempDir = work->path();
   }
 
-  const int status = WriteFormat(options, input, err);
+  const int status = WriteFormat(options, input, writeMail, err);
   if (loadMessage) {
     err << "brevora-export: " << loadMessage.text << "\n";
     if (status == kWritten) return kPartial;

@@ -1,8 +1,11 @@
-// Entry point of brevora-export.
+// Entry point of brevora-export: the page, the text and the feed are written here; the
+// e-mail formats and the check by the helper program beside it.
 #include <iostream>
 
 #include "brevora-export/ExportCommand.h"
 
 int main(int argc, char** argv) {
-  return brevora::RunExport(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (brevora::NeedsMailHelper(args)) return brevora::RunMailHelper(argv, std::cerr);
+  return brevora::RunExport(args, std::cerr);
 }
