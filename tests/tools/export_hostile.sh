@@ -146,7 +146,11 @@ rm -rf "$private"
 mkdir -m 777 "$private"
 chmod 777 "$private"
 ln -s "$scratch/private.txt" "$private/Temp001.edt"
-run 0 "export with a planted private folder" "$export_cmd" text "$bin/Brevora_Vorlage.brv" "$scratch/out/p.txt"
+# (The page, text and feed keep their blocks in memory and use no temporary folder; the
+# e-mail formats do.)
+run 0 "text export beside a planted private folder" "$export_cmd" text "$bin/Brevora_Vorlage.brv" "$scratch/out/p.txt"
+[ "$(stat -c %a "$scratch/private.txt")" = 400 ] || fail "the text export made the planted link's target writable"
+run 0 "export with a planted private folder" "$export_cmd" eml "$bin/Brevora_Vorlage.brv" "$scratch/out/p.eml"
 [ "$(stat -c %a "$private")" = 700 ] || fail "the private folder is still open to others"
 [ -L "$private/Temp001.edt" ] && fail "the planted link is still in the private folder"
 [ "$(stat -c %a "$scratch/private.txt")" = 400 ] || fail "the planted link's target was made writable"

@@ -304,7 +304,7 @@ TEST_F(NewsletterHtmlTest, NeitherTheTemplateNorThePageIsReplacedByAPicture) {
   EXPECT_FALSE(fs::exists(out / "news.html"));
 
   input.templateFile.clear();
-  input.blockFiles.clear();
+  input.blocks.clear();
   WriteBytes(program / "pics/news.html", "GIF89a evil");
   AddBlock({"H", program.text() + "pics/news.html", "", "", "left", "t"});
   EXPECT_NE(BuildNewsletterHtml(input, out / "news.html"), "");
