@@ -49,9 +49,16 @@ def big_template(program_dir):
     return ("\r\n".join(lines) + "\r\n").encode("latin-1")
 
 
-def run(argv):
-    """Wall time (s) and peak resident memory (KB) of one process. posix_spawn starts it
-    without a copy of this interpreter, so the peak is the program's own."""
+GNU_TIME = "/usr/bin/time"  # reports the peak memory of the program alone (Debian package "time")
+
+
+def run(argv, scratch, memory=False):
+    """Wall time (s), processor time (s, user + system) and, with memory, the peak resident
+    memory (KB, None without GNU time) of one process. GNU time is used only for the memory:
+    its own start would count in the times."""
+    report = os.path.join(scratch, "time.txt")
+    if memory and os.path.exists(GNU_TIME):
+        argv = [GNU_TIME, "-f", "%M", "-o", report] + argv
     start = time.perf_counter()
     with open(os.devnull, "wb") as null:
         actions = [(os.POSIX_SPAWN_DUP2, null.fileno(), 1), (os.POSIX_SPAWN_DUP2, null.fileno(), 2)]
@@ -61,12 +68,21 @@ def run(argv):
     code = os.waitstatus_to_exitcode(status)
     if code not in (0, 2, 3):
         sys.exit("failed with status %d: %s" % (code, " ".join(argv)))
-    return elapsed, usage.ru_maxrss
+    peak = None
+    if os.path.exists(report):
+        with open(report) as f:
+            peak = int(f.read().split()[-1])
+        os.remove(report)
+    return elapsed, usage.ru_utime + usage.ru_stime, peak
 
 
-def measure(argv, runs):
-    results = [run(argv) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+def measure(argv, runs, scratch):
+    """Medians of wall and processor time, the highest peak memory."""
+    results = [run(argv, scratch) for _ in range(runs)]
+    peaks = [run(argv, scratch, memory=True)[2] for _ in range(2)]
+    peaks = [p for p in peaks if p is not None]
+    return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results),
+            max(peaks) if peaks else None)
 
 
 def main():
@@ -87,32 +103,34 @@ def main():
             f.write(big_template(program))
         template_size = os.path.getsize(template)
         common = ["--date", DATE, "--now", NOW, "--program-dir", program]
-        _, idle_rss = measure([export], 3)  # the binary alone: usage message, nothing loaded
-        print("template: 999 blocks, %d bytes; folder %s; median of %d runs"
-              % (template_size, work, a.runs))
-        print("brevora-export doing nothing (usage message): peak %d KB" % idle_rss)
-        header = "%-5s %9s | %9s %7s | %9s %7s | %9s %7s %9s | %6s %8s"
-        print(header % ("", "output", "cp ms", "KB", "python ms", "KB", "export ms", "KB",
-                        "+KB", "x cp", "x faster"))
+        _, _, idle = measure([export], 3, work)  # the binary alone: usage message, nothing loaded
+        print("template: 999 blocks, %d bytes; folder %s; median of %d runs (Python: %d)"
+              % (template_size, work, a.runs, max(3, a.runs // 5)))
+        print("brevora-export doing nothing (usage message): peak %s KB" % idle)
+        print("times in ms, wall / processor (user + system); memory: peak resident KB")
+        header = "%-5s %8s | %15s | %17s | %15s %6s | %9s %9s %9s"
+        print(header % ("", "output", "cp", "python reference", "brevora-export", "peak",
+                        "x cp", "x python", "added KB"))
         for fmt, name in (("html", "page/news.html"), ("text", "news.txt"), ("rss", "news.xml")):
             out = os.path.join(work, "out-" + fmt, name)
             ref = os.path.join(work, "ref-" + fmt, name)
             os.makedirs(os.path.dirname(out))
             os.makedirs(os.path.dirname(ref))
-            t_export, m_export = measure([export] + common + [fmt, template, out], a.runs)
-            t_python, m_python = measure([sys.executable, ORACLE, "render"] + common + [fmt, template, ref],
-                                         max(3, a.runs // 5))
+            w_export, c_export, m_export = measure([export] + common + [fmt, template, out], a.runs, work)
+            w_python, c_python, _ = measure([sys.executable, ORACLE, "render"] + common + [fmt, template, ref],
+                                            max(3, a.runs // 5), work)
             with open(out, "rb") as f1, open(ref, "rb") as f2:
                 same = f1.read() == f2.read()
-            t_cp, m_cp = measure(["cp", out, out + ".copy"], a.runs)
+            w_cp, c_cp, _ = measure(["cp", out, out + ".copy"], a.runs, work)
             size = os.path.getsize(out)
-            added = m_export - idle_rss
-            print(header % (fmt, size, "%.2f" % (t_cp * 1000), m_cp, "%.1f" % (t_python * 1000), m_python,
-                            "%.2f" % (t_export * 1000), m_export, added,
-                            "%.1f" % (t_export / t_cp), "%.0f" % (t_python / t_export)))
-            print("      3 x (template + output) = %d KB; export adds %d KB to its idle peak; "
-                  "output equals the reference: %s"
-                  % (3 * (template_size + size) // 1024, added, "yes" if same else "NO"))
+            added = None if m_export is None or idle is None else m_export - idle
+            print(header % (fmt, size, "%6.1f / %6.1f" % (w_cp * 1e3, c_cp * 1e3),
+                            "%7.0f / %7.0f" % (w_python * 1e3, c_python * 1e3),
+                            "%6.1f / %6.1f" % (w_export * 1e3, c_export * 1e3), m_export,
+                            "%.1f/%.1f" % (w_export / w_cp, c_export / max(c_cp, 1e-4)),
+                            "%.0f/%.0f" % (w_python / w_export, c_python / max(c_export, 1e-4)), added))
+            print("      same as the reference: %s; 3 x (template + output) = %d KB"
+                  % ("yes" if same else "NO", 3 * (template_size + size) // 1024))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

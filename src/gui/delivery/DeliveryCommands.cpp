@@ -197,7 +197,7 @@ bool DeliveryCommands::openAsThunderbirdDraft() {
   std::string error;
   {
     WaitCursor wait;
-    error = WriteDraftPage(session_.composeInput(), page);
+    error = WriteDraftPage(ComposeInputOf(session_), page);
   }
   const std::vector<std::string> command =
       ThunderbirdComposeCommand(program, FromCp1252(Trim(session_.settings.Berteff)).toStdString(), page);
@@ -209,7 +209,7 @@ bool DeliveryCommands::openAsThunderbirdDraft() {
 }
 
 bool DeliveryCommands::buildMail(const fs::path& output) {
-  const MailBuildResult result = BuildMailFile(session_.composeInput(), output);
+  const MailBuildResult result = BuildMailFile(ComposeInputOf(session_), output);
   if (result.written) return true;
   showError(tr("Die E-Mail \"%1\" konnte nicht erstellt werden.\n%2").arg(PathText(output), Reason(result.message)));
   return false;
@@ -296,7 +296,7 @@ void DeliveryCommands::exportHtml() {
   WaitCursor wait;
   const fs::path target = WithExtension(ToPath(chosen), ".html");
   host_.storeBlockEditor();
-  const std::string error = BuildNewsletterHtml(session_.composeInput(), target);
+  const std::string error = BuildNewsletterHtml(ComposeInputOf(session_), target);
   if (!error.empty())
     showError(tr("Die HTML-Datei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
 }
@@ -308,7 +308,7 @@ void DeliveryCommands::exportText() {
   WaitCursor wait;
   host_.storeBlockEditor();
   const fs::path target = WithExtension(ToPath(chosen), ".txt");
-  const std::string error = WriteTextExport(session_.composeInput(), target);
+  const std::string error = WriteTextExport(ComposeInputOf(session_), target);
   if (!error.empty())
     showError(tr("Die Textdatei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
 }
@@ -325,7 +325,7 @@ void DeliveryCommands::exportRss() {
   std::tm local{};
   localtime_r(&now, &local);
   // The feed is made from the blocks as last stored.
-  const std::string error = BuildRssFeed(session_.composeInput(), target, local);
+  const std::string error = BuildRssFeed(ComposeInputOf(session_), target, local);
   if (!error.empty()) {
     showError(tr("Der RSS-Feed \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
     return;
@@ -350,7 +350,7 @@ bool DeliveryCommands::prepareExternalPictures(ExternalPicturesCommand command) 
   {
     WaitCursor wait;
     host_.storeBlockEditor();
-    const PictureExport exported = ExportPictures(session_.composeInput(), ToPath(folder));
+    const PictureExport exported = ExportPictures(ComposeInputOf(session_), ToPath(folder));
     if (!exported.failed.empty()) {
       QStringList names;
       for (const std::string& name : exported.failed) names << FromNativePath(name);

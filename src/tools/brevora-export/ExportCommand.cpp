@@ -4,6 +4,7 @@
 #include "brevora-export/ExportCommand.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -289,6 +290,9 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err, MailForma
   std::string().swap(templateRead.bytes);  // read, and cut into the block files
   input.blocks = workspace.TakeBlockTexts();
   input.captions = workspace.Captions();
+  // The many small pieces of the load are free now; handing their pages back keeps the peak
+  // of a large export near the size of its own texts.
+  ::malloc_trim(0);
   input.programDir = options.programDir;
   input.newsletterDate = options.date;
   input.externalPictures = options.external;
