@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("brevora");
+  // Ties the windows to the installed menu entry and its icon.
+  QApplication::setDesktopFileName("example.korvane.Brevora");
   brevora::StartResult start = brevora::StartProgram(QApplication::arguments(), QApplication::applicationFilePath());
   if (!start.window) return start.exitCode;
   start.window->show();

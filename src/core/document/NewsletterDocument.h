@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/InterfaceLanguage.h"
+
 namespace brevora {
 
 // One field per key of the [SETTINGS] section, named and ordered as the template writer
@@ -70,7 +72,6 @@ constexpr int kMaxBlocks = 999;
 std::string BlockCaption(int n, const std::string& headline);
 
 // Caption of a block that was added and not yet stored, by interface language.
-enum class Language { German = 1, English = 2 };
 std::string NewBlockCaption(Language language);
 
 }  // namespace brevora

@@ -28,10 +28,22 @@ std::string WriteLanguageFile(const std::filesystem::path& file, Language langua
   return WriteOneLineFile(file, language == Language::English ? "English" : "Deutsch");
 }
 
+std::filesystem::path DefaultTemplateWorkingCopy(const TAppPaths& paths) {
+  const std::filesystem::path shipped = std::filesystem::path(paths.ProgramDir) / kDefaultTemplate;
+  const std::filesystem::path own = OwnFileToWrite(paths, kDefaultTemplate);
+  if (own == shipped) return shipped;
+  std::error_code error;
+  if (std::filesystem::exists(own, error)) return own;
+  // The shipped file is read-only in an installation; the user's copy must not be.
+  if (!CopyFileReplacing(shipped, own)) return shipped;
+  ClearReadOnly(own);
+  return own;
+}
+
 StartTemplate ChooseStartTemplate(const TAppPaths& paths) {
   StartTemplate start;
-  start.workingFile = paths.ProgramDir + "Brevora_Vorlage.brv";
-  const auto line = ReadFirstLine(std::filesystem::path(paths.ProgramDir) / "LastFile.ini");
+  start.workingFile = DefaultTemplateWorkingCopy(paths);
+  const auto line = ReadFirstLine(OwnFileToRead(paths, "LastFile.ini"));
   if (!line || line->empty()) return start;
   std::error_code ec;
   const std::filesystem::path named(*line);

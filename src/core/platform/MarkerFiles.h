@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "document/NewsletterDocument.h"
 #include "platform/AppPaths.h"
+#include "platform/InterfaceLanguage.h"
 
 namespace brevora {
 
@@ -23,9 +23,17 @@ Language ReadLanguageFile(const std::filesystem::path& file);
 // Writes "English" or "Deutsch".
 std::string WriteLanguageFile(const std::filesystem::path& file, Language language);
 
+// The default template the program ships in its folder.
+inline constexpr const char* kDefaultTemplate = "Brevora_Vorlage.brv";
+
+// The default template as the program edits it: the shipped file itself when the program
+// keeps its own files beside it, else the user's copy in OwnFilesDir, copied from the
+// shipped one when missing (the shipped one when even that copy fails).
+std::filesystem::path DefaultTemplateWorkingCopy(const TAppPaths& paths);
+
 // The template a start without a file argument opens: the one "LastFile.ini" names when that
 // is an existing file whose path contains ".BRV" (case ignored), with Save going back to it;
-// otherwise the default template, with Save asking for a name.
+// otherwise the default template's working copy, with Save asking for a name.
 struct StartTemplate {
   std::filesystem::path workingFile;
   std::filesystem::path saveFileName;  // empty: Save asks

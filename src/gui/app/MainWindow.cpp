@@ -385,7 +385,7 @@ void MainWindow::startUp() {
 
   session_->saved = true;
   startingUp_ = false;
-  if (!QFileInfo::exists(QString::fromStdString(context_.paths.ProgramDir) + "NoTip.ini")) {
+  if (!fs::exists(OwnFileToRead(context_.paths, "NoTip.ini"))) {
     TipWindow tip(context_.paths, this);
     Dialogs().exec(&tip);
   }
@@ -473,7 +473,7 @@ void MainWindow::switchLanguage(Language language) {
   languages_.apply(language);
   session_->setLanguage(language);
   (language == Language::English ? englishAction_ : germanAction_)->setChecked(true);
-  const std::string error = WriteLanguageFile(fs::path(context_.paths.ProgramDir) / "Language.ini", language);
+  const std::string error = WriteLanguageFile(OwnFileToWrite(context_.paths, "Language.ini"), language);
   if (!error.empty()) {
     MessageRequest request;
     request.text = ids(1).arg(QString::fromLocal8Bit(error.c_str()));

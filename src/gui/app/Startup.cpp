@@ -11,6 +11,7 @@
 #include "common/SingleInstance.h"
 #include "common/Text1252.h"
 #include "platform/MarkerFiles.h"
+#include "platform/TextUtils.h"
 
 namespace brevora {
 
@@ -46,14 +47,16 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
     return result;
   }
 
-  const std::string pathError = ResolveAppPaths(
-      {ToNativePath(programFile), context.info.AppData, context.info.PersonalDir, context.info.TempPath},
-      context.paths);
+  const std::string programPath = ToNativePath(programFile);
+  const std::string pathError =
+      ResolveAppPaths({programPath, context.info.AppData, context.info.PersonalDir, context.info.TempPath,
+                       ProgramFolderIsWritable(FolderOfPath(programPath))},
+                      context.paths);
   if (arguments.size() > 1) context.startFile = arguments.at(1);
 
   const QString programDir = FromNativePath(context.paths.ProgramDir);
   result.languages = std::make_unique<LanguageManager>(programDir + "translations");
-  result.languages->apply(ReadLanguageFile(ToNativePath(programDir + "Language.ini")));
+  result.languages->apply(ReadLanguageFile(OwnFileToRead(context.paths, "Language.ini")));
   if (!pathError.empty())
     Tell(MainWindow::ids(3).arg(QString::fromLocal8Bit(pathError.c_str())), MessageIcon::Warning);
 

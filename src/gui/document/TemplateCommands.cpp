@@ -77,7 +77,7 @@ bool TemplateCommands::LooksLikeTemplate(const QString& path, QString* reason) {
 }
 
 void TemplateCommands::writeLastFile(const fs::path& path) {
-  const std::string error = WriteOneLineFile(fs::path(session_.paths().ProgramDir) / "LastFile.ini", path.string());
+  const std::string error = WriteOneLineFile(OwnFileToWrite(session_.paths(), "LastFile.ini"), path.string());
   if (error.empty() || lastFileFailureShown_) return;
   lastFileFailureShown_ = true;
   report(tr("\"LastFile.ini\" konnte nicht geschrieben werden, die Vorlage wird beim nächsten Start daher nicht "
@@ -88,7 +88,7 @@ void TemplateCommands::writeLastFile(const fs::path& path) {
 
 void TemplateCommands::takeRevertCopy() {
   ClearReadOnly(session_.workingFile);
-  revertCopyValid_ = CopyFileReplacing(session_.workingFile, fs::path(session_.paths().ProgramDir) / "Old.brv");
+  revertCopyValid_ = CopyFileReplacing(session_.workingFile, OwnFileToWrite(session_.paths(), "Old.brv"));
   if (!revertCopyValid_ && fs::exists(session_.workingFile))
     report(tr("Die Sicherungskopie \"Old.brv\" konnte im Programmordner nicht angelegt werden. \"Nein\" beim "
               "Schließen kann die Änderungen an dieser Vorlage daher nicht zurücknehmen."),
@@ -131,7 +131,7 @@ bool TemplateCommands::savePromptStep(Guard guard) {
 void TemplateCommands::newTemplate() {
   if (!savePromptStep(Guard::New)) return;
   const fs::path programDir(session_.paths().ProgramDir);
-  const fs::path empty = programDir / "Empty.brv";
+  const fs::path empty = OwnFileToWrite(session_.paths(), "Empty.brv");
   {
     WaitCursor wait;
     ClearReadOnly(empty);
@@ -265,7 +265,7 @@ bool TemplateCommands::closeQuery() {
       // Every change since the template was opened is undone, but only from a copy taken of
       // this very template.
       if (revertCopyValid_) {
-        const fs::path old = fs::path(session_.paths().ProgramDir) / "Old.brv";
+        const fs::path old = OwnFileToWrite(session_.paths(), "Old.brv");
         ClearReadOnly(old);
         ClearReadOnly(session_.workingFile);
         if (!CopyFileReplacing(old, session_.workingFile))

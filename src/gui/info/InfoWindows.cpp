@@ -182,7 +182,7 @@ void TipWindow::retranslate() {
 void TipWindow::okClicked() {
   // Only "OK" with the box ticked switches the tip off; Escape never does.
   if (dontShow_->isChecked()) {
-    const QString reason = WriteMarkerFile(paths_.ProgramDir, "NoTip.ini");
+    const QString reason = WriteMarkerFile(OwnFileToWrite(paths_, "").string(), "NoTip.ini");
     if (!reason.isEmpty()) ShowMarkerError(this, reason);
   }
   accept();

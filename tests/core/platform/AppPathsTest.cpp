@@ -36,6 +36,49 @@ TEST(ComputeAppPaths, AddsNoSecondSlashAndKeepsAMissingTempFolderEmpty) {
   EXPECT_EQ(ComputeAppPaths({"/a/b", "/d", "/e", ""}).TempDir, "");
 }
 
+TEST(ComputeAppPaths, KeepsItsOwnFilesBesideItselfOnlyWhenThatFolderIsWritable) {
+  AppPathInputs inputs{"/opt/brevora/brevora", "/home/anna/.local/share", "/home/anna/Documents", "/tmp/b"};
+  const TAppPaths own = ComputeAppPaths(inputs);
+  EXPECT_EQ(own.OwnFilesDir, "/opt/brevora/");
+  EXPECT_EQ(OwnFileToWrite(own, "LastFile.ini"), "/opt/brevora/LastFile.ini");
+  EXPECT_EQ(OwnFileToRead(own, "LastFile.ini"), "/opt/brevora/LastFile.ini");
+
+  inputs.programFolderWritable = false;
+  const TAppPaths installed = ComputeAppPaths(inputs);
+  EXPECT_EQ(installed.OwnFilesDir, "/home/anna/.local/share/KorvaneKG/Brevora/");
+  EXPECT_EQ(OwnFileToWrite(installed, "Update.ini"), "/home/anna/.local/share/KorvaneKG/Brevora/Update.ini");
+}
+
+// The user's copy wins; without one the program folder's file is read (an administrator may
+// lay "NoTip.ini" there for everyone).
+TEST(OwnFileToRead, ReadsTheUsersFileFirstAndTheProgramFoldersOtherwise) {
+  std::string pattern = (fs::temp_directory_path() / "brevora-own-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path root = pattern;
+  TAppPaths paths;
+  paths.ProgramDir = (root / "program/").string();
+  paths.OwnFilesDir = (root / "user/").string();
+  fs::create_directories(root / "program");
+  fs::create_directories(root / "user");
+  std::ofstream(root / "program/NoTip.ini") << "";
+  EXPECT_EQ(OwnFileToRead(paths, "NoTip.ini"), root / "program/NoTip.ini");
+  EXPECT_EQ(OwnFileToRead(paths, "Language.ini"), root / "program/Language.ini");
+  std::ofstream(root / "user/NoTip.ini") << "";
+  EXPECT_EQ(OwnFileToRead(paths, "NoTip.ini"), root / "user/NoTip.ini");
+  fs::remove_all(root);
+}
+
+TEST(ProgramFolderIsWritable, AnInstalledFolderIsNeverWrittenEvenWhenTheFileSystemWouldAllowIt) {
+  std::string pattern = (fs::temp_directory_path() / "brevora-inst-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string folder = pattern + "/";
+  EXPECT_TRUE(ProgramFolderIsWritable(folder));
+  std::ofstream(folder + kInstalledMarker) << "";
+  EXPECT_FALSE(ProgramFolderIsWritable(folder));
+  EXPECT_FALSE(ProgramFolderIsWritable(folder + "missing/"));
+  fs::remove_all(pattern);
+}
+
 class ResolveAppPathsTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -69,5 +69,33 @@ TEST(ChooseStartTemplate, OpensTheLastFileOnlyWhenItIsAnExistingTemplate) {
   }
 }
 
+// An installation keeps the default template read-only in its folder: the program then
+// edits the user's own copy, made once and kept, and reads "LastFile.ini" from the user first.
+TEST(ChooseStartTemplate, EditsTheUsersCopyOfTheDefaultTemplateWhenTheProgramFolderIsNotItsOwn) {
+  ScratchFolder scratch;
+  TAppPaths paths;
+  paths.ProgramDir = (scratch / "program/").string();
+  paths.OwnFilesDir = (scratch / "user/").string();
+  WriteBytes(scratch / "program/Brevora_Vorlage.brv", "[SETTINGS]\r\nBetreff=shipped\r\n");
+  std::filesystem::permissions(scratch / "program/Brevora_Vorlage.brv", std::filesystem::perms::owner_read);
+  std::filesystem::create_directories(scratch / "user");
+
+  const std::filesystem::path copy = scratch / "user/Brevora_Vorlage.brv";
+  EXPECT_EQ(ChooseStartTemplate(paths).workingFile, copy);
+  EXPECT_EQ(ReadBytes(copy), "[SETTINGS]\r\nBetreff=shipped\r\n");
+  EXPECT_TRUE((std::filesystem::status(copy).permissions() & std::filesystem::perms::owner_write) !=
+              std::filesystem::perms::none);
+
+  WriteBytes(copy, "[SETTINGS]\r\nBetreff=edited\r\n");
+  EXPECT_EQ(ChooseStartTemplate(paths).workingFile, copy);
+  EXPECT_EQ(ReadBytes(copy), "[SETTINGS]\r\nBetreff=edited\r\n");
+
+  WriteBytes(scratch / "letter.brv", "[SETTINGS]\r\n");
+  WriteBytes(scratch / "program/LastFile.ini", "/nowhere/else.brv\r\n");
+  EXPECT_EQ(ChooseStartTemplate(paths).workingFile, copy);
+  WriteBytes(scratch / "user/LastFile.ini", (scratch / "letter.brv").string() + "\r\n");
+  EXPECT_EQ(ChooseStartTemplate(paths).workingFile, scratch / "letter.brv");
+}
+
 }  // namespace
 }  // namespace brevora
