@@ -244,11 +244,10 @@ class StartupTest : public QObject {
                              "OpenButton", "OpenSampleButton", "SaveButton", "SaveAsButton", "EMailDatei1",
                              "HTMLDatei1", "TextDatei1", "mitEMailProgrammversenden2", "EMailDateispeichern1",
                              "RSSFeedausNewsletter1", "OhneOutlookIntegrationstarten1", "DBAdvGlowButton2",
-                             "AdvGlowButton5"})
+                             "AdvGlowButton5", "NachUpdatessuchen1", "Update1"})
       QVERIFY2(Action(window, name) && Action(window, name)->isEnabled(), name);
     // Without Outlook the two Outlook commands of the external-pictures menu stay off.
-    for (const char* name : {"Newsletterausdrucken1", "mitOutlookversenden2", "OutlookVorlagespeichern1",
-                             "NachUpdatessuchen1", "Update1"})
+    for (const char* name : {"Newsletterausdrucken1", "mitOutlookversenden2", "OutlookVorlagespeichern1"})
       QVERIFY2(Action(window, name) && !Action(window, name)->isEnabled(), name);
     QCOMPARE(window.pages()->count(), 7);
     QVERIFY(window.minimumWidth() == 950 && window.minimumHeight() == 650);

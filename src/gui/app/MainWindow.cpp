@@ -35,6 +35,7 @@
 #include "info/TipWindow.h"
 #include "platform/FileUtils.h"
 #include "platform/MarkerFiles.h"
+#include "update/OnlineUpdate.h"
 
 namespace brevora {
 
@@ -272,6 +273,8 @@ void MainWindow::buildMenus() {
     Dialogs().exec(&about);
   });
   helpMenu_->addActions({helpFileAction_, noOutlookAction_, updateAtStartAction_, updateNowAction_});
+  onlineUpdate_ = new OnlineUpdate(context_.paths, this, IsAdministrator());
+  onlineUpdate_->attach(updateAtStartAction_, updateNowAction_);
   helpMenu_->addSeparator();
   helpMenu_->addAction(infoAction_);
 
@@ -510,6 +513,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   startingUp_ = false;
+  if (!updateCheckStarted_) {
+    updateCheckStarted_ = true;
+    onlineUpdate_->startWithProgram();
+  }
   layoutAndColour();
 }
 

@@ -23,6 +23,7 @@ class QToolButton;
 namespace brevora {
 
 class BlockPage;
+class OnlineUpdate;
 
 class LanguageManager;
 
@@ -43,6 +44,7 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   TemplateCommands& commands() { return *commands_; }
   DeliveryCommands& delivery() { return *delivery_; }
   QTabWidget* pages() const { return pages_; }
+  OnlineUpdate* onlineUpdate() const { return onlineUpdate_; }
   QWidget* page(int index) const;
 
   // Switches the interface language (the language menu).
@@ -134,6 +136,8 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   QAction* noOutlookAction_ = nullptr;
   QAction* updateAtStartAction_ = nullptr;
   QAction* updateNowAction_ = nullptr;
+  OnlineUpdate* onlineUpdate_ = nullptr;
+  bool updateCheckStarted_ = false;
   QAction* infoAction_ = nullptr;
   QAction* germanAction_ = nullptr;
   QAction* englishAction_ = nullptr;
