@@ -36,6 +36,8 @@ class UpdateSandbox {
     Sandbox::write(box.programDir() + "ver.ini", "Version 1.0.0\r\n");
     Sandbox::write(site() + "setup.sh", kSetup);
     Sandbox::write(site() + "brv_update.inf", description.isNull() ? Describe("1.0.1", kSetup) : description);
+    server = std::make_unique<UpdateServer>(std::filesystem::path(box.root().toStdString()) / "site",
+                                            box.root().toStdString(), UpdateServer::Scheme::Https);
     qputenv("BREVORA_UPDATE_CA_FILE", QByteArray::fromStdString(server->caFile()));
     useServer(QString::fromStdString(server->url()) + "downloads/inf/");
   }
@@ -70,8 +72,7 @@ class UpdateSandbox {
 
   Sandbox box;
   ScriptedDialogs dialogs;
-  std::unique_ptr<UpdateServer> server = std::make_unique<UpdateServer>(
-      std::filesystem::path(box.root().toStdString()) / "site", box.root().toStdString(), UpdateServer::Scheme::Https);
+  std::unique_ptr<UpdateServer> server;
   StartResult result;
 };
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "support/ScratchFolder.h"
 #include "support/UpdateServer.h"
 
@@ -23,37 +25,38 @@ class UpdateTransferTest : public ::testing::Test {
     WriteBytes(scratch_ / "site/inf/setup.deb", std::string(200000, 'x'));
     WriteBytes(scratch_ / "site/inf/cut.deb", std::string(50000, 'y'));
     WriteBytes(scratch_ / "site/inf/cut.deb.cut", "");
-    ASSERT_TRUE(server_.running());
-    options_.caFile = server_.caFile();
+    server = std::make_unique<UpdateServer>(scratch_ / "site", scratch_.path(), UpdateServer::Scheme::Https);
+    ASSERT_TRUE(server->running());
+    options_.caFile = server->caFile();
   }
 
   ScratchFolder scratch_;
-  UpdateServer server_{scratch_ / "site", scratch_.path(), UpdateServer::Scheme::Https};
+  std::unique_ptr<UpdateServer> server;
   TransferOptions options_;
 };
 
 TEST_F(UpdateTransferTest, FetchesTheDescriptionOverHttpsWithTheCertificateChecked) {
   std::string text;
-  const TransferResult result = FetchUpdateText(server_.url() + "inf/brv_update.inf", text, options_);
+  const TransferResult result = FetchUpdateText(server->url() + "inf/brv_update.inf", text, options_);
   EXPECT_EQ(result.outcome, TransferOutcome::Done) << result.detail;
   EXPECT_EQ(text, "[Update]\r\nVersion=1.2\r\n");
 
   // Without the test's authority the certificate is not trusted, and nothing is read.
   TransferOptions untrusted;
-  EXPECT_EQ(FetchUpdateText(server_.url() + "inf/brv_update.inf", text, untrusted).outcome,
+  EXPECT_EQ(FetchUpdateText(server->url() + "inf/brv_update.inf", text, untrusted).outcome,
             TransferOutcome::HostUnreachable);
   EXPECT_EQ(text, "");
 }
 
 TEST_F(UpdateTransferTest, NamesEachFailureForItsMessage) {
   std::string text;
-  const TransferResult missing = FetchUpdateText(server_.url() + "inf/none.inf", text, options_);
+  const TransferResult missing = FetchUpdateText(server->url() + "inf/none.inf", text, options_);
   EXPECT_EQ(missing.outcome, TransferOutcome::NotFound);
   EXPECT_EQ(missing.httpStatus, 404);
   EXPECT_EQ(FetchUpdateText("https://127.0.0.1:1/brv_update.inf", text, options_).outcome,
             TransferOutcome::HostUnreachable);
   EXPECT_EQ(FetchUpdateText("http://192.0.2.1/brv_update.inf", text, options_).outcome, TransferOutcome::Refused);
-  EXPECT_EQ(FetchUpdateText(server_.url() + "inf/setup.deb", text, options_, 1000).outcome, TransferOutcome::TooLarge);
+  EXPECT_EQ(FetchUpdateText(server->url() + "inf/setup.deb", text, options_, 1000).outcome, TransferOutcome::TooLarge);
 }
 
 TEST_F(UpdateTransferTest, DownloadsIntoAPrivateFileAndLeavesNothingWhenCutOffOrCancelled) {
@@ -66,7 +69,7 @@ TEST_F(UpdateTransferTest, DownloadsIntoAPrivateFileAndLeavesNothingWhenCutOffOr
     lastDone = done;
     lastTotal = total;
   };
-  const TransferResult done = DownloadUpdateFile(server_.url() + "inf/setup.deb", target, options, 1 << 20);
+  const TransferResult done = DownloadUpdateFile(server->url() + "inf/setup.deb", target, options, 1 << 20);
   ASSERT_EQ(done.outcome, TransferOutcome::Done) << done.detail;
   EXPECT_EQ(ReadBytes(target), std::string(200000, 'x'));
   EXPECT_EQ(lastDone, 200000u);
@@ -75,18 +78,18 @@ TEST_F(UpdateTransferTest, DownloadsIntoAPrivateFileAndLeavesNothingWhenCutOffOr
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-  EXPECT_EQ(DownloadUpdateFile(server_.url() + "inf/cut.deb", target, options_, 1 << 20).outcome,
+  EXPECT_EQ(DownloadUpdateFile(server->url() + "inf/cut.deb", target, options_, 1 << 20).outcome,
             TransferOutcome::ConnectionLost);
   EXPECT_FALSE(std::filesystem::exists(target));
 
-  EXPECT_EQ(DownloadUpdateFile(server_.url() + "inf/setup.deb", target, options_, 1000).outcome,
+  EXPECT_EQ(DownloadUpdateFile(server->url() + "inf/setup.deb", target, options_, 1000).outcome,
             TransferOutcome::TooLarge);
   EXPECT_FALSE(std::filesystem::exists(target));
 
   std::atomic<bool> cancel{true};
   TransferOptions cancelled = options_;
   cancelled.cancel = &cancel;
-  EXPECT_EQ(DownloadUpdateFile(server_.url() + "inf/setup.deb", target, cancelled, 1 << 20).outcome,
+  EXPECT_EQ(DownloadUpdateFile(server->url() + "inf/setup.deb", target, cancelled, 1 << 20).outcome,
             TransferOutcome::Cancelled);
   EXPECT_FALSE(std::filesystem::exists(target));
 }
