@@ -3,6 +3,7 @@
 // "Update_Execute" (a recorder script here) through the normal close, and every failure.
 #include <QAction>
 #include <QCryptographicHash>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 

@@ -53,6 +53,7 @@ done
 [ "$(xdg-mime query default application/x-brevora-template)" = $app.desktop ] || fail "no default program for .brv"
 
 # The command-line program finds the shipped template and pictures through its link.
+mkdir -p "$work/out"
 "$prefix/bin/brevora-export" --date 01.02.2027 html "$prefix/lib/brevora/Brevora_Vorlage.brv" "$work/out/page.html" >/dev/null
 [ -s "$work/out/page.html" ] || fail "brevora-export wrote nothing"
 
