@@ -215,6 +215,7 @@ class UpdateCheckTest : public QObject {
 
   void theProgressLineShowsTimesAndKilobytesAndCancelAsksFirst() {
     ScriptedDialogs dialogs;
+    QLocale::setDefault(QLocale::c());
     QCOMPARE(UpdateProgressWindow::progressLine(75000, 512 * 1024, 2048 * 1024),
              QString("Fortschritt: 1.15 min, Verbleibend: 3.45 min  (512.00 von 2048.00 Kb)"));
     auto counters = std::make_shared<DownloadCounters>();

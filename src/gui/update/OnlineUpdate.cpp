@@ -278,7 +278,7 @@ void OnlineUpdate::download(const UpdateDescription& description) {
 
 void OnlineUpdate::downloadEnded(const UpdateDescription& description, const TransferResult& result,
                                  const fs::path& file, const std::string& url) {
-  if (progress_) progress_->close();
+  if (progress_) progress_->finish();
   if (result.outcome == TransferOutcome::Cancelled) return end();
   // A download cut short, longer than described or of another hash is deleted and never
   // started: only the file the maker described may run.

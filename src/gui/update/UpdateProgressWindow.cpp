@@ -84,7 +84,9 @@ QString UpdateProgressWindow::progressLine(qint64 elapsedMs, std::uint64_t done,
   QString remainingMinutes;
   const QString elapsedSeconds = MinutesAndSeconds(elapsed, &elapsedMinutes);
   const QString remainingSeconds = MinutesAndSeconds(remaining, &remainingMinutes);
-  const QLocale locale;
+  // Kilobytes in the user's decimal notation, without thousands separators.
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return OnlineUpdate::ids(12)
       .arg(elapsedMinutes, elapsedSeconds, remainingMinutes, remainingSeconds,
            locale.toString(done / 1024.0, 'f', 2), locale.toString(total / 1024.0, 'f', 2));
@@ -111,10 +113,16 @@ void UpdateProgressWindow::askToCancel() {
   if (Dialogs().message(this, request) == QMessageBox::Yes) emit cancelConfirmed();
 }
 
+void UpdateProgressWindow::finish() {
+  finished_ = true;
+  close();
+}
+
 void UpdateProgressWindow::reject() {
   // Escape and the window's close button ask as the cancel button does; the window itself
   // closes when the download has ended.
-  askToCancel();
+  if (finished_) QDialog::reject();
+  else askToCancel();
 }
 
 void UpdateProgressWindow::changeEvent(QEvent* event) {

@@ -32,6 +32,8 @@ class UpdateProgressWindow : public QDialog {
   static QString progressLine(qint64 elapsedMs, std::uint64_t done, std::uint64_t total);
   QString shownProgress() const;
   QPushButton* cancelButton() const { return cancel_; }
+  // Closes the window when the download has ended, without asking.
+  void finish();
 
  signals:
   // The user confirmed that the download is to be given up.
@@ -63,6 +65,7 @@ class UpdateProgressWindow : public QDialog {
   QLabel* progress_;
   QPushButton* cancel_;
   QTimer* timer_;
+  bool finished_ = false;
 };
 
 }  // namespace brevora
