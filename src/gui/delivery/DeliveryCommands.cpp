@@ -22,6 +22,7 @@
 #include "delivery/WebPicsForm.h"
 #include "mail/MailBuilder.h"
 #include "msg/MsgConvert.h"
+#include "platform/AppPaths.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
@@ -70,7 +71,7 @@ bool DeliveryCommands::english() const { return session_.language() == Language:
 fs::path DeliveryCommands::tempDir() const { return fs::path(session_.paths().TempDir); }
 
 bool DeliveryCommands::noOutlookMarker() const {
-  return fs::exists(fs::path(session_.paths().ProgramDir) / kNoOutlookMarker);
+  return fs::exists(OwnFileToRead(session_.paths(), kNoOutlookMarker));
 }
 
 // --- Outlook detection -------------------------------------------------------------------
@@ -89,7 +90,7 @@ void DeliveryCommands::detectOutlook() {
 
 bool DeliveryCommands::toggleNoOutlook() {
   const fs::path programDir(session_.paths().ProgramDir);
-  const fs::path marker = programDir / kNoOutlookMarker;
+  const fs::path marker = OwnFileToWrite(session_.paths(), kNoOutlookMarker);
   bool on;
   QString failure;
   if (fs::exists(marker)) {
