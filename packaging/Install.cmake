@@ -9,7 +9,7 @@ set(BREVORA_APP_ID example.korvane.Brevora)
 set(BREVORA_INSTALL_PROGRAM_DIR lib/brevora)
 set(BREVORA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
-install(TARGETS brevora brevora-export BRV_64BitConvert
+install(TARGETS brevora brevora-export brevora-export-mail BRV_64BitConvert
         RUNTIME DESTINATION ${BREVORA_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/
         DESTINATION ${BREVORA_INSTALL_PROGRAM_DIR}

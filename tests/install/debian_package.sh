@@ -11,7 +11,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || 
 deb=$(ls "$work"/brevora_*.deb)
 dpkg-deb -c "$deb" >"$work/files.txt"
 app=example.korvane.Brevora
-for f in ./usr/lib/brevora/brevora ./usr/lib/brevora/brevora-export ./usr/lib/brevora/BRV_64BitConvert \
+for f in ./usr/lib/brevora/brevora ./usr/lib/brevora/brevora-export ./usr/lib/brevora/brevora-export-mail \
+         ./usr/lib/brevora/BRV_64BitConvert \
          ./usr/lib/brevora/Installed.ini ./usr/lib/brevora/Brevora_Vorlage.brv ./usr/lib/brevora/Vorlagen/ \
          ./usr/lib/brevora/translations/brevora_app_en.qm \
          ./usr/share/applications/$app.desktop ./usr/share/mime/packages/$app.xml \

@@ -19,7 +19,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 app=example.korvane.Brevora
 
-for f in bin/brevora bin/brevora-export lib/brevora/brevora lib/brevora/BRV_64BitConvert \
+for f in bin/brevora bin/brevora-export lib/brevora/brevora lib/brevora/brevora-export-mail lib/brevora/BRV_64BitConvert \
          lib/brevora/Installed.ini lib/brevora/Brevora_Vorlage.brv lib/brevora/ver.ini \
          lib/brevora/recom/empty.BRV lib/brevora/Images/NEW1.jpg lib/brevora/help/help.html \
          lib/brevora/translations/brevora_app_en.qm \
