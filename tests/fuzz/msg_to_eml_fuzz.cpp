@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
+// Names the broken rule in the fuzzer's log before it stops.
+void RequireAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "msg_to_eml_fuzz: rule of line %d broken\n", line);
+  std::abort();
 }
+#define Require(condition) RequireAt((condition), __LINE__)
 
 struct Sandbox {
   fs::path root;
