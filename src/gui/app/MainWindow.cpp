@@ -35,6 +35,7 @@
 #include "info/TipWindow.h"
 #include "platform/FileUtils.h"
 #include "platform/MarkerFiles.h"
+#include "preview/PreviewPage.h"
 #include "update/OnlineUpdate.h"
 
 namespace brevora {
@@ -42,6 +43,11 @@ namespace brevora {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The pages of the pager, by index.
+constexpr int kPreviewPage = 4;
+constexpr int kSingleMailPage = 5;
+constexpr int kMassMailPage = 6;
 
 // The run-time messages of the main window, by key number.
 const char* const kMessages[] = {
@@ -198,7 +204,8 @@ void MainWindow::createPages() {
   addPage(colours);
   pageHooks_.push_back({[colours] { colours->loadFromSession(); }, [colours] { colours->retranslate(); }});
   connect(colours, &ColoursFontsPage::documentChanged, this, &MainWindow::markChanged);
-  notePage("PreviewPage");
+  previewPage_ = new PreviewPage(session, pages_);
+  addPage(previewPage_);
   notePage("SingleMailPage");
   notePage("SerialMailPage");
 }
@@ -236,7 +243,7 @@ void MainWindow::buildMenus() {
   exportHtmlAction_ = action("HTMLDatei1", [this] { delivery_->exportHtml(); });
   exportTextAction_ = action("TextDatei1", [this] { delivery_->exportText(); });
   exportMenu_->addActions({exportMailAction_, exportHtmlAction_, exportTextAction_});
-  printAction_ = later("Newsletterausdrucken1");
+  printAction_ = action("Newsletterausdrucken1", [this] { previewPage_->printNewsletter(); });
   fileMenu_->addAction(printAction_);
   fileMenu_->addSeparator();
   quitAction_ = action("Programmbeenden1", [this] { close(); });
@@ -440,8 +447,33 @@ int MainWindow::currentPage() const { return pages_->currentIndex(); }
 void MainWindow::selectPage(int index) { pages_->setCurrentIndex(index); }
 
 void MainWindow::pageChangeHandling() {
-  // Pages 4 to 6 (preview, single mail, mass mail) do their own work when they come; the
-  // editing pages need nothing on a change of page.
+  // Runs after every change of page, the user's or the program's own. The WYSIWYG tool bar
+  // belongs to its tab and comes back with it without help.
+  if (!blockPage_ || !previewPage_) return;  // the pages are still being made
+  QListWidget* list = blockPage_->blockList();
+  const int selected = list->currentRow();
+  const int index = pages_->currentIndex();
+  // Back from the preview, the editor shows the block as it was stored for the preview.
+  if (index < kPreviewPage && previewShown_) blockPage_->showStoredBlock();
+  previewShown_ = index == kPreviewPage;
+  if (index == kPreviewPage) {
+    storeBlockEditor();
+    previewPage_->showPreview();
+  } else if (index == kSingleMailPage) {
+    singleMailPageSelected();
+  } else if (index == kMassMailPage) {
+    massMailPageSelected();
+  }
+  const QSignalBlocker quiet(list);
+  list->setCurrentRow(selected);
+}
+
+void MainWindow::singleMailPageSelected() {
+  // The single mail is sent from here when the mail windows come.
+}
+
+void MainWindow::massMailPageSelected() {
+  // The mass-mail hand-off runs from here when the mail windows come.
 }
 
 void MainWindow::updateTitle() {

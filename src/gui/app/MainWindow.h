@@ -24,6 +24,7 @@ namespace brevora {
 
 class BlockPage;
 class OnlineUpdate;
+class PreviewPage;
 
 class LanguageManager;
 
@@ -45,6 +46,7 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   DeliveryCommands& delivery() { return *delivery_; }
   QTabWidget* pages() const { return pages_; }
   OnlineUpdate* onlineUpdate() const { return onlineUpdate_; }
+  PreviewPage* previewPage() const { return previewPage_; }
   QWidget* page(int index) const;
 
   // Switches the interface language (the language menu).
@@ -88,6 +90,9 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   void layoutAndColour();
   void markChanged();
   void applyOutlookState();
+  // What selecting the single-mail and the mass-mail page runs.
+  void singleMailPageSelected();
+  void massMailPageSelected();
 
   StartContext context_;
   LanguageManager& languages_;
@@ -102,6 +107,8 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   };
   std::vector<PageHooks> pageHooks_;
   BlockPage* blockPage_ = nullptr;
+  PreviewPage* previewPage_ = nullptr;
+  bool previewShown_ = false;  // the preview page was the last page selected
   std::vector<QLabel*> placeholderNotes_;
 
   QLabel* header_ = nullptr;

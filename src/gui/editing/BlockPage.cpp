@@ -421,6 +421,14 @@ void BlockPage::showBlocksAfterLoad() {
 
 void BlockPage::clearUndoHistory() { htmlEditor_->clearUndoHistory(); }
 
+void BlockPage::showStoredBlock() {
+  const int row = blockList_->currentRow();
+  if (row < 0) return;
+  const fs::path file = session_.workspace().BlockFilePath(row + 1);
+  std::error_code ignored;
+  if (fs::exists(file, ignored)) showBlock(session_.workspace().ShowBlockFile(file));
+}
+
 void BlockPage::emptyEditor() {
   headline_->clear();
   linkText_->clear();

@@ -38,6 +38,8 @@ class BlockPage : public GradientWidget {
   // After a template was loaded: the list refilled, the first block selected and shown.
   void showBlocksAfterLoad();
   void clearUndoHistory();
+  // Shows the selected block as its block file holds it (nothing when it has no file).
+  void showStoredBlock();
   // Copies the text of the editor that was edited onto the other, through "temp.htm".
   void syncBlockEditors();
 

@@ -1,0 +1,286 @@
+// The preview page and the print command.
+#include "preview/PreviewPage.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/DialogService.h"
+#include "common/SystemServices.h"
+#include "preview/BrowserEngine.h"
+#include "preview/HtmlView.h"
+#include "preview/PrintForm.h"
+
+namespace brevora {
+
+namespace {
+
+constexpr int kPagesOfTheView = 0;
+constexpr int kPageOfTheText = 1;
+constexpr int kPhoneBezel = 12;
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+void ShowError(QWidget* parent, const QString& text) {
+  MessageRequest request;
+  request.text = text;
+  request.icon = MessageIcon::Error;
+  Dialogs().message(parent, request);
+}
+
+}  // namespace
+
+PreviewPage::PreviewPage(const NewsletterSession& session, QWidget* parent)
+    : QWidget(parent), files_(session) {
+  setObjectName(QStringLiteral("PreviewPage"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildToolBar();
+  layout->addWidget(toolBar_);
+
+  stack_ = new QStackedWidget(this);
+  layout->addWidget(stack_, 1);
+
+  pageArea_ = new QWidget(stack_);
+  pageArea_->setObjectName(QStringLiteral("PreviewArea"));
+  pageArea_->setAutoFillBackground(true);
+  auto* areaLayout = new QHBoxLayout(pageArea_);
+  areaLayout->setContentsMargins(0, 0, 0, 0);
+  screenFrame_ = new QFrame(pageArea_);
+  screenFrame_->setObjectName(QStringLiteral("PreviewScreen"));
+  auto* screenLayout = new QVBoxLayout(screenFrame_);
+  screenLayout->setContentsMargins(0, 0, 0, 0);
+  failure_ = new QLabel(screenFrame_);
+  failure_->setObjectName(QStringLiteral("PreviewFailure"));
+  failure_->setWordWrap(true);
+  failure_->setAlignment(Qt::AlignCenter);
+  failure_->hide();
+  screenLayout->addWidget(failure_);
+  areaLayout->addStretch(0);
+  areaLayout->addWidget(screenFrame_, 1);
+  areaLayout->addStretch(0);
+  stack_->insertWidget(kPagesOfTheView, pageArea_);
+
+  plainText_ = new QPlainTextEdit(stack_);
+  plainText_->setObjectName(QStringLiteral("PlainTextView"));
+  plainText_->setReadOnly(true);
+  plainText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  plainText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  stack_->insertWidget(kPageOfTheText, plainText_);
+
+  retranslate();
+  setMode(Mode::Desktop);
+}
+
+PreviewPage::~PreviewPage() = default;
+
+void PreviewPage::buildToolBar() {
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("PreviewToolBar"));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  modes_ = new QActionGroup(this);
+  modes_->setExclusive(true);
+  auto modeAction = [this](const char* name, Mode mode) {
+    QAction* action = toolBar_->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(true);
+    modes_->addAction(action);
+    connect(action, &QAction::triggered, this, [this, mode] { setMode(mode); });
+    return action;
+  };
+  desktopAction_ = modeAction("DesktopButton", Mode::Desktop);
+  phoneAction_ = modeAction("SmartphoneButton", Mode::Smartphone);
+  plainTextAction_ = modeAction("PlainTextButton", Mode::PlainText);
+  toolBar_->addSeparator();
+  browserAction_ = toolBar_->addAction(QString());
+  browserAction_->setObjectName(QStringLiteral("OpenInBrowserButton"));
+  browserAction_->setEnabled(false);
+  connect(browserAction_, &QAction::triggered, this, [this] {
+    if (!shownFile_.isEmpty()) OpenWithDefaultBrowser(shownFile_);
+  });
+}
+
+void PreviewPage::retranslate() {
+  desktopAction_->setText(tr("Desktop"));
+  desktopAction_->setToolTip(tr("Der Newsletter, wie ihn ein E-Mail-Programm am Bildschirm zeigt"));
+  phoneAction_->setText(tr("Smartphone"));
+  phoneAction_->setToolTip(tr("Der Newsletter auf einem Smartphone-Bildschirm von 375 Pixeln Breite"));
+  plainTextAction_->setText(tr("Nur Text"));
+  plainTextAction_->setToolTip(tr("Der reine Text, den die E-Mail für Programme ohne HTML mitführt"));
+  browserAction_->setText(tr("Im Browser öffnen"));
+  browserAction_->setToolTip(tr("Die Vorschau im eigenen Web-Browser öffnen"));
+}
+
+void PreviewPage::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) retranslate();
+  QWidget::changeEvent(event);
+}
+
+QWidget* PreviewPage::phoneFrame() const { return screenFrame_; }
+
+void PreviewPage::setMode(Mode mode) {
+  mode_ = mode;
+  (mode == Mode::Desktop ? desktopAction_ : mode == Mode::Smartphone ? phoneAction_ : plainTextAction_)
+      ->setChecked(true);
+  stack_->setCurrentIndex(mode == Mode::PlainText ? kPageOfTheText : kPagesOfTheView);
+  const bool phone = mode == Mode::Smartphone;
+  auto* areaLayout = static_cast<QHBoxLayout*>(pageArea_->layout());
+  // On a phone the page sits in a dark case in the middle of a grey surround.
+  areaLayout->setStretch(0, phone ? 1 : 0);
+  areaLayout->setStretch(1, phone ? 0 : 1);
+  areaLayout->setStretch(2, phone ? 1 : 0);
+  screenFrame_->setStyleSheet(phone ? QStringLiteral("#PreviewScreen { background: #2b2b2b; border-radius: 22px; }")
+                                    : QString());
+  screenFrame_->layout()->setContentsMargins(phone ? QMargins(kPhoneBezel, 3 * kPhoneBezel, kPhoneBezel, 3 * kPhoneBezel)
+                                                   : QMargins());
+  QPalette surround = pageArea_->palette();
+  surround.setColor(QPalette::Window, phone ? QColor(0xD6, 0xD9, 0xDE) : palette().color(QPalette::Window));
+  pageArea_->setPalette(surround);
+  if (phone)
+    screenFrame_->setFixedWidth(kPhoneWidth + 2 * kPhoneBezel);
+  else {
+    screenFrame_->setMinimumWidth(0);
+    screenFrame_->setMaximumWidth(QWIDGETSIZE_MAX);
+  }
+  if (view_) {
+    if (phone)
+      view_->widget()->setFixedWidth(kPhoneWidth);
+    else {
+      view_->widget()->setMinimumWidth(0);
+      view_->widget()->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    fitToPhone();
+  }
+}
+
+void PreviewPage::showPreview() {
+  WaitCursor wait;
+  const PreviewFiles::Built built = files_.buildNext();
+  if (!built.error.isEmpty()) {
+    // An old preview would show a newsletter that is no longer the one being edited.
+    shownFile_.clear();
+    plainText_->clear();
+    browserAction_->setEnabled(false);
+    if (view_) view_->showFile(QString());
+    ShowError(this, built.error);
+    return;
+  }
+  shownFile_ = built.file;
+  browserAction_->setEnabled(true);
+  plainText_->setPlainText(files_.plainText());
+  loadPending_ = true;
+  loadShownFile();
+}
+
+void PreviewPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  loadShownFile();
+}
+
+void PreviewPage::loadShownFile() {
+  if (!loadPending_) return;
+  if (view_) {
+    loadPending_ = false;
+    if (mode_ == Mode::Smartphone) view_->setZoom(1);
+    view_->showFile(shownFile_);
+    return;
+  }
+  // The engine comes when the page is on screen, after the window has been drawn: a start
+  // on a template opens on this page, and the window appears without waiting for the engine.
+  if (!isVisible() || creationScheduled_ || !failure_->isHidden()) return;
+  creationScheduled_ = true;
+  QTimer::singleShot(0, this, &PreviewPage::createView);
+}
+
+void PreviewPage::createView() {
+  creationScheduled_ = false;
+  if (view_) return;
+  HtmlViewHooks hooks;
+  hooks.openLink = [this](const QUrl& link) { openLink(link); };
+  hooks.mayReadFile = &PreviewFiles::MayReadFile;
+  hooks.loaded = [this](bool ok) {
+    fitToPhone();
+    emit previewLoaded(ok);
+  };
+  QString error;
+  {
+    WaitCursor wait;
+    view_ = CreateHtmlView(screenFrame_, hooks, &error);
+  }
+  if (!view_) {
+    showEngineFailure(error);
+    return;
+  }
+  view_->widget()->setObjectName(QStringLiteral("WebBrowser5"));
+  screenFrame_->layout()->addWidget(view_->widget());
+  setMode(mode_);
+  loadShownFile();
+}
+
+void PreviewPage::showEngineFailure(const QString& reason) {
+  // Said once in a message, and kept on the page for as long as there is no preview.
+  failure_->setText(reason);
+  failure_->show();
+  ShowError(this, reason);
+}
+
+void PreviewPage::fitToPhone() {
+  if (!view_) return;
+  if (mode_ != Mode::Smartphone) {
+    view_->setZoom(1);
+    return;
+  }
+  // Phones' mail programs shrink a page wider than the screen until it fits, as here: the
+  // page is measured at its natural size, then scaled to the 375 pixels.
+  view_->setZoom(1);
+  view_->inspect(QStringLiteral("document.documentElement.scrollWidth"), [this](const QVariant& width) {
+    if (!view_ || mode_ != Mode::Smartphone) return;
+    const double pageWidth = width.toDouble();
+    view_->setZoom(pageWidth > kPhoneWidth ? kPhoneWidth / pageWidth : 1.0);
+  });
+}
+
+void PreviewPage::openLink(const QUrl& link) {
+  if (PreviewFiles::MayOpenLink(link)) {
+    OpenWithDefaultBrowser(link.toString(QUrl::FullyEncoded));
+    return;
+  }
+  MessageRequest request;
+  request.text = tr("Der Link „%1“ wird nicht geöffnet: Aus dem Newsletter öffnen sich nur Web- und "
+                    "E-Mail-Adressen.")
+                     .arg(link.toDisplayString());
+  request.icon = MessageIcon::Information;
+  Dialogs().message(this, request);
+}
+
+void PreviewPage::printNewsletter() {
+  const PreviewFiles::Built built = [this] {
+    WaitCursor wait;
+    return files_.buildNext();
+  }();
+  if (!built.error.isEmpty()) {
+    ShowError(this, built.error);
+    return;
+  }
+  if (!printForm_) printForm_ = new TPrintForm(window());
+  printForm_->setFileToShow(built.file);
+  Dialogs().exec(printForm_);
+}
+
+}  // namespace brevora
