@@ -1,10 +1,11 @@
 // The desktop program brevora.
 #include <QApplication>
 
-#include "common/Language.h"
 #include "app/MainWindow.h"
-#include "common/SingleInstance.h"
 #include "app/Startup.h"
+#include "app/StartupProbe.h"
+#include "common/Language.h"
+#include "common/SingleInstance.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName("example.korvane.Brevora");
   brevora::StartResult start = brevora::StartProgram(QApplication::arguments(), QApplication::applicationFilePath());
   if (!start.window) return start.exitCode;
+  brevora::StartupProbe::watch(start.window.get());
   start.window->show();
   return app.exec();
 }
