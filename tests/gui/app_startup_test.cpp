@@ -44,13 +44,16 @@ class StartupTest : public QObject {
     const QString file = box.root() + "/letters/March.brv";
     Sandbox::write(file, Sandbox::read(Template(box)));
     QFile::setPermissions(file, QFile::ReadOwner);  // read-only: becomes writable
+    const QByteArray original = Sandbox::read(file);
 
     StartResult start = Start(box, file);
     QVERIFY(start.window);
     QCOMPARE(start.window->windowTitle(), QString("Brevora pro [March.brv]"));
     QCOMPARE(start.window->pages()->currentIndex(), 4);
     QCOMPARE(Sandbox::read(box.programDir() + "LastFile.ini"), (file + "\r\n").toLocal8Bit());
-    QCOMPARE(Sandbox::read(box.programDir() + "Old.brv"), Sandbox::read(file));
+    // The copy to go back to holds the file as it was; the preview shown on opening has
+    // written the template since.
+    QCOMPARE(Sandbox::read(box.programDir() + "Old.brv"), original);
     QVERIFY(QFileInfo(file).permissions() & QFile::WriteOwner);
     QVERIFY(start.window->session().saved);
     QCOMPARE(QString::fromStdString(start.window->session().saveFileName.string()), file);
@@ -240,14 +243,14 @@ class StartupTest : public QObject {
     StartResult start = Start(box);
     MainWindow& window = *start.window;
     for (const char* name : {"NeueVorlage1", "Vorlageffnen1", "Mustervorlageffnen1", "Vorlagespeichern1",
-                             "Vorlagespeichernunter1", "Programmbeenden1", "Hilfedatei1", "HilfeButton",
-                             "OpenButton", "OpenSampleButton", "SaveButton", "SaveAsButton", "EMailDatei1",
-                             "HTMLDatei1", "TextDatei1", "mitEMailProgrammversenden2", "EMailDateispeichern1",
-                             "RSSFeedausNewsletter1", "OhneOutlookIntegrationstarten1", "DBAdvGlowButton2",
-                             "AdvGlowButton5", "NachUpdatessuchen1", "Update1"})
+                             "Vorlagespeichernunter1", "Newsletterausdrucken1", "Programmbeenden1", "Hilfedatei1",
+                             "HilfeButton", "OpenButton", "OpenSampleButton", "SaveButton", "SaveAsButton",
+                             "EMailDatei1", "HTMLDatei1", "TextDatei1", "mitEMailProgrammversenden2",
+                             "EMailDateispeichern1", "RSSFeedausNewsletter1", "OhneOutlookIntegrationstarten1",
+                             "DBAdvGlowButton2", "AdvGlowButton5", "NachUpdatessuchen1", "Update1"})
       QVERIFY2(Action(window, name) && Action(window, name)->isEnabled(), name);
     // Without Outlook the two Outlook commands of the external-pictures menu stay off.
-    for (const char* name : {"Newsletterausdrucken1", "mitOutlookversenden2", "OutlookVorlagespeichern1"})
+    for (const char* name : {"mitOutlookversenden2", "OutlookVorlagespeichern1"})
       QVERIFY2(Action(window, name) && !Action(window, name)->isEnabled(), name);
     QCOMPARE(window.pages()->count(), 7);
     QVERIFY(window.minimumWidth() == 950 && window.minimumHeight() == 650);

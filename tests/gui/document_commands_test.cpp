@@ -182,7 +182,8 @@ class DocumentCommandsTest : public QObject {
     QFETCH(bool, closes);
     auto r = StartOnLetter();
     const QString letter = r->box.root() + "/letter.brv";
-    const QByteArray opened = Sandbox::read(letter);
+    // The file as it was before the program opened it (the preview shown on opening writes it).
+    const QByteArray opened = Sandbox::read(r->box.programDir() + "Brevora_Vorlage.brv");
     r->window().show();
     r->edit(QStringLiteral("Geändert").toLatin1().toStdString());
     r->window().storeBlockEditor();  // the edit reaches the working file, as every block change does

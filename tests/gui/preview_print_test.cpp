@@ -209,15 +209,21 @@ class PreviewPrintTest : public QObject {
     const QString link = Inspect(view, "document.querySelector('a[target=_blank]').href").toString();
     QCOMPARE(link, QString("http://www.morgenrot.example/shop/hochland"));
     const QVariantList centre = Inspect(view,
-                                     "(r => [r.left + r.width / 2, r.top + r.height / 2])"
-                                     "(document.querySelector('a[target=_blank]').getBoundingClientRect())")
+                                     "(a => { a.scrollIntoView({block: 'center'}); const r = a.getBoundingClientRect();"
+                                     " return [r.left + r.width / 2, r.top + r.height / 2]; })"
+                                     "(document.querySelector('a[target=_blank]'))")
                                  .toList();
     QCOMPARE(centre.size(), 2);
     QWidget* surface = view->widget()->focusProxy() ? view->widget()->focusProxy() : view->widget();
     const QPoint at(centre[0].toInt(), centre[1].toInt());
-    QTest::mouseMove(surface, at);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
-    QTRY_COMPARE_WITH_TIMEOUT(box->opened(), QByteArray("http://www.morgenrot.example/shop/hochland\n"), 10000);
+    // The engine takes mouse input only once its first frame is up, which a loaded machine
+    // may delay: the click is repeated until it lands (once).
+    for (int attempt = 0; attempt < 10 && box->opened().isEmpty(); ++attempt) {
+      QTest::mouseMove(surface, at);
+      QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+      (void)QTest::qWaitFor([&] { return !box->opened().isEmpty(); }, 1000);
+    }
+    QCOMPARE(box->opened(), QByteArray("http://www.morgenrot.example/shop/hochland\n"));
     QTest::qWait(300);
     QCOMPARE(view->url(), shown);
 
@@ -258,7 +264,8 @@ class PreviewPrintTest : public QObject {
     QTRY_COMPARE(view->widget()->width(), PreviewPage::kPhoneWidth);
     // The 600-pixel page is shrunk until it fits, as phones' mail programs do.
     QTRY_VERIFY_WITH_TIMEOUT(
-        Inspect(view, "document.documentElement.scrollWidth <= window.innerWidth && window.innerWidth >= 600").toBool(),
+        Inspect(view, "document.documentElement.scrollWidth <= document.documentElement.clientWidth + 1 && "
+                      "window.innerWidth >= 600").toBool(),
         10000);
     QVERIFY(preview->phoneFrame()->width() > PreviewPage::kPhoneWidth);
 

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "common/DialogService.h"
 #include "common/SystemServices.h"
@@ -209,8 +210,18 @@ void PreviewPage::loadShownFile() {
 }
 
 void PreviewPage::createView() {
-  creationScheduled_ = false;
   if (view_) return;
+  // Loading the engine holds the program up for a moment: the window is drawn first.
+  if (!isVisible()) {
+    creationScheduled_ = false;  // shown again later, the page asks again
+    return;
+  }
+  QWindow* shown = window()->windowHandle();
+  if (!shown || !shown->isExposed()) {
+    QTimer::singleShot(50, this, &PreviewPage::createView);
+    return;
+  }
+  creationScheduled_ = false;
   HtmlViewHooks hooks;
   hooks.openLink = [this](const QUrl& link) { openLink(link); };
   hooks.mayReadFile = &PreviewFiles::MayReadFile;
@@ -242,18 +253,30 @@ void PreviewPage::showEngineFailure(const QString& reason) {
 
 void PreviewPage::fitToPhone() {
   if (!view_) return;
-  if (mode_ != Mode::Smartphone) {
-    view_->setZoom(1);
-    return;
-  }
-  // Phones' mail programs shrink a page wider than the screen until it fits, as here: the
-  // page is measured at its natural size, then scaled to the 375 pixels.
   view_->setZoom(1);
-  view_->inspect(QStringLiteral("document.documentElement.scrollWidth"), [this](const QVariant& width) {
-    if (!view_ || mode_ != Mode::Smartphone) return;
-    const double pageWidth = width.toDouble();
-    view_->setZoom(pageWidth > kPhoneWidth ? kPhoneWidth / pageWidth : 1.0);
-  });
+  if (mode_ != Mode::Smartphone) return;
+  measureForPhone(20);
+}
+
+void PreviewPage::measureForPhone(int triesLeft) {
+  // Phones' mail programs shrink a page wider than the screen until it fits, as here: the
+  // page is measured at its natural size against the room beside the scroll bar, then scaled.
+  view_->inspect(QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.clientWidth]"),
+                 [this, triesLeft](const QVariant& widths) {
+                   const QVariantList sizes = widths.toList();
+                   if (!view_ || mode_ != Mode::Smartphone || sizes.size() != 2) return;
+                   const double pageWidth = sizes[0].toDouble();
+                   const double room = sizes[1].toDouble();
+                   if (room > kPhoneWidth && triesLeft > 0) {
+                     // The engine has not yet taken the phone's width: measured again shortly.
+                     QTimer::singleShot(100, this, [this, triesLeft] {
+                       if (view_ && mode_ == Mode::Smartphone) measureForPhone(triesLeft - 1);
+                     });
+                     return;
+                   }
+                   // Two pixels spare: the engine rounds the scaled widths.
+                   view_->setZoom(pageWidth > room && room > 0 ? room / (pageWidth + 2) : 1.0);
+                 });
 }
 
 void PreviewPage::openLink(const QUrl& link) {

@@ -63,6 +63,7 @@ class PreviewPage : public QWidget {
   void createView();
   void loadShownFile();
   void fitToPhone();
+  void measureForPhone(int triesLeft);
   void openLink(const QUrl& link);
   void showEngineFailure(const QString& reason);
 
