@@ -129,7 +129,6 @@ MainWindow::MainWindow(StartContext context, LanguageManager& languages, QWidget
       move(screen->availableGeometry().center() - rect().center());
   }
   startUp();
-  commands_->createSampleChooser();
 }
 
 MainWindow::~MainWindow() = default;
@@ -244,6 +243,7 @@ void MainWindow::buildMenus() {
   exportTextAction_ = action("TextDatei1", [this] { delivery_->exportText(); });
   exportMenu_->addActions({exportMailAction_, exportHtmlAction_, exportTextAction_});
   printAction_ = action("Newsletterausdrucken1", [this] { previewPage_->printNewsletter(); });
+  printAction_->setShortcut(QKeySequence::Print);
   fileMenu_->addAction(printAction_);
   fileMenu_->addSeparator();
   quitAction_ = action("Programmbeenden1", [this] { close(); });

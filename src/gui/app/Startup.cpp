@@ -1,6 +1,7 @@
 // Program entry up to the main window.
 #include "app/Startup.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -61,6 +62,9 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
     Tell(MainWindow::ids(3).arg(QString::fromLocal8Bit(pathError.c_str())), MessageIcon::Warning);
 
   result.window = std::make_unique<MainWindow>(std::move(context), *result.languages);
+  // Building the window reads the template and decodes pictures into memory that is freed
+  // again; the C library keeps such memory unless asked to hand it back.
+  ::malloc_trim(0);
   return result;
 }
 

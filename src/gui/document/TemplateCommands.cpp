@@ -35,13 +35,23 @@ fs::path ToPath(const QString& text) { return fs::path(ToNativePath(text)); }
 
 TemplateCommands::TemplateCommands(NewsletterSession& session, TemplateHost& host, QObject* parent)
     : QObject(parent), session_(session), host_(host) {
-  closeForm_ = new CloseForm(host_.window());
 }
 
 TemplateCommands::~TemplateCommands() = default;
 
 void TemplateCommands::createSampleChooser() {
   if (!layouts_) layouts_ = new LayoutsForm(session_.paths(), host_.window());
+}
+
+LayoutsForm* TemplateCommands::sampleChooser() {
+  createSampleChooser();
+  return layouts_;
+}
+
+CloseForm* TemplateCommands::savePrompt() {
+  // Made when first needed: most sessions never see it, and the start stays short.
+  if (!closeForm_) closeForm_ = new CloseForm(host_.window());
+  return closeForm_;
 }
 
 void TemplateCommands::report(const QString& text, bool error) {
@@ -120,7 +130,7 @@ bool TemplateCommands::openAsWorkingFile(const QString& path, bool selectPreview
 
 bool TemplateCommands::savePromptStep(Guard guard) {
   if (session_.saved) return true;
-  switch (Dialogs().exec(closeForm_)) {
+  switch (Dialogs().exec(savePrompt())) {
     case CloseForm::Yes: save(); return true;
     case CloseForm::SaveAs: saveAs(); return true;
     case CloseForm::Abort: return guard != Guard::New;
@@ -258,7 +268,7 @@ bool TemplateCommands::saveAs() {
 
 bool TemplateCommands::closeQuery() {
   if (session_.saved) return true;
-  switch (Dialogs().exec(closeForm_)) {
+  switch (Dialogs().exec(savePrompt())) {
     case CloseForm::Yes: return save();
     case CloseForm::SaveAs: return saveAs();
     case CloseForm::No: {

@@ -40,10 +40,11 @@ class TemplateCommands : public QObject {
   TemplateCommands(NewsletterSession& session, TemplateHost& host, QObject* parent = nullptr);
   ~TemplateCommands() override;
 
-  // Built once at start, from the layouts folder.
+  // Built from the layouts folder when first needed, then kept.
   void createSampleChooser();
-  LayoutsForm* sampleChooser() const { return layouts_; }
-  CloseForm* savePrompt() const { return closeForm_; }
+  LayoutsForm* sampleChooser();
+  // The save prompt, made when first needed.
+  CloseForm* savePrompt();
 
   void newTemplate();
   void openTemplate();
