@@ -65,9 +65,9 @@ QVariant Inspect(HtmlView* view, const QString& expression) {
 // The headlines of the open newsletter, as the block files hold them.
 QStringList Headlines(MainWindow& window) {
   QStringList headlines;
-  const ComposeInput input = window.session().composeInput();
-  for (const auto& file : input.blockFiles)
-    headlines << FromCp1252(ReadBlockForOutput(file, input.programDir).Headline);
+  const ComposeInput input = ComposeInputOf(window.session());
+  for (const std::string& block : input.blocks)
+    headlines << FromCp1252(ReadBlockForOutput(block, input.programDir).Headline);
   return headlines;
 }
 
@@ -283,7 +283,7 @@ class PreviewPrintTest : public QObject {
     window->findChild<QAction*>("PlainTextButton")->trigger();
     QVERIFY(preview->plainTextView()->isVisible());
     const QString eml = box->root() + "/newsletter.eml";
-    QVERIFY(BuildMailFile(window->session().composeInput(), ToNativePath(eml)).written);
+    QVERIFY(BuildMailFile(ComposeInputOf(window->session()), ToNativePath(eml)).written);
     QString mailText = MailTextPart(eml);
     mailText.replace("\r\n", "\n");
     QVERIFY(mailText.contains(Headlines(*window).first()));

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/Text1252.h"
+#include "compose/ComposeInput.h"
 #include "compose/NewsletterHtml.h"
 #include "compose/PictureFiles.h"
 #include "compose/TextVersion.h"
@@ -15,7 +16,7 @@ namespace brevora {
 namespace fs = std::filesystem;
 
 PreviewFiles::Built PreviewFiles::buildNext() {
-  const ComposeInput input = session_.composeInput();
+  const ComposeInput input = ComposeInputOf(session_);
   for (const char* name : {"preview1.html", "preview2.html"}) {
     const std::string error = BuildNewsletterHtml(input, input.tempDir / name, Durability::WorkingCopy);
     if (!error.empty()) {
@@ -31,7 +32,7 @@ PreviewFiles::Built PreviewFiles::buildNext() {
 }
 
 QString PreviewFiles::plainText() const {
-  const std::string text = Windows1252ToUtf8(PlainTextAlternative(ComposeTextVersion(session_.composeInput())));
+  const std::string text = Windows1252ToUtf8(PlainTextAlternative(ComposeTextVersion(ComposeInputOf(session_))));
   QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   return shown;
