@@ -1,7 +1,8 @@
-// Draws the graphics that ship with the program (header, separators, sample pictures) and
-// writes them as JPEG files. Run once by hand when the artwork changes:
+// Draws the separators and sample pictures that ship with the program and writes them as
+// JPEG files (the graphics with the product's name come from make-name-graphics.py). Run
+// once by hand when the artwork changes:
 //   g++ -O2 -std=c++20 make-graphics.cpp -ljpeg -o /tmp/make-graphics &&
-//   /tmp/make-graphics ../../resources/Images ../../resources/recom
+//   /tmp/make-graphics ../../resources/Images
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -72,20 +73,6 @@ bool writeJpeg(const Canvas& canvas, const std::string& path) {
 
 const Rgb kNavy{24, 52, 92}, kTeal{22, 128, 140}, kSand{244, 232, 210}, kCoral{232, 110, 82}, kWhite{255, 255, 255};
 
-Canvas header() {
-  Canvas c(600, 120, kNavy);
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x) c.at(x, y) = mix(kNavy, kTeal, (x / 600.0) * 0.8 + (y / 120.0) * 0.2);
-  // Overlapping circles, like envelopes fanning out.
-  for (int i = 0; i < 9; ++i) c.disc(380 + i * 28, 60 + 30 * std::sin(i * 0.9), 18 + i * 3, kWhite, 0.10);
-  c.disc(70, 60, 38, kCoral, 0.95);
-  c.disc(70, 60, 24, kSand, 1.0);
-  c.rect(130, 48, 330, 56, kSand, 0.9);
-  c.rect(130, 66, 290, 72, kWhite, 0.6);
-  c.rect(0, 116, 600, 120, kCoral, 1.0);
-  return c;
-}
-
 Canvas separator(Rgb line, Rgb accent) {
   Canvas c(600, 14, kWhite);
   for (int x = 0; x < 600; ++x) {
@@ -108,27 +95,12 @@ Canvas samplePicture(Rgb sky, Rgb ground, Rgb sun) {
   return c;
 }
 
-// The banner across the top of the main window.
-Canvas windowHeader() {
-  Canvas c(950, 70, kNavy);
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x) c.at(x, y) = mix(kNavy, kTeal, x / 950.0);
-  for (int i = 0; i < 12; ++i) c.disc(620 + i * 26, 35 + 18 * std::sin(i * 0.8), 12 + i * 2, kWhite, 0.08);
-  c.disc(40, 35, 22, kCoral, 0.95);
-  c.disc(40, 35, 13, kSand, 1.0);
-  c.rect(78, 28, 240, 34, kSand, 0.9);
-  c.rect(78, 40, 200, 44, kWhite, 0.6);
-  return c;
-}
-
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
-  bool ok = writeJpeg(header(), folder + "/NEW1.jpg");
-  ok = writeJpeg(separator(kTeal, kCoral), folder + "/NEW2.jpg") && ok;
+  bool ok = writeJpeg(separator(kTeal, kCoral), folder + "/NEW2.jpg");
   ok = writeJpeg(separator(kNavy, kTeal), folder + "/NEW3.jpg") && ok;
   ok = writeJpeg(samplePicture({120, 170, 220}, {70, 120, 60}, {250, 210, 90}), folder + "/Beispiel1.jpg") && ok;
   ok = writeJpeg(samplePicture({230, 150, 110}, {90, 70, 60}, {255, 240, 200}), folder + "/Beispiel2.jpg") && ok;
   ok = writeJpeg(samplePicture({150, 200, 210}, {40, 90, 120}, {255, 255, 230}), folder + "/Beispiel3.jpg") && ok;
-  if (argc > 2) ok = writeJpeg(windowHeader(), std::string(argv[2]) + "/m_head.jpg") && ok;
   return ok ? 0 : 1;
 }
