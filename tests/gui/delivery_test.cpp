@@ -251,6 +251,27 @@ class DeliveryTest : public QObject {
     QTRY_COMPARE(r->box.opened(), QByteArray((eml + "\n").toLocal8Bit()));
   }
 
+  void singleMailAndMassMailPagesActWhenChosen() {
+    auto r = Start();
+    r->window().pages()->setCurrentIndex(5);
+    const QString eml = QString::fromStdString(r->session().paths().TempDir) + "preview1.eml";
+    QTRY_COMPARE(r->box.opened(), QByteArray((eml + "\n").toLocal8Bit()));
+    QCOMPARE(r->window().pages()->currentIndex(), 0);
+    r->dialogs.answerNext(QDialog::Rejected);
+    r->window().pages()->setCurrentIndex(6);
+    QCOMPARE(r->dialogs.executed.back(), QString("TNoSendrixForm"));
+    QVERIFY(QFileInfo::exists(r->box.documentsDir() + "letter.eml"));
+    QCOMPARE(r->window().pages()->currentIndex(), 0);
+
+    // Without a block the single-mail page says so and stays.
+    r->window().commands().newTemplate();
+    QCOMPARE(r->session().workspace().BlockCount(), 0);
+    r->dialogs.messages.clear();
+    r->window().pages()->setCurrentIndex(5);
+    QCOMPARE(r->dialogs.shownTexts(), QString("Um eine E-Mail zu erstellen, wird mindestens ein vollständiger Block benötigt!"));
+    QCOMPARE(r->window().pages()->currentIndex(), 5);
+  }
+
   void sendingThroughOutlook64BitRunsTheConverterAndOpensTheMessage() {
     auto r = Start(Outlook::SixtyFourBit);
     const TOutlookState state = r->delivery().outlookState();

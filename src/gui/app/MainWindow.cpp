@@ -26,6 +26,7 @@
 #include "common/PlacementStore.h"
 #include "common/SystemServices.h"
 #include "common/Text1252.h"
+#include "delivery/DeliveryPage.h"
 #include "editing/BlockPage.h"
 #include "editing/ColoursFontsPage.h"
 #include "editing/GraphicsPage.h"
@@ -169,18 +170,6 @@ void MainWindow::buildFrame() {
 void MainWindow::createPages() {
   NewsletterSession& session = *session_;
   auto addPage = [this](QWidget* page) { pages_->addTab(page, QString()); };
-  auto notePage = [this, &addPage](const char* name) {
-    auto* page = new NotePage(pages_);
-    page->setObjectName(name);
-    auto* note = new QLabel(page);
-    note->setObjectName("NoteLabel");
-    note->setAlignment(Qt::AlignCenter);
-    note->setWordWrap(true);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(note);
-    placeholderNotes_.push_back(note);
-    addPage(page);
-  };
 
   auto* blocks = new BlockPage(session, pages_);
   blocks->setObjectName("BlockPage");
@@ -205,8 +194,12 @@ void MainWindow::createPages() {
   connect(colours, &ColoursFontsPage::documentChanged, this, &MainWindow::markChanged);
   previewPage_ = new PreviewPage(session, pages_);
   addPage(previewPage_);
-  notePage("SingleMailPage");
-  notePage("SerialMailPage");
+  auto* singleMail = new DeliveryPage(true, pages_);
+  singleMail->setObjectName("SingleMailPage");
+  addPage(singleMail);
+  auto* massMail = new DeliveryPage(false, pages_);
+  massMail->setObjectName("SerialMailPage");
+  addPage(massMail);
 }
 
 void MainWindow::buildMenus() {
@@ -468,13 +461,9 @@ void MainWindow::pageChangeHandling() {
   list->setCurrentRow(selected);
 }
 
-void MainWindow::singleMailPageSelected() {
-  // The single mail is sent from here when the mail windows come.
-}
+void MainWindow::singleMailPageSelected() { delivery_->singleMailPage(); }
 
-void MainWindow::massMailPageSelected() {
-  // The mass-mail hand-off runs from here when the mail windows come.
-}
+void MainWindow::massMailPageSelected() { delivery_->massMailPage(); }
 
 void MainWindow::updateTitle() {
   setWindowTitle(ProgramTitle() + " [" + FromNativePath(session_->workingFile.filename().string()) + "]");
