@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl
   qt6-base-dev qt6-webengine-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools xdg-utils
   poppler-utils
+  qt6-translations-l10n qt6-svg-dev
   fonts-liberation2 fonts-dejavu-core
   python3 python3-olefile libemail-outlook-message-perl libemail-address-perl tzdata
   desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev file

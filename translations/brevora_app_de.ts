@@ -355,6 +355,10 @@
         <source>Korvane im Netz</source>
         <translation>Korvane im Netz</translation>
     </message>
+    <message>
+        <source>Unbenannte Kopie von %1</source>
+        <translation>Unbenannte Kopie von %1</translation>
+    </message>
 </context>
 <context>
     <name>brevora::TemplateCommands</name>
@@ -398,11 +402,6 @@
 %2</translation>
     </message>
     <message>
-        <location filename="../src/gui/document/TemplateCommands.cpp" line="139"/>
-        <source>Die leere Vorlage &quot;%1&quot; konnte nicht angelegt werden; es bleibt die bisherige Vorlage geöffnet.</source>
-        <translation>Die leere Vorlage &quot;%1&quot; konnte nicht angelegt werden; es bleibt die bisherige Vorlage geöffnet.</translation>
-    </message>
-    <message>
         <location filename="../src/gui/document/TemplateCommands.cpp" line="160"/>
         <source>Vorlage öffnen</source>
         <translation>Vorlage öffnen</translation>
@@ -432,9 +431,81 @@
         <translation>Im Ordner Templates dürfen keine eigenen Vorlagen gespeichert werden! Bitte wählen Sie einen anderen Ordner!</translation>
     </message>
     <message>
-        <location filename="../src/gui/document/TemplateCommands.cpp" line="270"/>
-        <source>Die Vorlage konnte nicht auf den Stand beim Öffnen zurückgesetzt werden.</source>
-        <translation>Die Vorlage konnte nicht auf den Stand beim Öffnen zurückgesetzt werden.</translation>
+        <source>Die Vorlage &quot;%1&quot; kann nicht geschrieben werden.
+%2
+
+Ihre Änderungen bleiben erhalten: Sie arbeiten jetzt in einer unbenannten Kopie weiter. Wählen Sie beim Speichern einen Ort, an dem Sie schreiben dürfen, zum Beispiel Ihren Dokumente-Ordner.</source>
+        <translation>Die Vorlage &quot;%1&quot; kann nicht geschrieben werden.
+%2
+
+Ihre Änderungen bleiben erhalten: Sie arbeiten jetzt in einer unbenannten Kopie weiter. Wählen Sie beim Speichern einen Ort, an dem Sie schreiben dürfen, zum Beispiel Ihren Dokumente-Ordner.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist schreibgeschützt: Sie bearbeiten eine Kopie, &quot;Speichern&quot; fragt nach einem neuen Ort.</source>
+        <translation>&quot;%1&quot; ist schreibgeschützt: Sie bearbeiten eine Kopie, &quot;Speichern&quot; fragt nach einem neuen Ort.</translation>
+    </message>
+    <message>
+        <source>Die leere Vorlage &quot;%1&quot; fehlt; es bleibt die bisherige Vorlage geöffnet.</source>
+        <translation>Die leere Vorlage &quot;%1&quot; fehlt; es bleibt die bisherige Vorlage geöffnet.</translation>
+    </message>
+    <message>
+        <source>Gespeichert: %1, E-Mail-Datei: %2</source>
+        <translation>Gespeichert: %1, E-Mail-Datei: %2</translation>
+    </message>
+    <message>
+        <source>Die Vorlage konnte nicht auf den zuletzt gespeicherten Stand zurückgesetzt werden.</source>
+        <translation>Die Vorlage konnte nicht auf den zuletzt gespeicherten Stand zurückgesetzt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::FailureText</name>
+    <message>
+        <source>Zugriff verweigert</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>Vorgang nicht erlaubt</source>
+        <translation>Vorgang nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>Datei oder Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Kein Platz mehr auf dem Datenträger</source>
+        <translation>Kein Platz mehr auf dem Datenträger</translation>
+    </message>
+    <message>
+        <source>Speicherkontingent überschritten</source>
+        <translation>Speicherkontingent überschritten</translation>
+    </message>
+    <message>
+        <source>Schreibgeschütztes Dateisystem</source>
+        <translation>Schreibgeschütztes Dateisystem</translation>
+    </message>
+    <message>
+        <source>Das ist ein Ordner</source>
+        <translation>Das ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>Das ist kein Ordner</source>
+        <translation>Das ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>Dateiname zu lang</source>
+        <translation>Dateiname zu lang</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; kann nicht geschrieben werden: %2</source>
+        <translation>&quot;%1&quot; kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</translation>
     </message>
 </context>
 </TS>

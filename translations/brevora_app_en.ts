@@ -355,6 +355,10 @@
         <source>Korvane im Netz</source>
         <translation>Korvane on the web</translation>
     </message>
+    <message>
+        <source>Unbenannte Kopie von %1</source>
+        <translation>Untitled copy of %1</translation>
+    </message>
 </context>
 <context>
     <name>brevora::TemplateCommands</name>
@@ -398,11 +402,6 @@
 %2</translation>
     </message>
     <message>
-        <location filename="../src/gui/document/TemplateCommands.cpp" line="139"/>
-        <source>Die leere Vorlage &quot;%1&quot; konnte nicht angelegt werden; es bleibt die bisherige Vorlage geöffnet.</source>
-        <translation>The empty template &quot;%1&quot; could not be created; the current template stays open.</translation>
-    </message>
-    <message>
         <location filename="../src/gui/document/TemplateCommands.cpp" line="160"/>
         <source>Vorlage öffnen</source>
         <translation>Open Template</translation>
@@ -432,9 +431,81 @@
         <translation>Don't save into Templates folder. Please use another folder!</translation>
     </message>
     <message>
-        <location filename="../src/gui/document/TemplateCommands.cpp" line="270"/>
-        <source>Die Vorlage konnte nicht auf den Stand beim Öffnen zurückgesetzt werden.</source>
-        <translation>The template could not be reset to the state in which it was opened.</translation>
+        <source>Die Vorlage &quot;%1&quot; kann nicht geschrieben werden.
+%2
+
+Ihre Änderungen bleiben erhalten: Sie arbeiten jetzt in einer unbenannten Kopie weiter. Wählen Sie beim Speichern einen Ort, an dem Sie schreiben dürfen, zum Beispiel Ihren Dokumente-Ordner.</source>
+        <translation>The template &quot;%1&quot; cannot be written.
+%2
+
+Your changes are kept: you now go on working in an untitled copy. When you save, choose a place where you may write, for example your Documents folder.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist schreibgeschützt: Sie bearbeiten eine Kopie, &quot;Speichern&quot; fragt nach einem neuen Ort.</source>
+        <translation>&quot;%1&quot; is read-only: you are editing a copy, &quot;Save&quot; asks for a new place.</translation>
+    </message>
+    <message>
+        <source>Die leere Vorlage &quot;%1&quot; fehlt; es bleibt die bisherige Vorlage geöffnet.</source>
+        <translation>The empty template &quot;%1&quot; is missing; the current template stays open.</translation>
+    </message>
+    <message>
+        <source>Gespeichert: %1, E-Mail-Datei: %2</source>
+        <translation>Saved: %1, e-mail file: %2</translation>
+    </message>
+    <message>
+        <source>Die Vorlage konnte nicht auf den zuletzt gespeicherten Stand zurückgesetzt werden.</source>
+        <translation>The template could not be returned to its last saved state.</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::FailureText</name>
+    <message>
+        <source>Zugriff verweigert</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Vorgang nicht erlaubt</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>No such file or folder</translation>
+    </message>
+    <message>
+        <source>Kein Platz mehr auf dem Datenträger</source>
+        <translation>No space left on the disk</translation>
+    </message>
+    <message>
+        <source>Speicherkontingent überschritten</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>Schreibgeschütztes Dateisystem</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Das ist ein Ordner</source>
+        <translation>That is a folder</translation>
+    </message>
+    <message>
+        <source>Das ist kein Ordner</source>
+        <translation>That is not a folder</translation>
+    </message>
+    <message>
+        <source>Dateiname zu lang</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; kann nicht geschrieben werden: %2</source>
+        <translation>&quot;%1&quot; cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>The block file &quot;%1&quot; cannot be read.</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,10 @@
         <source>OK</source>
         <translation>&amp;OK</translation>
     </message>
+    <message>
+        <source>Über %1</source>
+        <translation>About %1</translation>
+    </message>
 </context>
 <context>
     <name>brevora::BlockPage</name>

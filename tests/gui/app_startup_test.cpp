@@ -1,11 +1,17 @@
 // Start-up of the real program in a sandbox: with and without a start file, bad start
 // files, "LastFile.ini", a second start, the language switch and back, help, placement.
 #include <QAction>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -218,6 +224,43 @@ class StartupTest : public QObject {
     QTRY_VERIFY(box.opened().endsWith("help/help.html\n"));
   }
 
+  void qtsOwnDialogsSpeakTheInterfaceLanguage() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    StartResult start = Start(box);
+    MainWindow& window = *start.window;
+    // The texts of Qt's file, colour and font dialogs and of every standard button.
+    auto texts = [] {
+      QStringList shown;
+      QFileDialog files(nullptr, "x");
+      files.setOption(QFileDialog::DontUseNativeDialog);
+      for (QAbstractButton* button : files.findChildren<QAbstractButton*>()) shown << button->text();
+      for (QLabel* label : files.findChildren<QLabel*>()) shown << label->text();
+      QColorDialog colours;
+      colours.setOption(QColorDialog::DontUseNativeDialog);
+      for (QLabel* label : colours.findChildren<QLabel*>()) shown << label->text();
+      QFontDialog fonts;
+      fonts.setOption(QFontDialog::DontUseNativeDialog);
+      for (QLabel* label : fonts.findChildren<QLabel*>()) shown << label->text();
+      QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+      for (QAbstractButton* button : buttons.buttons()) shown << button->text();
+      return shown.join('|');
+    };
+    QString german = texts();
+    for (const char* expected : {"Abbrechen", "Speichern", "&Öffnen", "Datei&name:", "&Rot:", "&Schriftart"})
+      QVERIFY2(german.contains(QString::fromUtf8(expected)), qPrintable(german));
+
+    window.switchLanguage(Language::English);
+    const QString english = texts();
+    for (const char* expected : {"Cancel", "Save", "&Open", "File &name:", "&Red:", "&Font"})
+      QVERIFY2(english.contains(expected), qPrintable(english));
+    QVERIFY2(!english.contains("Abbrechen"), qPrintable(english));
+
+    window.switchLanguage(Language::German);
+    german = texts();
+    QVERIFY2(german.contains("Abbrechen") && !german.contains("Cancel"), qPrintable(german));
+  }
+
   void languageFileChoosesTheStartLanguage_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("firstTab");
@@ -252,6 +295,16 @@ class StartupTest : public QObject {
     // Without Outlook the two Outlook commands of the external-pictures menu stay off.
     for (const char* name : {"mitOutlookversenden2", "OutlookVorlagespeichern1"})
       QVERIFY2(Action(window, name) && !Action(window, name)->isEnabled(), name);
+    // Every entry but the language names carries a drawn icon of the one set (Qt SVG).
+    QList<QAction*> entries = window.findChild<QToolBar*>("AdvToolBar1")->actions();
+    for (QMenu* menu : window.findChildren<QMenu*>())
+      if (menu->objectName() != "Language1") entries += menu->actions();
+    QVERIFY(entries.size() > 25);
+    for (QAction* action : entries) {
+      if (action->isSeparator() || action->menu()) continue;
+      QVERIFY2(!action->icon().pixmap(24, 24).isNull(), qPrintable(action->objectName()));
+    }
+    QCOMPARE(Action(window, "SaveAsButton")->iconText(), QString("Speichern unter..."));
     QCOMPARE(window.pages()->count(), 7);
     QVERIFY(window.minimumWidth() == 950 && window.minimumHeight() == 650);
   }

@@ -1,6 +1,6 @@
 // The editing pages in a session on a scratch working folder: block select, new, delete and
 // move; the HTML source editor's tools and undo snapshots; the subject check; the colour
-// warning; the border width; and which edits make the newsletter unsaved. Dialogs are
+// warning; the border width; and that every edit makes the newsletter unsaved. Dialogs are
 // answered by a script.
 #include <QApplication>
 #include <QCheckBox>
@@ -437,16 +437,17 @@ class EditingPagesTest : public QObject {
 
   // --- Pictures ------------------------------------------------------------------------------
 
-  void alignmentsAndSeparatorRemovalDoNotMarkChanged() {
+  void alignmentsSeparatorRemovalAndHeaderSeparatorMarkChanged() {
     QTest::mouseClick(graphics->alignmentButton(1, 1), Qt::LeftButton);
     QCOMPARE(session->settings.SeperatorAlign, std::string("center"));
     QCOMPARE(session->settings.LogoAlign, std::string(""));  // a group without a choice keeps its value
+    QCOMPARE(changes, 1);
     QTest::mouseClick(graphics->noSeparatorButton(2), Qt::LeftButton);
     QCOMPARE(session->settings.SeperatorImpressum, std::string(""));
-    QCOMPARE(changes, 0);
+    QCOMPARE(changes, 2);
     QTest::mouseClick(graphics->headerSeparatorCheck(), Qt::LeftButton);
     QCOMPARE(session->settings.HeadSeperator, std::string("TRUE"));
-    QCOMPARE(changes, 1);
+    QCOMPARE(changes, 3);
   }
 
   // --- Colours and fonts ---------------------------------------------------------------------
@@ -489,14 +490,15 @@ class EditingPagesTest : public QObject {
     QCOMPARE(width->text(), QString("99"));
     QCOMPARE(dialogs.messages.size(), std::size_t(1));
     QCOMPARE(dialogs.messages[0].text, QString("Bitte geben Sie nur Zahlen ein!"));
-    QCOMPARE(changes, 1);  // typing does not count
+    QVERIFY(changes > 1);  // a typed width is an edit like any other
     QTest::keyClick(width, Qt::Key_5);  // two characters at most
     QCOMPARE(width->text(), QString("99"));
 
+    changes = 0;
     QTest::mouseClick(colours->borderUp(), Qt::LeftButton);
     QCOMPARE(width->text(), QString("100"));
     QCOMPARE(session->settings.Bordesize, std::string("100"));
-    QCOMPARE(changes, 2);
+    QVERIFY(changes > 0);
   }
 
   // --- Language switch ------------------------------------------------------------------------
@@ -528,11 +530,14 @@ class EditingPagesTest : public QObject {
     QCOMPARE(header->subjectExtensionList()->count(), 6);
   }
 
-  void fontChoiceShowsTheSampleAndDoesNotMarkChanged() {
+  void fontChoiceShowsTheSampleAndMarksChanged() {
     colours->fontList()->setCurrentText("Georgia");
     QCOMPARE(colours->fontPanel()->text(), QString("Georgia"));
     QCOMPARE(session->settings.Font, std::string("Georgia"));
-    QCOMPARE(changes, 0);
+    QCOMPARE(changes, 1);
+    // Filling the page from a template is no edit.
+    colours->loadFromSession();
+    QCOMPARE(changes, 1);
   }
 };
 

@@ -2,6 +2,7 @@
 // when left with OK while its box is ticked; the product window writes "NoWer.ini" however
 // it is closed, creating the user-data folder; the about box's Outlook line.
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -9,8 +10,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "common/DialogService.h"
+#include "common/Language.h"
 #include "info/InfoWindows.h"
 #include "../support/ScratchFolder.h"
 
@@ -95,6 +98,66 @@ class InfoWindowsTest : public QObject {
     QVERIFY(fs::exists(paths.UserDataDir + "NoWer.ini"));
     // Its texts stay German whatever the interface language.
     QCOMPARE(ticked.dontShowAgain()->text(), QString("Tipp's nicht mehr anzeigen!"));
+  }
+
+  // The shipped maker's file, read line by line here: "Section/Key" to the text after the
+  // first "=".
+  static std::map<QString, QString> ShippedMakerTexts() {
+    std::map<QString, QString> texts;
+    QFile file(QStringLiteral(BREVORA_PROGRAM_DIR) + "/info/korvane.ini");
+    if (!file.open(QIODevice::ReadOnly)) return texts;
+    QString section;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+      const QString trimmed = line.trimmed();
+      if (trimmed.startsWith('[')) section = trimmed.mid(1, trimmed.indexOf(']') - 1);
+      else if (!trimmed.startsWith(';') && trimmed.contains('='))
+        texts[section + "/" + trimmed.section('=', 0, 0).trimmed()] = trimmed.section('=', 1).trimmed();
+    }
+    return texts;
+  }
+
+  static QString ShownTexts(QWidget* window) {
+    QStringList shown{window->windowTitle()};
+    for (QLabel* label : window->findChildren<QLabel*>()) shown << label->text();
+    return shown.join('\n');
+  }
+
+  void everyShippedTextShowsInBothLanguages_data() {
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Deutsch") << false;
+    QTest::newRow("English") << true;
+  }
+  void everyShippedTextShowsInBothLanguages() {
+    QFETCH(bool, english);
+    const auto texts = ShippedMakerTexts();
+    QVERIFY(texts.size() > 20);
+    LanguageManager languages(QStringLiteral(BREVORA_PROGRAM_DIR) + "/translations");
+    languages.apply(english ? Language::English : Language::German);
+    TAppPaths shipped = paths;
+    shipped.ProgramDir = BREVORA_PROGRAM_DIR "/";
+
+    TipWindow tip(shipped);
+    QCOMPARE(tip.tipText()->text(), texts.at(english ? "Tip/TextEN" : "Tip/TextDE"));
+    QVERIFY(tip.tipText()->text().contains(','));  // the texts hold commas, which must not cut them
+
+    // The product window speaks German in either interface language.
+    ProductWindow products(shipped);
+    const QString shown = ShownTexts(&products);
+    QCOMPARE(products.windowTitle(), texts.at("Products/CaptionDE"));
+    const int count = texts.at("Products/Count").toInt();
+    QCOMPARE(count, 5);
+    for (int k = 1; k <= count; ++k) {
+      const QString section = QString("Product%1/").arg(k);
+      QVERIFY2(shown.contains(texts.at(section + "Name")), qPrintable(section));
+      QVERIFY2(shown.contains(texts.at(section + "TextDE").toHtmlEscaped()), qPrintable(section));
+    }
+
+    AboutBox about(shipped);
+    QCOMPARE(about.windowTitle(), english ? QString("About Brevora pro") : QString("Über Brevora pro"));
+    const QString aboutTexts = ShownTexts(&about);
+    for (const char* key : {"Maker/Name", "Maker/Web", "Maker/Support", "About/MakerLabelDE"})
+      QVERIFY2(aboutTexts.contains(texts.at(key)), key);
+    languages.apply(Language::German);
   }
 
   void aboutBoxOutlookLine() {

@@ -304,6 +304,34 @@ class WysiwygEditorTest : public QObject {
     QCOMPARE(editor()->exportHtml(), QString("a<a href=\"http://x.de\">New link</a>cb"));
   }
 
+  void textTypedAfterALinkIsPlain() {
+    open({"vor <a href=\"http://x.de\">Link</a>", "zwei"});
+    caret(8);  // at the end of the link, which ends the line
+    QTest::keyClicks(rve(), " danach");
+    QTest::keyClick(rve(), Qt::Key_Return);
+    QTest::keyClicks(rve(), "neue Zeile");
+    QString html = editor()->exportHtml();
+    QCOMPARE(html.count("<a "), 1);
+    QVERIFY2(html.contains("Link</a> danach"), qPrintable(html));
+    QVERIFY2(!html.contains("Zeile</a>"), qPrintable(html));
+
+    // Inside a link typing still belongs to it.
+    caret(6);
+    QTest::keyClicks(rve(), "x");
+    QVERIFY2(editor()->exportHtml().contains("<a href=\"http://x.de\">Lixnk</a>"), qPrintable(editor()->exportHtml()));
+
+    // A list item that ends in a link: the next item is plain.
+    open({"<li>eins <a href=\"http://x.de\">Link</a></li>", "zwei"});
+    caret(document()->firstBlock().length() - 1);
+    QTest::keyClick(rve(), Qt::Key_Return);
+    QTest::keyClicks(rve(), "zwei");
+    html = editor()->exportHtml();
+    QCOMPARE(html.count("<a "), 1);
+    QVERIFY2(!html.contains("zwei</a>"), qPrintable(html));
+    QCOMPARE(document()->lastBlock().text(), QString("zwei"));
+    QVERIFY(document()->lastBlock().textList());
+  }
+
   void numberingGoesOnFromANeighbourAndStartsAtOneOtherwise() {
     open({"<div>eins</div><div>zwei</div><div>drei</div><div>vier</div><div>f\xFCnf</div>", "x"});  // block files are Windows-1252
     auto blockAt = [this](int n) { return document()->findBlockByNumber(n); };

@@ -91,7 +91,7 @@ ShownBlock BlockWorkspace::ShowSelectedBlock() const {
   if (selection_ < 0) {
     ShownBlock shown;
     shown.message = Message("Bitte zuerst einen Block zum Bearbeiten auswählen!",
-                            "Please select a Newsblock before editing", "Information", "Information", true);
+                            "Please select a Newsblock before editing", "Information", "Information", false);
     return shown;
   }
   const std::string name = BlockFileName(selection_ + 1);
@@ -143,10 +143,17 @@ std::string BlockWorkspace::WriteTemplateFile(const TNewsletterSettings& setting
 }
 
 WorkspaceMessage BlockWorkspace::RewriteAndReload(TNewsletterSettings& settings, const fs::path& workingFile) {
+  const int remembered = selection_;
   const std::string error = WriteTemplateFile(settings, workingFile);
-  if (!error.empty()) return Error(error);
+  if (!error.empty()) {
+    WorkspaceMessage failed = Error(error);
+    failed.templateWriteFailed = true;
+    return failed;
+  }
   settings = ReadTemplateSettings(workingFile, programDir_, imagesDir_).settings;
-  return LoadBlocks(workingFile);
+  WorkspaceMessage message = LoadBlocks(workingFile);
+  Select(remembered);
+  return message;
 }
 
 WorkspaceMessage BlockWorkspace::StoreBlock(const TNewsBlock& editor, TNewsletterSettings& settings,
@@ -165,7 +172,7 @@ WorkspaceMessage BlockWorkspace::NewBlock() {
   if (BlockCount() >= kMaxBlocks)
     return Message("Ein Newsletter kann höchstens 999 Blöcke enthalten. Es wurde kein neuer Block angelegt.",
                    "A newsletter can hold at most 999 blocks. No block was added.", "Information", "Information",
-                   true);
+                   false);
   if (selection_ >= 0) {
     const std::string error = storage_->Write(BlockFileName(BlockCount() + 1), std::string());
     if (!error.empty()) return Error(error);
@@ -178,7 +185,7 @@ WorkspaceMessage BlockWorkspace::NewBlock() {
 WorkspaceMessage BlockWorkspace::DeleteBlock(TNewsletterSettings& settings, const fs::path& workingFile) {
   if (selection_ < 0)
     return Message("Bitte zuerst einen Block zum Löschen auswählen!", "Please select a Newsblock before deleting",
-                   "Fehler", "Error", true);
+                   "Information", "Information", false);
   storage_->Remove(BlockFileName(selection_ + 1));
   captions_.erase(captions_.begin() + selection_);
   selection_ = -1;

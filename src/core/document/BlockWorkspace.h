@@ -19,6 +19,9 @@ struct WorkspaceMessage {
   std::string caption;
   std::string text;
   bool isError = false;
+  // The template itself could not be written: the blocks and settings are intact, only the
+  // working file is behind (the caller may write it elsewhere, see RewriteAndReload).
+  bool templateWriteFailed = false;
   explicit operator bool() const { return !text.empty(); }
 };
 
@@ -94,8 +97,12 @@ class BlockWorkspace {
   // Writes settings and the block files to workingFile, atomically.
   std::string WriteTemplateFile(const TNewsletterSettings& settings, const std::filesystem::path& workingFile) const;
 
- private:
+  // Writes the template, reads its settings back and reloads the blocks, keeping the
+  // selection: what every block operation ends with, and what finishes one whose template
+  // write failed once the template has a place that takes it.
   WorkspaceMessage RewriteAndReload(TNewsletterSettings& settings, const std::filesystem::path& workingFile);
+
+ private:
   WorkspaceMessage Message(const char* german, const char* english, const char* captionGerman,
                            const char* captionEnglish, bool isError) const;
   WorkspaceMessage Error(const std::string& text) const;

@@ -23,4 +23,22 @@ WorkspaceMessage NewsletterSession::loadWorkingFile() {
 
 std::string NewsletterSession::writeWorkingFile() const { return workspace_.WriteTemplateFile(settings, workingFile); }
 
+WorkspaceMessage NewsletterSession::rewriteWorkingFile() { return workspace_.RewriteAndReload(settings, workingFile); }
+
+bool NewsletterSession::continueAsUntitledCopy(const std::string& name) {
+  if (isUntitledCopy() || paths_.TempDir.empty()) return false;
+  // The copy lives in the user's private working folder and carries the template's name, so
+  // that the title still says which newsletter is open.
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::path(paths_.TempDir) / "Unsaved";
+  std::filesystem::create_directories(folder, ignored);
+  const std::filesystem::path copy = folder / (name.empty() ? workingFile.filename() : std::filesystem::path(name));
+  if (!workspace_.WriteTemplateFile(settings, copy).empty()) return false;
+  untitledOriginal = workingFile;
+  workingFile = copy;
+  saveFileName.clear();
+  saved = false;
+  return true;
+}
+
 }  // namespace brevora

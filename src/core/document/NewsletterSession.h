@@ -31,7 +31,22 @@ class NewsletterSession {
   std::string pictureBaseUrl;
   std::string newsletterDate;          // as the date picker shows it
 
+  // The template the working file was copied from when that template's own file could not
+  // be rewritten; empty while the working file is the template itself.
+  std::filesystem::path untitledOriginal;
+  bool isUntitledCopy() const { return !untitledOriginal.empty(); }
+
   void markChanged() { saved = false; }
+
+  // Continues the open template as an untitled copy in the private working folder, after
+  // its own file refused a write (or would refuse one): nothing typed is lost, and the first
+  // Save asks for a place. The settings and block files are written to the copy. False when
+  // the working file already is such a copy or the copy cannot be written either.
+  // name: the copy's file name when it differs from the working file's.
+  bool continueAsUntitledCopy(const std::string& name = {});
+
+  // Writes the working file and reads it back, keeping the selected block.
+  WorkspaceMessage rewriteWorkingFile();
 
   // Reads the settings of workingFile and cuts its blocks into the workspace. The message
   // reports a template that cannot be read or ends early; the settings are then defaults.

@@ -7,30 +7,14 @@
 #include <unordered_map>
 
 #include "platform/FileUtils.h"
+#include "platform/IniFile.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
 
 namespace {
 
-constexpr std::size_t kMaxIniValue = 2047;
 constexpr const char* kStartPath = "$STARTPATH$";
-
-std::string TrimBlanks(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
-std::string IniValue(std::string_view raw) {
-  std::string value = TrimBlanks(raw);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-    value = value.substr(1, value.size() - 2);
-  if (value.size() > kMaxIniValue) value.resize(kMaxIniValue);
-  return value;
-}
 
 // Where the line after the line break at end starts (CR, LF or CR LF; end may be the end of
 // the text).
@@ -48,34 +32,6 @@ std::vector<std::string_view> LineViews(std::string_view text) {
     lines.push_back(text.substr(start, end - start));
   }
   return lines;
-}
-
-// The keys of the first [SETTINGS] section, upper-cased, first occurrence winning.
-std::unordered_map<std::string, std::string> SettingsSection(const std::string& fileBytes) {
-  std::unordered_map<std::string, std::string> values;
-  bool inSettings = false;
-  bool seenSettings = false;
-  const std::string_view text(fileBytes);
-  for (std::size_t start = 0, end = 0; start < text.size(); start = NextLineStart(text, end)) {
-    end = std::min(text.find_first_of("\r\n", start), text.size());
-    const std::string_view line = text.substr(start, end - start);
-    const std::string trimmed = TrimBlanks(line);
-    if (!trimmed.empty() && trimmed.front() == '[') {
-      if (inSettings) break;
-      const std::size_t close = trimmed.find(']');
-      const std::string name = TrimBlanks(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-      inSettings = !seenSettings && UpperAscii(name) == "SETTINGS";
-      seenSettings = seenSettings || inSettings;
-      continue;
-    }
-    if (!inSettings) continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string key = UpperAscii(TrimBlanks(line.substr(0, equals)));
-    if (key.empty()) continue;
-    values.try_emplace(key, IniValue(line.substr(equals + 1)));
-  }
-  return values;
 }
 
 bool NamesExistingFile(const std::string& pathText) {
@@ -101,7 +57,7 @@ TNewsletterSettings ReadSettingsFromText(const std::string& fileBytes, const std
   settings.SeperatorNews = imagesDir + "NEW2.jpg";
   settings.SeperatorImpressum = imagesDir + "NEW3.jpg";
 
-  const auto values = SettingsSection(fileBytes);
+  const IniSection values = ReadIniSection(fileBytes, "SETTINGS");
   auto read = [&](const char* key, std::string& field) {
     const auto found = values.find(UpperAscii(key));
     if (found != values.end()) field = found->second;

@@ -97,10 +97,8 @@ const std::vector<std::string>& NewsletterFonts() {
 
 bool MarksDocumentChanged(DesignEdit edit) {
   switch (edit) {
-    case DesignEdit::PictureAlignment:
-    case DesignEdit::NoSeparatorGraphic:
-    case DesignEdit::BorderWidthTyped:
-    case DesignEdit::Font:
+    // Every edit of what the template holds counts, so that no design change is left
+    // unsaved without a question.
     case DesignEdit::NewsletterDate:  // the date shown is never stored
     case DesignEdit::SubjectExtension:  // the subject's own change marks it
       return false;

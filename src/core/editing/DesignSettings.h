@@ -73,8 +73,8 @@ enum class DesignEdit {
   Font
 };
 
-// Whether the edit clears the saved state. Alignments, the font, removing a separator
-// graphic and typing a border width do not; everything else does.
+// Whether the edit clears the saved state: every edit of what the template holds does; the
+// newsletter date (never stored) and the subject extension (whose subject change counts) do not.
 bool MarksDocumentChanged(DesignEdit edit);
 
 }  // namespace brevora

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
@@ -21,7 +22,9 @@
 #include <QVBoxLayout>
 
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "common/GradientColouring.h"
+#include "common/Icons.h"
 #include "common/Language.h"
 #include "common/PlacementStore.h"
 #include "common/SystemServices.h"
@@ -177,6 +180,8 @@ void MainWindow::createPages() {
   pageHooks_.push_back({[blocks] { blocks->loadFromSession(); }, [blocks] { blocks->retranslate(); }});
   blockPage_ = blocks;
   connect(blocks, &BlockPage::documentChanged, this, &MainWindow::markChanged);
+  connect(blocks, &BlockPage::workingFileRefused, this,
+          [this](const QString& reason) { commands_->continueAsUntitledCopy(reason); });
   auto* headerFooter = new HeaderFooterPage(session, pages_);
   headerFooter->setObjectName("HeaderFooterPage");
   addPage(headerFooter);
@@ -292,6 +297,16 @@ void MainWindow::buildMenus() {
   }
   connect(germanAction_, &QAction::triggered, this, [this] { switchLanguage(Language::German); });
   connect(englishAction_, &QAction::triggered, this, [this] { switchLanguage(Language::English); });
+
+  const std::pair<QAction*, const char*> icons[] = {
+      {newAction_, "new"}, {openAction_, "open"}, {openSampleAction_, "open-sample"}, {saveAction_, "save"},
+      {saveAsAction_, "save-as"}, {exportMailAction_, "mail-file"}, {exportHtmlAction_, "html-file"},
+      {exportTextAction_, "text-file"}, {printAction_, "print"}, {quitAction_, "quit"},
+      {externalMailClientAction_, "send"}, {externalOutlookAction_, "outlook"}, {externalEmlAction_, "mail-file"},
+      {externalMsgAction_, "msg-file"}, {rssAction_, "rss"}, {helpFileAction_, "help-file"},
+      {noOutlookAction_, "no-outlook"}, {updateAtStartAction_, "update-start"}, {updateNowAction_, "update"},
+      {infoAction_, "info"}};
+  for (const auto& [entry, icon] : icons) entry->setIcon(ProgramIcon(QString::fromLatin1(icon)));
 }
 
 void MainWindow::buildToolBar() {
@@ -301,27 +316,27 @@ void MainWindow::buildToolBar() {
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   toolBar_->setIconSize(QSize(24, 24));
   addToolBar(Qt::BottomToolBarArea, toolBar_);
-  auto tool = [this](const char* name, QStyle::StandardPixmap icon) {
-    QAction* result = toolBar_->addAction(style()->standardIcon(icon), QString());
+  auto tool = [this](const char* name, const char* icon) {
+    QAction* result = toolBar_->addAction(ProgramIcon(QString::fromLatin1(icon)), QString());
     result->setObjectName(name);
     return result;
   };
-  helpTool_ = tool("HilfeButton", QStyle::SP_DialogHelpButton);
+  helpTool_ = tool("HilfeButton", "help");
   connect(helpTool_, &QAction::triggered, this, &MainWindow::showHelp);
   toolBar_->addSeparator();
-  openTool_ = tool("OpenButton", QStyle::SP_DialogOpenButton);
+  openTool_ = tool("OpenButton", "open");
   connect(openTool_, &QAction::triggered, this, [this] { commands_->openTemplate(); });
-  openSampleTool_ = tool("OpenSampleButton", QStyle::SP_FileDialogContentsView);
+  openSampleTool_ = tool("OpenSampleButton", "open-sample");
   connect(openSampleTool_, &QAction::triggered, this, [this] { commands_->openSampleTemplate(); });
   toolBar_->addSeparator();
-  saveTool_ = tool("SaveButton", QStyle::SP_DialogSaveButton);
+  saveTool_ = tool("SaveButton", "save");
   connect(saveTool_, &QAction::triggered, this, [this] { commands_->save(); });
-  saveAsTool_ = tool("SaveAsButton", QStyle::SP_DriveFDIcon);
+  saveAsTool_ = tool("SaveAsButton", "save-as");
   connect(saveAsTool_, &QAction::triggered, this, [this] { commands_->saveAs(); });
   toolBar_->addSeparator();
-  singleMailTool_ = tool("DBAdvGlowButton2", QStyle::SP_MessageBoxInformation);
+  singleMailTool_ = tool("DBAdvGlowButton2", "mail");
   connect(singleMailTool_, &QAction::triggered, this, [this] { delivery_->singleMailCommand(); });
-  serialMailTool_ = tool("AdvGlowButton5", QStyle::SP_ComputerIcon);
+  serialMailTool_ = tool("AdvGlowButton5", "serial-mail");
   connect(serialMailTool_, &QAction::triggered, this, [this] { delivery_->handOff(); });
 }
 
@@ -366,6 +381,8 @@ void MainWindow::retranslate() {
   openSampleTool_->setText(tr("Vorlage öffnen", "Werkzeugleiste: Mustervorlage"));
   saveTool_->setText(tr("Speichern"));
   saveAsTool_->setText(tr("Speichern unter..."));
+  // A tool button drops the "..." of its action's text unless it is given as icon text.
+  saveAsTool_->setIconText(saveAsTool_->text());
   singleMailTool_->setText(tr("Einzelmail senden"));
   serialMailTool_->setText(tr("Serienmail Programm"));
   serialMailTool_->setToolTip(DeliveryCommands::handOffHint());
@@ -412,6 +429,7 @@ void MainWindow::openLastOrDefault() {
   updateTitle();
   const WorkspaceMessage message = session_->loadWorkingFile();
   showLoadedTemplate();
+  commands_->continueAsCopyWhenReadOnly();
   if (message) commands_->report(QString::fromStdString(message.text), message.isError);
   copySampleTemplates();
 }
@@ -433,6 +451,8 @@ void MainWindow::storeBlockEditor() {
 void MainWindow::showLoadedTemplate() {
   for (const PageHooks& hooks : pageHooks_) hooks.loadFromSession();
   blockPage_->showBlocksAfterLoad();
+  // Long texts show their beginning, not their end.
+  for (QLineEdit* field : pages_->findChildren<QLineEdit*>()) field->setCursorPosition(0);
 }
 
 int MainWindow::currentPage() const { return pages_->currentIndex(); }
@@ -467,6 +487,11 @@ void MainWindow::massMailPageSelected() { delivery_->massMailPage(); }
 
 void MainWindow::updateTitle() {
   setWindowTitle(ProgramTitle() + " [" + FromNativePath(session_->workingFile.filename().string()) + "]");
+  // The title names only the file; the window's tool tip says where it is.
+  const QString path = FromNativePath(session_->workingFile.string());
+  setToolTip(session_->isUntitledCopy()
+                 ? tr("Unbenannte Kopie von %1").arg(FromNativePath(session_->untitledOriginal.string()))
+                 : path);
 }
 
 void MainWindow::clearUndoHistory() { blockPage_->clearUndoHistory(); }
@@ -489,6 +514,8 @@ bool MainWindow::readyForMailOut() {
   return true;
 }
 
+void MainWindow::showStatus(const QString& text) { statusBar()->showMessage(text, 20000); }
+
 void MainWindow::markChanged() {
   if (!startingUp_) session_->saved = false;
 }
@@ -500,7 +527,7 @@ void MainWindow::switchLanguage(Language language) {
   const std::string error = WriteLanguageFile(OwnFileToWrite(context_.paths, "Language.ini"), language);
   if (!error.empty()) {
     MessageRequest request;
-    request.text = ids(1).arg(QString::fromLocal8Bit(error.c_str()));
+    request.text = ids(1).arg(FailureText(error));
     request.icon = MessageIcon::Warning;
     Dialogs().message(this, request);
   }

@@ -66,6 +66,7 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   void updateTitle() override;
   void clearUndoHistory() override;
   void focusBlockList() override;
+  void showStatus(const QString& text) override;
 
   // DeliveryHost
   void selectFirstBlock() override;

@@ -30,7 +30,11 @@ class QtDialogService : public DialogService {
   QMessageBox::StandardButton message(QWidget* parent, const MessageRequest& request) override {
     QMessageBox box(parent);
     box.setIcon(ToQtIcon(request.icon));
-    box.setWindowTitle(request.caption.isEmpty() ? StandardTitleFor(box.icon()) : request.caption);
+    // One rule for every title: a message of a kind (information, warning, error, question)
+    // is titled by its kind in the interface language; one without an icon (a help text)
+    // by its caption, else by the program's name.
+    if (request.icon != MessageIcon::None) box.setWindowTitle(StandardTitleFor(box.icon()));
+    else box.setWindowTitle(request.caption.isEmpty() ? ProgramTitle() : request.caption);
     box.setText(request.text);
     box.setStandardButtons(request.buttons);
     for (QAbstractButton* button : box.buttons()) {

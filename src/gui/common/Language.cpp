@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QApplication>
 #include <QTranslator>
 #include <QWidget>
@@ -30,6 +31,14 @@ void LanguageManager::apply(Language language) {
       QCoreApplication::installTranslator(translator.get());
       installed_.push_back(std::move(translator));
     }
+  }
+  // Qt's own dialogs (file, folder, colour, font, the buttons of a dialog) speak the same
+  // language; Debian ships their texts in qt6-translations-l10n.
+  auto qtTexts = std::make_unique<QTranslator>();
+  const QString qtName = language == Language::English ? QStringLiteral("qt_en") : QStringLiteral("qt_de");
+  if (qtTexts->load(qtName, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) && !qtTexts->isEmpty()) {
+    QCoreApplication::installTranslator(qtTexts.get());
+    installed_.push_back(std::move(qtTexts));
   }
   // Without any translation installed Qt sends no event; the windows must still refresh
   // (a switch back to German removes the English ones, which does send it).

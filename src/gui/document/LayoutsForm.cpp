@@ -18,6 +18,7 @@
 #include "common/DialogService.h"
 #include "common/Text1252.h"
 #include "platform/FileUtils.h"
+#include "platform/IniFile.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -37,23 +38,9 @@ class TilePicture : public QLabel {
 };
 
 // The display name of a sample: key Name of section [NAME] of its ".ini", Windows-1252
-// text like every file of the program (INI rules: names without regard to case, blanks
-// around the value removed).
+// text like every file of the program.
 QString SampleName(const QString& iniFile) {
-  const auto bytes = ReadFileBytes(ToNativePath(iniFile));
-  if (!bytes) return {};
-  bool inName = false;
-  for (const std::string& rawLine : SplitLines(*bytes)) {
-    const std::string line = Trim(rawLine);
-    if (!line.empty() && line.front() == '[') {
-      inName = UpperAscii(line) == "[NAME]";
-      continue;
-    }
-    const auto equals = line.find('=');
-    if (inName && equals != std::string::npos && UpperAscii(Trim(line.substr(0, equals))) == "NAME")
-      return FromCp1252(Trim(line.substr(equals + 1)));
-  }
-  return {};
+  return FromCp1252(IniFile::Load(ToNativePath(iniFile)).Value("NAME", "Name"));
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QWidget>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "common/Text1252.h"
 #include "document/CloseForm.h"
 #include "document/LayoutsForm.h"
@@ -30,6 +34,14 @@ class WaitCursor {
 
 QString PathText(const fs::path& path) { return FromNativePath(path.string()); }
 fs::path ToPath(const QString& text) { return fs::path(ToNativePath(text)); }
+
+// True when the template could be replaced there: the folder takes new files (the atomic
+// write needs that) and an existing file may be written. A hint only: writes still report.
+bool CanReplaceFile(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+  return ::access(path.c_str(), W_OK) == 0 || errno == ENOENT;
+}
 
 }  // namespace
 
@@ -92,17 +104,48 @@ void TemplateCommands::writeLastFile(const fs::path& path) {
   lastFileFailureShown_ = true;
   report(tr("\"LastFile.ini\" konnte nicht geschrieben werden, die Vorlage wird beim nächsten Start daher nicht "
             "wieder geöffnet.\n%1")
-             .arg(QString::fromLocal8Bit(error.c_str())),
+             .arg(FailureText(error)),
          false);
 }
 
 void TemplateCommands::takeRevertCopy() {
   ClearReadOnly(session_.workingFile);
   revertCopyValid_ = CopyFileReplacing(session_.workingFile, OwnFileToWrite(session_.paths(), "Old.brv"));
-  if (!revertCopyValid_ && fs::exists(session_.workingFile))
+  // Said once per run: a folder that refuses the copy refuses it on every open and save.
+  if (!revertCopyValid_ && fs::exists(session_.workingFile) && !revertFailureShown_) {
+    revertFailureShown_ = true;
     report(tr("Die Sicherungskopie \"Old.brv\" konnte im Programmordner nicht angelegt werden. \"Nein\" beim "
               "Schließen kann die Änderungen an dieser Vorlage daher nicht zurücknehmen."),
            false);
+  }
+}
+
+void TemplateCommands::takeSavedStateAsRevertCopy() {
+  // "Nein" at close returns to what was saved last, not to what was opened.
+  takeRevertCopy();
+}
+
+bool TemplateCommands::continueAsUntitledCopy(const QString& reason) {
+  const fs::path refused = session_.workingFile;
+  if (!session_.continueAsUntitledCopy()) return false;
+  host_.updateTitle();
+  report(tr("Die Vorlage \"%1\" kann nicht geschrieben werden.\n%2\n\nIhre Änderungen bleiben erhalten: Sie "
+            "arbeiten jetzt in einer unbenannten Kopie weiter. Wählen Sie beim Speichern einen Ort, an dem Sie "
+            "schreiben dürfen, zum Beispiel Ihren Dokumente-Ordner.")
+             .arg(PathText(refused), reason));
+  return true;
+}
+
+void TemplateCommands::continueAsCopyWhenReadOnly() {
+  if (session_.isUntitledCopy() || CanReplaceFile(session_.workingFile)) return;
+  const fs::path original = session_.workingFile;
+  if (!session_.continueAsUntitledCopy()) return;
+  // Nothing is edited yet: the copy only waits for its first Save.
+  session_.saved = true;
+  host_.updateTitle();
+  host_.showStatus(tr("\"%1\" ist schreibgeschützt: Sie bearbeiten eine Kopie, \"Speichern\" fragt nach einem "
+                      "neuen Ort.")
+                       .arg(PathText(original)));
 }
 
 bool TemplateCommands::openAsWorkingFile(const QString& path, bool selectPreview) {
@@ -115,6 +158,7 @@ bool TemplateCommands::openAsWorkingFile(const QString& path, bool selectPreview
     WaitCursor wait;
     session_.workspace().Clear();
     session_.workingFile = ToPath(path);
+    session_.untitledOriginal.clear();
     takeRevertCopy();
     const WorkspaceMessage message = session_.loadWorkingFile();
     host_.showLoadedTemplate();
@@ -122,7 +166,8 @@ bool TemplateCommands::openAsWorkingFile(const QString& path, bool selectPreview
     session_.saved = true;
     session_.saveFileName = session_.workingFile;
     host_.updateTitle();
-    writeLastFile(session_.workingFile);
+    continueAsCopyWhenReadOnly();
+    writeLastFile(ToPath(path));
     if (message) report(QString::fromStdString(message.text), message.isError);
   }
   return true;
@@ -145,17 +190,21 @@ void TemplateCommands::newTemplate() {
   {
     WaitCursor wait;
     ClearReadOnly(empty);
-    if (!CopyFileReplacing(programDir / "recom" / "empty.BRV", empty)) {
-      report(tr("Die leere Vorlage \"%1\" konnte nicht angelegt werden; es bleibt die bisherige Vorlage geöffnet.")
-                 .arg(PathText(empty)));
+    const fs::path emptyTemplate = programDir / "recom" / "empty.BRV";
+    // A program folder that takes no files gets the new template as an untitled copy.
+    const bool copied = CopyFileReplacing(emptyTemplate, empty);
+    if (!copied && !fs::is_regular_file(emptyTemplate)) {
+      report(tr("Die leere Vorlage \"%1\" fehlt; es bleibt die bisherige Vorlage geöffnet.").arg(PathText(emptyTemplate)));
       return;
     }
     session_.workspace().Clear();
-    session_.workingFile = empty;
-    takeRevertCopy();
+    session_.workingFile = copied ? empty : emptyTemplate;
+    session_.untitledOriginal.clear();
+    if (copied) takeRevertCopy();
     const WorkspaceMessage message = session_.loadWorkingFile();
     host_.showLoadedTemplate();
     host_.selectPage(0);
+    if (!copied) session_.continueAsUntitledCopy("Empty.brv");
     session_.saved = true;
     host_.updateTitle();
     if (message) report(QString::fromStdString(message.text), message.isError);
@@ -191,7 +240,7 @@ bool TemplateCommands::writeTemplateTo(const fs::path& target) {
   const std::string error = session_.writeWorkingFile();
   if (!error.empty()) {
     session_.workingFile = previous;
-    report(tr("Die Vorlage konnte nicht gespeichert werden.\n%1").arg(QString::fromLocal8Bit(error.c_str())));
+    report(tr("Die Vorlage konnte nicht gespeichert werden.\n%1").arg(FailureText(error)));
     return false;
   }
   host_.storeBlockEditor();
@@ -202,19 +251,31 @@ void TemplateCommands::writeMailCopy() {
   const std::string name = ExtractWord(1, session_.workingFile.filename().string(), ".");
   const fs::path eml = fs::path(session_.paths().DocumentsDir) / (name + ".eml");
   const MailBuildResult result = BuildMailFile(ComposeInputOf(session_), eml);
-  if (!result.written)
+  if (!result.written) {
     report(tr("Die Vorlage ist gespeichert, die E-Mail-Datei \"%1\" aber nicht.\n%2")
                .arg(PathText(eml), QString::fromStdString(result.message)),
            false);
+    return;
+  }
+  // Both files may land somewhere the user did not choose (a sample goes to the documents
+  // folder): the status bar says where.
+  host_.showStatus(tr("Gespeichert: %1, E-Mail-Datei: %2").arg(PathText(session_.workingFile), PathText(eml)));
 }
 
 bool TemplateCommands::saveToSaveFileName() {
-  WaitCursor wait;
   // A sample or any file from the templates folder is saved under its name into the
   // documents folder.
   const fs::path target =
       ReplaceAllIgnoreCase(session_.saveFileName.string(), "Brevora/Templates/", "Brevora/");
-  if (!writeTemplateTo(target)) return false;
+  bool written = false;
+  {
+    WaitCursor wait;
+    written = writeTemplateTo(target);
+  }
+  // A place that refuses the template leads on to the save dialog: the work is never stuck.
+  if (!written) return saveWithDialog();
+  WaitCursor wait;
+  host_.updateTitle();
   writeMailCopy();
   writeLastFile(session_.workingFile);
   session_.saved = true;
@@ -239,6 +300,7 @@ bool TemplateCommands::saveWithDialog() {
   }
   WaitCursor wait;
   if (!writeTemplateTo(ToPath(chosen))) return false;
+  session_.untitledOriginal.clear();
   session_.saveFileName = session_.workingFile;
   host_.updateTitle();
   writeMailCopy();
@@ -254,6 +316,7 @@ bool TemplateCommands::save() {
   if (host_.currentPage() == 0) host_.focusBlockList();
   // The template is written once more to the working file, which the store keeps current.
   session_.writeWorkingFile();
+  if (result) takeSavedStateAsRevertCopy();
   return result;
 }
 
@@ -272,14 +335,15 @@ bool TemplateCommands::closeQuery() {
     case CloseForm::Yes: return save();
     case CloseForm::SaveAs: return saveAs();
     case CloseForm::No: {
-      // Every change since the template was opened is undone, but only from a copy taken of
-      // this very template.
-      if (revertCopyValid_) {
+      // Every change since the template was opened or last saved is undone, but only from a
+      // copy taken of this very template.
+      // An untitled copy is simply left: the template it came from was never written.
+      if (revertCopyValid_ && !session_.isUntitledCopy()) {
         const fs::path old = OwnFileToWrite(session_.paths(), "Old.brv");
         ClearReadOnly(old);
         ClearReadOnly(session_.workingFile);
         if (!CopyFileReplacing(old, session_.workingFile))
-          report(tr("Die Vorlage konnte nicht auf den Stand beim Öffnen zurückgesetzt werden."), false);
+          report(tr("Die Vorlage konnte nicht auf den zuletzt gespeicherten Stand zurückgesetzt werden."), false);
       }
       return true;
     }

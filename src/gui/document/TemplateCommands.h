@@ -32,6 +32,8 @@ class TemplateHost {
   virtual void clearUndoHistory() = 0;
   // Gives the block list the keyboard focus (which stores the block editor).
   virtual void focusBlockList() = 0;
+  // A short note in the status bar.
+  virtual void showStatus(const QString& text) = 0;
 };
 
 class TemplateCommands : public QObject {
@@ -63,6 +65,15 @@ class TemplateCommands : public QObject {
   // failed, so that "No" at close never restores a stale copy.
   void takeRevertCopy();
 
+  // After a write of the working file failed with reason: the template goes on as an
+  // untitled copy, and the user is told once where the work stands. False when there was
+  // nowhere else to go (the working file is such a copy already).
+  bool continueAsUntitledCopy(const QString& reason);
+
+  // A template whose file cannot be rewritten (a read-only file or folder) is edited as an
+  // untitled copy from the start; its first Save asks for a place.
+  void continueAsCopyWhenReadOnly();
+
   // Writes "LastFile.ini"; a failure is reported once per run.
   void writeLastFile(const std::filesystem::path& path);
 
@@ -84,7 +95,10 @@ class TemplateCommands : public QObject {
   TemplateHost& host_;
   CloseForm* closeForm_ = nullptr;
   LayoutsForm* layouts_ = nullptr;
+  void takeSavedStateAsRevertCopy();
+
   bool revertCopyValid_ = false;
+  bool revertFailureShown_ = false;
   bool lastFileFailureShown_ = false;
 };
 

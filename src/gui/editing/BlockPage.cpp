@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include "PicturePreview.h"
 #include "WysiwygEditor.h"
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "common/Text1252.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
@@ -90,6 +92,10 @@ BlockPage::BlockPage(NewsletterSession& session, QWidget* parent) : GradientWidg
 
   buildEditor();
   layout->addWidget(editorPanel_, 1);
+  // The hidden editor keeps its place, so the list stays at the left edge without blocks.
+  QSizePolicy editorPolicy = editorPanel_->sizePolicy();
+  editorPolicy.setRetainSizeWhenHidden(true);
+  editorPanel_->setSizePolicy(editorPolicy);
 
   connect(newButton_, &QPushButton::clicked, this, &BlockPage::newBlock);
   connect(deleteButton_, &QPushButton::clicked, this, &BlockPage::deleteBlock);
@@ -263,7 +269,7 @@ void BlockPage::showMessage(const WorkspaceMessage& message, MessageIcon icon) {
   if (!message) return;
   MessageRequest request;
   request.caption = QString::fromStdString(message.caption);
-  request.text = QString::fromStdString(message.text);
+  request.text = FailureText(message.text);
   request.icon = message.isError ? MessageIcon::Error : icon;
   request.alwaysOnTop = message.isError;
   Dialogs().message(this, request);
@@ -280,8 +286,11 @@ void BlockPage::refreshList() {
 
 bool BlockPage::eventFilter(QObject* watched, QEvent* event) {
   // Entering the list stores the editor under the block it shows, before a click on another
-  // entry changes the selection.
-  if (watched == blockList_ && event->type() == QEvent::FocusIn) storeBlockEditor();
+  // entry changes the selection. The focus that comes back when a window closes (a message
+  // about this very store, say) is no entering: nothing was edited meanwhile.
+  if (watched == blockList_ && event->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+    storeBlockEditor();
   return GradientWidget::eventFilter(watched, event);
 }
 
@@ -308,9 +317,30 @@ void BlockPage::storeBlockEditor() {
   const int page = editorPages_->currentIndex();
   session_.workspace().Select(blockList_->currentRow());
   const WorkspaceMessage message =
-      session_.workspace().StoreBlock(editorBlock(), session_.settings, session_.workingFile);
+      finishWrite(session_.workspace().StoreBlock(editorBlock(), session_.settings, session_.workingFile));
   refreshList();
   editorPages_->setCurrentIndex(page);
+  showWriteResult(message);
+}
+
+WorkspaceMessage BlockPage::finishWrite(WorkspaceMessage message) {
+  if (!message.templateWriteFailed) return message;
+  const fs::path refused = session_.workingFile;
+  emit workingFileRefused(FailureText(message.text));
+  if (session_.workingFile == refused) return message;
+  // The blocks and settings are intact: the new working file receives them.
+  return session_.rewriteWorkingFile();
+}
+
+void BlockPage::showWriteResult(const WorkspaceMessage& message) {
+  // A failed write is said once: the same failure on every later store would leave the user
+  // nothing to do but click the message away again and again.
+  if (!message) {
+    lastWriteError_.clear();
+    return;
+  }
+  if (message.isError && message.text == lastWriteError_) return;
+  if (message.isError) lastWriteError_ = message.text;
   showMessage(message, MessageIcon::Error);
 }
 
@@ -342,6 +372,8 @@ void BlockPage::showBlock(const ShownBlock& shown) {
   htmlEditor_->loadText(FromCp1252(block.TextHtml));
   htmlEditor_->clearSourceChanged();
   updateRve();
+  // A long headline or address shows its beginning, not its end.
+  for (QLineEdit* field : {headline_, linkText_, url_}) field->setCursorPosition(0);
 }
 
 QString BlockPage::throughTempHtm(const QString& text) const {
@@ -392,7 +424,10 @@ void BlockPage::wysiwygLeft() {
   if (!wysiwyg_->wysiwygChanged() || session_.workingFile.empty()) return;
   syncBlockEditors();
   const std::string error = session_.writeWorkingFile();
-  if (!error.empty()) showMessage({tr("Fehler").toStdString(), error, true}, MessageIcon::Error);
+  if (error.empty()) return;
+  const WorkspaceMessage message = finishWrite({tr("Fehler").toStdString(), error, true, true});
+  refreshList();
+  showWriteResult(message);
 }
 
 void BlockPage::selectBlock(int row) {
@@ -403,7 +438,7 @@ void BlockPage::selectBlock(int row) {
   session_.workspace().Select(row);
   const ShownBlock shown = session_.workspace().ShowSelectedBlock();
   if (session_.workspace().Selection() < 0) {
-    showMessage(shown.message, MessageIcon::Error);
+    showMessage(shown.message, MessageIcon::Information);
     return;
   }
   showBlock(shown);
@@ -460,10 +495,12 @@ void BlockPage::deleteBlock() {
   markChanged();
   clearUndoHistory();
   session_.workspace().Select(blockList_->currentRow());
-  const WorkspaceMessage message = session_.workspace().DeleteBlock(session_.settings, session_.workingFile);
+  const WorkspaceMessage message =
+      finishWrite(session_.workspace().DeleteBlock(session_.settings, session_.workingFile));
   refreshList();
   if (session_.workspace().BlockCount() == 0) editorPanel_->hide();
-  showMessage(message, MessageIcon::Error);
+  if (message.templateWriteFailed) showWriteResult(message);
+  else showMessage(message, MessageIcon::Information);
 }
 
 void BlockPage::moveBlock(bool up) {
@@ -471,10 +508,11 @@ void BlockPage::moveBlock(bool up) {
   const bool empty = editorIsEmpty();
   const bool selected = session_.workspace().Selection() >= 0;
   const WorkspaceMessage message =
-      session_.workspace().MoveBlock(up, empty, session_.settings, session_.workingFile);
+      finishWrite(session_.workspace().MoveBlock(up, empty, session_.settings, session_.workingFile));
   if (!empty && selected) markChanged();
   refreshList();
-  showMessage(message, MessageIcon::Information);
+  if (message.templateWriteFailed) showWriteResult(message);
+  else showMessage(message, MessageIcon::Information);
 }
 
 void BlockPage::moveUp() { moveBlock(true); }

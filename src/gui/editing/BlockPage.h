@@ -70,6 +70,9 @@ class BlockPage : public GradientWidget {
 
  signals:
   void documentChanged();
+  // The working file refused a write (reason in the interface language's words). The
+  // receiver may give the template another working file; the block page then writes there.
+  void workingFileRefused(const QString& reason);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +91,8 @@ class BlockPage : public GradientWidget {
   TNewsBlock editorBlock() const;
   bool editorIsEmpty() const;
   void showMessage(const WorkspaceMessage& message, MessageIcon icon);
+  WorkspaceMessage finishWrite(WorkspaceMessage message);
+  void showWriteResult(const WorkspaceMessage& message);
   void markChanged();
   void tintControls();
   void updateRve();
@@ -98,6 +103,7 @@ class BlockPage : public GradientWidget {
   NewsletterSession& session_;
   std::string pictureFile_;  // the block picture, already resolved
   bool refreshing_ = false;
+  std::string lastWriteError_;  // shown once; a write that succeeds clears it
 
   QLabel* listLabel_;
   QListWidget* blockList_;

@@ -122,7 +122,6 @@ ColoursFontsPage::ColoursFontsPage(NewsletterSession& session, QWidget* parent)
     emit documentChanged();
   });
   connect(borderWidth_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    // Typing a width is kept but does not make the newsletter unsaved; only the arrows do.
     session_.settings.Bordesize = ToCp1252(text);
     if (MarksDocumentChanged(DesignEdit::BorderWidthTyped)) emit documentChanged();
   });

@@ -2,17 +2,18 @@
 #include "DesignHelp.h"
 
 #include <QFile>
-#include <QSettings>
 
 #include "EditingSupport.h"
+#include "platform/IniFile.h"
 
 namespace brevora {
 
 DesignHelp::DesignHelp(QString programDir) : folder_(std::move(programDir) + QStringLiteral("help/design/")) {}
 
 QString DesignHelp::readText(const QString& control, const QString& key) const {
-  QSettings index(folder_ + QStringLiteral("index.ini"), QSettings::IniFormat);
-  const QString stem = index.value(control + QLatin1Char('/') + key).toString();
+  // UTF-8 text, read by the program's own INI rules.
+  const IniFile index = IniFile::Load(ToNativePath(folder_ + QStringLiteral("index.ini")));
+  const QString stem = QString::fromStdString(index.Value(control.toStdString(), key.toStdString()));
   if (stem.isEmpty()) return {};
   QFile file(folder_ + stem + (EnglishInterface() ? QStringLiteral(".en.txt") : QStringLiteral(".de.txt")));
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -62,7 +62,6 @@ GraphicsPage::GraphicsPage(NewsletterSession& session, QWidget* parent) : Gradie
       group.remove->setObjectName(QString::fromLatin1(places[g].removeName));
       grid->addWidget(group.remove, 1, 1, 1, 3);
       connect(group.remove, &QPushButton::clicked, this, [this, g] {
-        // Removing a separator graphic does not make the newsletter unsaved.
         session_.settings.*groups_[g].picture = std::string();
         showPreview(groups_[g]);
         if (MarksDocumentChanged(DesignEdit::NoSeparatorGraphic)) emit documentChanged();
@@ -134,7 +133,7 @@ void GraphicsPage::loadFromSession() {
 }
 
 void GraphicsPage::alignmentClicked() {
-  // All three fields follow their groups; alignments do not make the newsletter unsaved.
+  // All three fields follow their groups.
   for (Group& group : groups_) {
     const auto value = GroupAlignment(group.align[0]->isChecked(), group.align[1]->isChecked(),
                                       group.align[2]->isChecked());

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -13,6 +14,7 @@
 #include "EditingSupport.h"
 #include "LinkForm.h"
 #include "common/DialogService.h"
+#include "common/Icons.h"
 #include "editing/HtmlSourceEditing.h"
 
 namespace brevora {
@@ -20,6 +22,18 @@ namespace brevora {
 namespace {
 
 const char* const kToolProperty = "brevoraTool";
+
+// The icon of each tool, from the program's set.
+QString ToolIconName(const QString& tool) {
+  static const QHash<QString, QString> names = {
+      {QStringLiteral("color"), QStringLiteral("color")},         {QStringLiteral("b"), QStringLiteral("bold")},
+      {QStringLiteral("i"), QStringLiteral("italic")},            {QStringLiteral("u"), QStringLiteral("underline")},
+      {QStringLiteral("left"), QStringLiteral("align-left")},     {QStringLiteral("right"), QStringLiteral("align-right")},
+      {QStringLiteral("center"), QStringLiteral("align-center")}, {QStringLiteral("justify"), QStringLiteral("align-justify")},
+      {QStringLiteral("li"), QStringLiteral("bullets")},          {QStringLiteral("blockquote"), QStringLiteral("indent")},
+      {QStringLiteral("link"), QStringLiteral("link")},           {QStringLiteral("undo"), QStringLiteral("undo")}};
+  return names.value(tool);
+}
 
 int SelectionStart(const QTextCursor& cursor) { return cursor.selectionStart(); }
 int SelectionLength(const QTextCursor& cursor) { return cursor.selectionEnd() - cursor.selectionStart(); }
@@ -36,7 +50,7 @@ HtmlSourceEditor::HtmlSourceEditor(const std::string& tempDir, QWidget* parent)
   toolRow->setContentsMargins(0, 0, 0, 0);
   toolBar_ = new QToolBar(this);
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
-  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->setIconSize(QSize(18, 18));
   toolRow->addWidget(toolBar_);
   fontSize_ = new QComboBox(this);
   fontSize_->setObjectName(QStringLiteral("ComboBox1"));
@@ -45,12 +59,10 @@ HtmlSourceEditor::HtmlSourceEditor(const std::string& tempDir, QWidget* parent)
   toolRow->addStretch();
   layout->addLayout(toolRow);
 
-  QToolButton* colour = addTool(QStringLiteral("color"), QStringLiteral("A"), nullptr, nullptr);
-  colour->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
-  addTool(QStringLiteral("b"), QStringLiteral("B"), "<b>", "</b>")->setStyleSheet(QStringLiteral("font-weight: bold;"));
-  addTool(QStringLiteral("i"), QStringLiteral("I"), "<i>", "</i>")->setStyleSheet(QStringLiteral("font-style: italic;"));
-  addTool(QStringLiteral("u"), QStringLiteral("U"), "<u>", "</u>")
-      ->setStyleSheet(QStringLiteral("text-decoration: underline;"));
+  addTool(QStringLiteral("color"), QStringLiteral("A"), nullptr, nullptr);
+  addTool(QStringLiteral("b"), QStringLiteral("B"), "<b>", "</b>");
+  addTool(QStringLiteral("i"), QStringLiteral("I"), "<i>", "</i>");
+  addTool(QStringLiteral("u"), QStringLiteral("U"), "<u>", "</u>");
   toolBar_->addSeparator();
   addTool(QStringLiteral("left"), QStringLiteral("\u2190|"), "<div align=left>", "</div>");
   addTool(QStringLiteral("right"), QStringLiteral("|\u2192"), "<div align=right>", "</div>");
@@ -64,6 +76,8 @@ HtmlSourceEditor::HtmlSourceEditor(const std::string& tempDir, QWidget* parent)
   undoButton_ = new QToolButton(toolBar_);
   undoButton_->setObjectName(QStringLiteral("BackToolButton"));
   undoButton_->setText(QStringLiteral("\u21B6"));
+  undoButton_->setIcon(ProgramIcon(QStringLiteral("undo")));
+  undoButton_->setAutoRaise(true);
   undoButton_->setEnabled(false);
   toolBar_->addWidget(undoButton_);
   connect(undoButton_, &QToolButton::clicked, this, &HtmlSourceEditor::undoStep);
@@ -88,7 +102,9 @@ HtmlSourceEditor::HtmlSourceEditor(const std::string& tempDir, QWidget* parent)
 QToolButton* HtmlSourceEditor::addTool(const QString& name, const QString& label, const char* opening,
                                        const char* closing) {
   auto* button = new QToolButton(toolBar_);
-  button->setText(label);
+  button->setText(label);  // shown only when the icon is missing
+  button->setIcon(ProgramIcon(ToolIconName(name)));
+  button->setAutoRaise(true);
   button->setProperty(kToolProperty, name);
   button->setMinimumWidth(26);
   // The marked text must keep the focus while a tool is clicked.

@@ -43,8 +43,10 @@ LinkForm::LinkForm(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(okButton_);
   buttons->addWidget(cancelButton_);
   layout->addLayout(buttons);
+  // The dialog takes the size of its texts, which differ by language: no hint is cut off.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  linkEdit_->setMinimumWidth(420);
   retranslate();
-  setFixedSize(440, sizeHint().height());
 }
 
 QString LinkForm::address() const { return linkEdit_->text(); }

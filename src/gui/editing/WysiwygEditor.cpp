@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -25,105 +27,29 @@
 #include "WysiwygHtmlImport.h"
 #include "WysiwygHtmlWriter.h"
 #include "common/DialogService.h"
+#include "common/Icons.h"
 
 namespace brevora {
 
 namespace {
 
 const char* const kToolProperty = "brevoraTool";
-const QColor kIconInk(0x2B, 0x3A, 0x55);
-
-// The tool bar's pictures, drawn so that they look the same on every desktop.
-void PaintTool(QPainter& p, const QString& name, const QColor& colourBar) {
-  p.setRenderHint(QPainter::Antialiasing);
-  const QPen ink(kIconInk, 1.6, Qt::SolidLine, Qt::RoundCap);
-  p.setPen(ink);
-  auto letter = [&p](const QString& text, bool bold, bool italic, bool underline, QRectF box) {
-    QFont font(QStringLiteral("DejaVu Serif"));
-    font.setPixelSize(15);
-    font.setBold(bold);
-    font.setItalic(italic);
-    font.setUnderline(underline);
-    p.setFont(font);
-    p.drawText(box, Qt::AlignCenter, text);
-  };
-  auto lines = [&p](const std::vector<std::pair<double, double>>& spans) {
-    double y = 3.5;
-    for (const auto& [from, to] : spans) {
-      p.drawLine(QPointF(from, y), QPointF(to, y));
-      y += 3.7;
-    }
-  };
-  if (name == QLatin1String("bold")) letter(QStringLiteral("B"), true, false, false, QRectF(0, 0, 18, 18));
-  if (name == QLatin1String("italic")) letter(QStringLiteral("I"), false, true, false, QRectF(0, 0, 18, 18));
-  if (name == QLatin1String("underline")) letter(QStringLiteral("U"), false, false, true, QRectF(0, -1, 18, 18));
-  if (name == QLatin1String("color")) {
-    letter(QStringLiteral("A"), true, false, false, QRectF(0, -3, 18, 18));
-    p.fillRect(QRectF(2, 14, 14, 3.5), colourBar);
-  }
-  if (name == QLatin1String("link")) {
-    QPen chain(QColor(0x1F, 0x5F, 0xB0), 1.8);
-    p.setPen(chain);
-    p.translate(9, 9);
-    p.rotate(-45);
-    p.drawRoundedRect(QRectF(-8.5, -3, 9, 6), 3, 3);
-    p.drawRoundedRect(QRectF(-0.5, -3, 9, 6), 3, 3);
-    p.resetTransform();
-  }
-  if (name == QLatin1String("left")) lines({{2, 16}, {2, 11}, {2, 16}, {2, 10}});
-  if (name == QLatin1String("center")) lines({{2, 16}, {5, 13}, {2, 16}, {5.5, 12.5}});
-  if (name == QLatin1String("right")) lines({{2, 16}, {7, 16}, {2, 16}, {8, 16}});
-  if (name == QLatin1String("justify")) lines({{2, 16}, {2, 16}, {2, 16}, {2, 16}});
-  if (name == QLatin1String("bullets") || name == QLatin1String("numbering")) {
-    for (int row = 0; row < 3; ++row) {
-      const double y = 4 + row * 5;
-      p.drawLine(QPointF(8, y), QPointF(16.5, y));
-      if (name == QLatin1String("bullets")) {
-        p.setBrush(kIconInk);
-        p.drawEllipse(QPointF(3.5, y), 1.4, 1.4);
-        p.setBrush(Qt::NoBrush);
-      } else {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(6);
-        font.setBold(true);
-        p.setFont(font);
-        p.drawText(QRectF(0, y - 4, 7, 8), Qt::AlignCenter, QString::number(row + 1));
-      }
-    }
-  }
-  if (name == QLatin1String("size")) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(8);
-    p.setFont(font);
-    p.drawText(QRectF(0, 5, 8, 12), Qt::AlignBottom | Qt::AlignHCenter, QStringLiteral("A"));
-    font.setPixelSize(14);
-    p.setFont(font);
-    p.drawText(QRectF(6, 1, 12, 16), Qt::AlignBottom | Qt::AlignHCenter, QStringLiteral("A"));
-  }
-  if (name == QLatin1String("undo")) {
-    QPainterPath arrow;
-    arrow.moveTo(5, 7);
-    arrow.cubicTo(8, 3.5, 15.5, 4, 15.5, 10);
-    arrow.cubicTo(15.5, 13, 13, 15, 10, 15);
-    p.drawPath(arrow);
-    QPainterPath head;
-    head.moveTo(3, 3);
-    head.lineTo(3.5, 9);
-    head.lineTo(9, 7.5);
-    head.closeSubpath();
-    p.setBrush(kIconInk);
-    p.drawPath(head);
-  }
-}
-
+// The tool bar's pictures come from the program's icon set; the colour tool shows the
+// colour chosen last in its bar.
 QIcon ToolIcon(const QString& name, const QColor& colourBar = QColor(0xC0, 0, 0)) {
+  static const QHash<QString, QString> names = {
+      {QStringLiteral("left"), QStringLiteral("align-left")},     {QStringLiteral("center"), QStringLiteral("align-center")},
+      {QStringLiteral("right"), QStringLiteral("align-right")},   {QStringLiteral("justify"), QStringLiteral("align-justify")},
+      {QStringLiteral("size"), QStringLiteral("font-size")}};
+  const QIcon drawn = ProgramIcon(names.value(name, name));
+  if (name != QLatin1String("color")) return drawn;
   QIcon icon;
   for (const int scale : {1, 2}) {
-    QPixmap pixmap(18 * scale, 18 * scale);
+    QPixmap pixmap = drawn.pixmap(QSize(18 * scale, 18 * scale));
     pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    PaintTool(painter, name, colourBar);
+    // The bar of the drawn icon, 4..20 by 18..21.4 of its 24 units.
+    painter.fillRect(QRectF(3, 13.5, 12, 2.55), colourBar);
     painter.end();
     icon.addPixmap(pixmap);
   }
@@ -131,6 +57,14 @@ QIcon ToolIcon(const QString& name, const QColor& colourBar = QColor(0xC0, 0, 0)
 }
 
 bool IsLinkFormat(const QTextCharFormat& format) { return format.isAnchor() && !format.anchorHref().isEmpty(); }
+
+// Takes link, link colour and underline off a format; its other formatting stays.
+void ClearLinkProperties(QTextCharFormat& format) {
+  for (const int property : {int(QTextFormat::IsAnchor), int(QTextFormat::AnchorHref), int(QTextFormat::AnchorName),
+                             int(QTextFormat::ForegroundBrush), int(QTextFormat::FontUnderline),
+                             int(QTextFormat::TextUnderlineStyle)})
+    format.clearProperty(property);
+}
 
 // The run (stretch of one format) that holds the character at position, or none.
 struct Run {
@@ -231,6 +165,29 @@ void WysiwygTextEdit::insertFromMimeData(const QMimeData* source) {
     textCursor().insertText(source->text());
     ensureCursorVisible();
   }
+}
+
+void WysiwygTextEdit::keyPressEvent(QKeyEvent* event) {
+  const bool typesText = !event->text().isEmpty() && event->text().at(0).isPrint();
+  if (typesText || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) leaveLinkAtItsEnd();
+  QTextEdit::keyPressEvent(event);
+}
+
+void WysiwygTextEdit::leaveLinkAtItsEnd() {
+  // Text typed after a link, and the paragraph that Enter opens there, are plain, as in every
+  // word processor; typed inside a link it stays part of it.
+  QTextCursor cursor = textCursor();
+  if (cursor.hasSelection()) return;
+  QTextCharFormat format = cursor.charFormat();
+  if (!format.isAnchor()) return;
+  if (!cursor.atBlockEnd()) {
+    QTextCursor next = cursor;
+    next.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat following = next.charFormat();
+    if (following.isAnchor() && following.anchorHref() == format.anchorHref()) return;
+  }
+  ClearLinkProperties(format);
+  setCurrentCharFormat(format);
 }
 
 void WysiwygTextEdit::focusOutEvent(QFocusEvent* event) {
@@ -554,10 +511,7 @@ void WysiwygEditor::editLink() {
       part.setPosition(from);
       part.setPosition(to, QTextCursor::KeepAnchor);
       QTextCharFormat format = run.format;
-      for (const int property : {int(QTextFormat::IsAnchor), int(QTextFormat::AnchorHref), int(QTextFormat::AnchorName),
-                                 int(QTextFormat::ForegroundBrush), int(QTextFormat::FontUnderline),
-                                 int(QTextFormat::TextUnderlineStyle)})
-        format.clearProperty(property);
+      ClearLinkProperties(format);
       part.setCharFormat(format);
       position = to;
     }

@@ -32,7 +32,11 @@ class WysiwygTextEdit : public QTextEdit {
  protected:
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void leaveLinkAtItsEnd();
 };
 
 class WysiwygEditor : public QWidget {

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -18,16 +17,25 @@
 #include "common/SystemServices.h"
 #include "editing/EditingSupport.h"
 #include "platform/FileUtils.h"
+#include "platform/IniFile.h"
 
 namespace brevora {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 QString InfoFolder(const TAppPaths& paths) { return QString::fromStdString(paths.ProgramDir) + QStringLiteral("info/"); }
 
-QString MakerValue(const TAppPaths& paths, const QString& key) {
-  const QSettings data(InfoFolder(paths) + QStringLiteral("korvane.ini"), QSettings::IniFormat);
-  return data.value(key).toString();
+// The maker's data file, UTF-8 text read by the program's own INI rules: a value runs to the
+// end of its line, commas and quotation marks included.
+IniFile MakerData(const TAppPaths& paths) { return IniFile::Load(fs::path(paths.ProgramDir) / "info" / "korvane.ini"); }
+
+// key is "Section/Key".
+QString MakerValue(const IniFile& data, const QString& key) {
+  const QString section = key.section(QLatin1Char('/'), 0, 0);
+  const QString name = key.section(QLatin1Char('/'), 1);
+  return QString::fromStdString(data.Value(section.toStdString(), name.toStdString()));
 }
 
 QLabel* PictureLabel(const QString& file, QWidget* parent, int maxWidth) {
@@ -68,9 +76,9 @@ QString WriteMarkerFile(const std::string& folder, const char* name) {
 AboutBox::AboutBox(const TAppPaths& paths, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TAboutBox"));
   setModal(true);
-  setWindowTitle(ProgramTitleText());
+  const IniFile maker = MakerData(paths);
   auto* layout = new QGridLayout(this);
-  layout->addWidget(PictureLabel(InfoFolder(paths) + MakerValue(paths, QStringLiteral("About/Picture")), this, 160),
+  layout->addWidget(PictureLabel(InfoFolder(paths) + MakerValue(maker, QStringLiteral("About/Picture")), this, 160),
                     0, 0, 7, 1, Qt::AlignTop);
 
   auto* product = new QLabel(ProgramTitleText(), this);
@@ -85,12 +93,12 @@ AboutBox::AboutBox(const TAppPaths& paths, QWidget* parent) : QDialog(parent) {
   QFile versionFile(QString::fromStdString(paths.ProgramDir) + QStringLiteral("ver.ini"));
   if (versionFile.open(QIODevice::ReadOnly)) version = QString::fromLatin1(versionFile.readLine()).trimmed();
   layout->addWidget(new QLabel(QStringLiteral("Version ") + version, this), 1, 1);
-  layout->addWidget(new QLabel(MakerValue(paths, QStringLiteral("About/MakerLabelDE")) + QLatin1Char(' ') +
-                                   MakerValue(paths, QStringLiteral("Maker/Name")),
+  layout->addWidget(new QLabel(MakerValue(maker, QStringLiteral("About/MakerLabelDE")) + QLatin1Char(' ') +
+                                   MakerValue(maker, QStringLiteral("Maker/Name")),
                                this),
                     2, 1);
-  const QString web = MakerValue(paths, QStringLiteral("Maker/Web"));
-  const QString support = MakerValue(paths, QStringLiteral("Maker/Support"));
+  const QString web = MakerValue(maker, QStringLiteral("Maker/Web"));
+  const QString support = MakerValue(maker, QStringLiteral("Maker/Support"));
   layout->addWidget(AddressLabel(web, web, this), 3, 1);
   layout->addWidget(AddressLabel(support, QStringLiteral("mailto:") + support, this), 4, 1);
   outlookLine_ = new QLabel(this);
@@ -122,8 +130,8 @@ void AboutBox::setOutlookState(bool integrationOn, bool outlook64Bit) {
 }
 
 void AboutBox::retranslate() {
-  // After a language switch the box takes its stored caption, which is "About".
-  if (languageSwitched_) setWindowTitle(QStringLiteral("About"));
+  // The title names the program in the interface language; the product line below stays.
+  setWindowTitle(tr("Über %1").arg(ProgramTitleText()));
   update_->setText(tr("Update suchen"));
   ok_->setText(tr("OK"));
 }
@@ -131,10 +139,7 @@ void AboutBox::retranslate() {
 void AboutBox::paintEvent(QPaintEvent*) { PaintPageGradient(this, height()); }
 
 void AboutBox::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) {
-    languageSwitched_ = true;
-    retranslate();
-  }
+  if (event->type() == QEvent::LanguageChange) retranslate();
   QDialog::changeEvent(event);
 }
 
@@ -144,6 +149,7 @@ TipWindow::TipWindow(const TAppPaths& paths, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), paths_(paths) {
   setObjectName(QStringLiteral("TTipForm"));
   setModal(true);
+  const IniFile maker = MakerData(paths);
   auto* layout = new QVBoxLayout(this);
   auto* panel = new QWidget(this);
   panel->setAutoFillBackground(true);
@@ -151,10 +157,11 @@ TipWindow::TipWindow(const TAppPaths& paths, QWidget* parent)
   white.setColor(QPalette::Window, Qt::white);
   panel->setPalette(white);
   auto* panelLayout = new QHBoxLayout(panel);
-  panelLayout->addWidget(PictureLabel(InfoFolder(paths) + MakerValue(paths, QStringLiteral("Tip/Picture")), panel, 140),
+  panelLayout->addWidget(PictureLabel(InfoFolder(paths) + MakerValue(maker, QStringLiteral("Tip/Picture")), panel, 140),
                          0, Qt::AlignTop);
   text_ = new QLabel(panel);
   text_->setWordWrap(true);
+  text_->setTextFormat(Qt::PlainText);
   text_->setMinimumWidth(300);
   panelLayout->addWidget(text_, 1);
   layout->addWidget(panel, 1);
@@ -174,7 +181,7 @@ TipWindow::TipWindow(const TAppPaths& paths, QWidget* parent)
 
 void TipWindow::retranslate() {
   setWindowTitle(tr("Tipp"));
-  text_->setText(MakerValue(paths_, EnglishInterface() ? QStringLiteral("Tip/TextEN") : QStringLiteral("Tip/TextDE")));
+  text_->setText(MakerValue(MakerData(paths_), EnglishInterface() ? QStringLiteral("Tip/TextEN") : QStringLiteral("Tip/TextDE")));
   dontShow_->setText(tr("Diese Meldung nicht mehr anzeigen"));
   ok_->setText(tr("OK"));
 }
@@ -214,7 +221,8 @@ ProductWindow::ProductWindow(const TAppPaths& paths, QWidget* parent)
   // This window is always German: its texts do not follow the interface language.
   setObjectName(QStringLiteral("TWerbungForm"));
   setModal(true);
-  setWindowTitle(MakerValue(paths, QStringLiteral("Products/CaptionDE")));
+  const IniFile maker = MakerData(paths);
+  setWindowTitle(MakerValue(maker, QStringLiteral("Products/CaptionDE")));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -235,24 +243,24 @@ ProductWindow::ProductWindow(const TAppPaths& paths, QWidget* parent)
   content->setPalette(white);
   auto* list = new QVBoxLayout(content);
   const QString folder = InfoFolder(paths);
-  banner_ = PictureLabel(folder + MakerValue(paths, QStringLiteral("Products/Banner")), content, 1200);
+  banner_ = PictureLabel(folder + MakerValue(maker, QStringLiteral("Products/Banner")), content, 1200);
   banner_->installEventFilter(this);
   list->addWidget(banner_, 0, Qt::AlignHCenter);
 
-  const int count = MakerValue(paths, QStringLiteral("Products/Count")).toInt();
+  const int count = MakerValue(maker, QStringLiteral("Products/Count")).toInt();
   for (int k = 1; k <= count; ++k) {
     const QString section = QStringLiteral("Product%1/").arg(k);
-    const QString url = MakerValue(paths, section + QStringLiteral("Url"));
-    const QString like = MakerValue(paths, section + QStringLiteral("LikeUrl"));
+    const QString url = MakerValue(maker, section + QStringLiteral("Url"));
+    const QString like = MakerValue(maker, section + QStringLiteral("LikeUrl"));
     auto* row = new QHBoxLayout;
-    auto* picture = PictureLabel(folder + MakerValue(paths, section + QStringLiteral("Picture")), content, 220);
+    auto* picture = PictureLabel(folder + MakerValue(maker, section + QStringLiteral("Picture")), content, 220);
     picture->setCursor(Qt::PointingHandCursor);
     picture->setProperty("brevoraAddress", url);
     picture->installEventFilter(this);
     row->addWidget(picture);
     auto* text = new QLabel(QStringLiteral("<b>%1</b><br>%2")
-                                .arg(MakerValue(paths, section + QStringLiteral("Name")).toHtmlEscaped(),
-                                     MakerValue(paths, section + QStringLiteral("TextDE")).toHtmlEscaped()),
+                                .arg(MakerValue(maker, section + QStringLiteral("Name")).toHtmlEscaped(),
+                                     MakerValue(maker, section + QStringLiteral("TextDE")).toHtmlEscaped()),
                             content);
     text->setWordWrap(true);
     row->addWidget(text, 1);

@@ -34,7 +34,6 @@ class AboutBox : public QDialog {
   QLabel* outlookLine_;
   QPushButton* update_;
   QPushButton* ok_;
-  bool languageSwitched_ = false;
 };
 
 class TipWindow : public QDialog {
@@ -44,6 +43,7 @@ class TipWindow : public QDialog {
 
   QCheckBox* dontShowAgain() const { return dontShow_; }
   QPushButton* okButton() const { return ok_; }
+  QLabel* tipText() const { return text_; }
   void retranslate();
 
  protected:

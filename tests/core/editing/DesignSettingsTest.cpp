@@ -80,12 +80,13 @@ TEST(Alignments, AnchorListAndPictureGroups) {
   EXPECT_EQ(GroupAlignment(false, false, false), std::nullopt);
 }
 
-TEST(MarksDocumentChanged, OnlyTheLookOfGraphicsFontAndTypedWidthAreExempt) {
-  for (DesignEdit edit : {DesignEdit::PictureAlignment, DesignEdit::Font, DesignEdit::NoSeparatorGraphic,
-                          DesignEdit::BorderWidthTyped, DesignEdit::NewsletterDate})
+TEST(MarksDocumentChanged, EveryEditOfTheTemplateCountsButTheUnstoredDate) {
+  for (DesignEdit edit : {DesignEdit::NewsletterDate, DesignEdit::SubjectExtension})
     EXPECT_FALSE(MarksDocumentChanged(edit)) << int(edit);
   for (DesignEdit edit : {DesignEdit::Subject, DesignEdit::DateSwitch, DesignEdit::AnchorAlign, DesignEdit::Colour,
-                          DesignEdit::BorderWidthArrows, DesignEdit::HeaderSeparator, DesignEdit::OverviewHeading})
+                          DesignEdit::BorderWidthArrows, DesignEdit::HeaderSeparator, DesignEdit::OverviewHeading,
+                          DesignEdit::PictureAlignment, DesignEdit::Font, DesignEdit::NoSeparatorGraphic,
+                          DesignEdit::BorderWidthTyped})
     EXPECT_TRUE(MarksDocumentChanged(edit)) << int(edit);
 }
 

@@ -1,0 +1,92 @@
+// INI reading by the program's own rules.
+#include "platform/IniFile.h"
+
+#include <vector>
+
+#include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
+
+namespace brevora {
+
+namespace {
+
+constexpr std::size_t kMaxIniValue = 2047;
+
+std::string TrimBlanks(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string IniValue(std::string_view raw) {
+  std::string value = TrimBlanks(raw);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  if (value.size() > kMaxIniValue) value.resize(kMaxIniValue);
+  return value;
+}
+
+// Calls onSection(upper-cased name) at each header and onKey(upper-cased key, value) for
+// each key line, in file order.
+template <typename SectionFn, typename KeyFn>
+void ScanIni(const std::string& fileBytes, SectionFn onSection, KeyFn onKey) {
+  for (const std::string& line : SplitLines(fileBytes)) {
+    const std::string trimmed = TrimBlanks(line);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+      const std::size_t close = trimmed.find(']');
+      onSection(UpperAscii(TrimBlanks(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1))));
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = UpperAscii(TrimBlanks(std::string_view(line).substr(0, equals)));
+    if (!key.empty()) onKey(key, IniValue(std::string_view(line).substr(equals + 1)));
+  }
+}
+
+}  // namespace
+
+IniSection ReadIniSection(const std::string& fileBytes, std::string_view name) {
+  const std::string wanted = UpperAscii(std::string(name));
+  IniSection values;
+  int state = 0;  // 0 before the section, 1 inside it, 2 after it
+  ScanIni(
+      fileBytes, [&](const std::string& section) {
+        if (state == 1) state = 2;
+        else if (state == 0 && section == wanted) state = 1;
+      },
+      [&](const std::string& key, std::string value) {
+        if (state == 1) values.try_emplace(key, std::move(value));
+      });
+  return values;
+}
+
+IniFile::IniFile(const std::string& fileBytes) {
+  IniSection* current = nullptr;
+  ScanIni(
+      fileBytes,
+      [&](const std::string& section) {
+        // A second section of the same name is ignored, as its first one wins.
+        const auto [entry, added] = sections_.try_emplace(section);
+        current = added ? &entry->second : nullptr;
+      },
+      [&](const std::string& key, std::string value) {
+        if (current) current->try_emplace(key, std::move(value));
+      });
+}
+
+IniFile IniFile::Load(const std::filesystem::path& file) {
+  const auto bytes = ReadFileBytes(file);
+  return bytes ? IniFile(*bytes) : IniFile();
+}
+
+std::string IniFile::Value(std::string_view section, std::string_view key) const {
+  const auto found = sections_.find(UpperAscii(std::string(section)));
+  if (found == sections_.end()) return {};
+  const auto value = found->second.find(UpperAscii(std::string(key)));
+  return value == found->second.end() ? std::string() : value->second;
+}
+
+}  // namespace brevora
