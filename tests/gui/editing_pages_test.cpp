@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTranslator>
 #include <QToolButton>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 
@@ -181,6 +183,8 @@ class EditingPagesTest : public QObject {
 
   void clickingAnotherBlockStoresTheEditedOneFirst() {
     blocks->headlineEdit()->setFocus();
+    QCOMPARE(blocks->headlineEdit()->cursorPosition(), 0);  // a shown block shows its beginning
+    QTest::keyClick(blocks->headlineEdit(), Qt::Key_End);
     QTest::keyClicks(blocks->headlineEdit(), "x");
     QCOMPARE(changes, 1);
     clickBlock(1);
@@ -214,7 +218,7 @@ class EditingPagesTest : public QObject {
     blocks->deleteBlock();
     QCOMPARE(dialogs.messages.size(), std::size_t(1));
     QCOMPARE(dialogs.messages[0].text, QString("Bitte zuerst einen Block zum Löschen auswählen!"));
-    QCOMPARE(dialogs.messages[0].icon, MessageIcon::Error);
+    QCOMPARE(dialogs.messages[0].icon, MessageIcon::Information);  // a notice, not an error
     QCOMPARE(captions().size(), 2);
 
     for (int left = 2; left > 0; --left) {
@@ -528,6 +532,21 @@ class EditingPagesTest : public QObject {
     switchedLanguage();
     QCOMPARE(blocks->pictureRight()->text(), QString("Bild rechts vom Text"));
     QCOMPARE(header->subjectExtensionList()->count(), 6);
+  }
+
+  void controlsOnTheGradientShowNoGreyBoxes() {
+    // Beside each control the page shows its gradient; the control's own background must
+    // carry nearly the same colour, not the style's grey.
+    QVERIFY(blocks->overviewCheck()->isVisible() && blocks->pictureLeft()->isVisible());
+    const QImage page = blocks->grab().toImage();
+    for (QWidget* control : std::initializer_list<QWidget*>{blocks->overviewCheck(), blocks->pictureLeft()}) {
+      const QPoint at = control->mapTo(blocks, QPoint(control->width() - 3, control->height() / 2));
+      const QColor inside = page.pixelColor(at);
+      const QColor beside = page.pixelColor(control->mapTo(blocks, QPoint(-4, control->height() / 2)));
+      QVERIFY2(inside != QColor(0xEF, 0xEF, 0xEF), qPrintable(control->objectName()));
+      QVERIFY2(std::abs(inside.blue() - beside.blue()) < 6 && std::abs(inside.red() - beside.red()) < 6,
+               qPrintable(inside.name() + " " + beside.name()));
+    }
   }
 
   void fontChoiceShowsTheSampleAndMarksChanged() {

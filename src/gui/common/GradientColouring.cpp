@@ -49,7 +49,9 @@ void ColourControlsOnGradient(QWidget* page) {
     if (!control->property("onGradient").toBool() && !NamedControls().contains(control->objectName())) continue;
     const int top = std::clamp(control->mapTo(page, QPoint(0, 0)).y(), 0, page->height() - 1);
     QPalette palette = control->palette();
+    // Check boxes and radio buttons fill with their button colour, not the window colour.
     palette.setColor(QPalette::Window, PageGradientColourAt(top, page->height()));
+    palette.setColor(control->backgroundRole(), PageGradientColourAt(top, page->height()));
     control->setPalette(palette);
     control->setAutoFillBackground(true);
   }

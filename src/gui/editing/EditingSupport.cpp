@@ -30,7 +30,11 @@ void TintOnGradient(QWidget* control, QWidget* surface) {
   if (!control || !surface || surface->height() < 2) return;
   const int top = control->mapTo(surface, QPoint(0, 0)).y();
   QPalette palette = control->palette();
-  palette.setColor(QPalette::Window, PageGradientColourAt(std::clamp(top, 0, surface->height() - 1), surface->height()));
+  const QColor colour = PageGradientColourAt(std::clamp(top, 0, surface->height() - 1), surface->height());
+  // Buttons (check boxes, radio buttons) fill their background with the button colour, the
+  // style's grey, not the window colour: both take the gradient's.
+  palette.setColor(QPalette::Window, colour);
+  palette.setColor(control->backgroundRole(), colour);
   control->setPalette(palette);
   control->setAutoFillBackground(true);
 }
