@@ -297,8 +297,15 @@ class StartupTest : public QObject {
       QVERIFY2(Action(window, name) && !Action(window, name)->isEnabled(), name);
     // Every entry but the language names carries a drawn icon of the one set (Qt SVG).
     QList<QAction*> entries = window.findChild<QToolBar*>("AdvToolBar1")->actions();
-    for (QMenu* menu : window.findChildren<QMenu*>())
-      if (menu->objectName() != "Language1") entries += menu->actions();
+    // The menu bar's menus and their sub-menus.
+    QList<QMenu*> menus;
+    for (QAction* title : window.menuBar()->actions())
+      if (title->menu() && title->menu()->objectName() != "Language1") menus << title->menu();
+    for (int i = 0; i < menus.size(); ++i)
+      for (QAction* entry : menus[i]->actions()) {
+        if (entry->menu()) menus << entry->menu();
+        else entries << entry;
+      }
     QVERIFY(entries.size() > 25);
     for (QAction* action : entries) {
       if (action->isSeparator() || action->menu()) continue;
