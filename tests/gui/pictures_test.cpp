@@ -398,7 +398,7 @@ class PicturesTest : public QObject {
     QVERIFY(!session->saved);
   }
 
-  void graphicsAreCopiedUnscaledAndSeparatorsRemovedWithoutMarkingChanged() {
+  void graphicsAreCopiedUnscaledAndRemovedSeparatorsMarkChanged() {
     const std::string sourceBytes = EncodeFixture(JpegKind::Baseline, PatternBitmap(600, 80));
     const struct {
       int group;
@@ -448,7 +448,8 @@ class PicturesTest : public QObject {
       QVERIFY(!graphics->preview(group)->showsPicture());
     }
     QVERIFY(session->settings.SeperatorNews.empty() && session->settings.SeperatorImpressum.empty());
-    QVERIFY(session->saved);
+    // Removing a separator changes what the template holds, so it must be saved or asked for.
+    QVERIFY(!session->saved);
   }
 
   // --- The size dialog's look ---------------------------------------------------------------
