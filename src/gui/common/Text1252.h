@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <string>
 
 namespace brevora {
@@ -13,5 +14,7 @@ std::string ToCp1252(const QString& text);
 // A file path as the system names it (bytes of the local 8-bit encoding) and back.
 QString FromNativePath(const std::string& path);
 std::string ToNativePath(const QString& path);
+inline QString PathText(const std::filesystem::path& path) { return FromNativePath(path.string()); }
+inline std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(ToNativePath(text)); }
 
 }  // namespace brevora

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "common/DialogService.h"
+#include "common/WaitCursor.h"
 #include "common/SystemServices.h"
 #include "common/Text1252.h"
 #include "compose/NewsletterHtml.h"
@@ -32,14 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QString PathText(const fs::path& path) { return FromNativePath(path.string()); }
-fs::path ToPath(const QString& text) { return fs::path(ToNativePath(text)); }
 QString Reason(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "common/DialogService.h"
+#include "common/WaitCursor.h"
 #include "common/FailureText.h"
 #include "common/Text1252.h"
 #include "document/CloseForm.h"
@@ -25,15 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Shows the wait cursor for as long as it lives.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QString PathText(const fs::path& path) { return FromNativePath(path.string()); }
-fs::path ToPath(const QString& text) { return fs::path(ToNativePath(text)); }
 
 // True when the template could be replaced there: the folder takes new files (the atomic
 // write needs that) and an existing file may be written. A hint only: writes still report.

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include "common/DialogService.h"
+#include "common/WaitCursor.h"
 #include "common/SystemServices.h"
 #include "preview/BrowserEngine.h"
 #include "preview/HtmlView.h"
@@ -30,12 +31,6 @@ namespace {
 constexpr int kPagesOfTheView = 0;
 constexpr int kPageOfTheText = 1;
 constexpr int kPhoneBezel = 12;
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 void ShowError(QWidget* parent, const QString& text) {
   MessageRequest request;

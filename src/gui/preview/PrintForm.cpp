@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/DialogService.h"
+#include "common/WaitCursor.h"
 #include "common/GradientColouring.h"
 #include "common/SystemServices.h"
 #include "preview/BrowserEngine.h"
@@ -31,12 +32,6 @@ class GradientPanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override { PaintPageGradient(this, height()); }
-};
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 }  // namespace
