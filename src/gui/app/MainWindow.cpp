@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "check/CheckWindow.h"
+#include "check/NewsletterPlaces.h"
 #include "common/DialogService.h"
 #include "common/FailureText.h"
 #include "common/GradientColouring.h"
@@ -205,6 +207,7 @@ void MainWindow::createPages() {
   auto* massMail = new DeliveryPage(false, pages_);
   massMail->setObjectName("SerialMailPage");
   addPage(massMail);
+  places_ = std::make_unique<NewsletterPlaces>(session, *this, blocks, headerFooter, graphics);
 }
 
 void MainWindow::buildMenus() {
@@ -338,6 +341,22 @@ void MainWindow::buildToolBar() {
   connect(singleMailTool_, &QAction::triggered, this, [this] { delivery_->singleMailCommand(); });
   serialMailTool_ = tool("AdvGlowButton5", "serial-mail");
   connect(serialMailTool_, &QAction::triggered, this, [this] { delivery_->handOff(); });
+  toolBar_->addSeparator();
+  checkTool_ = tool("CheckButton", "check");
+  connect(checkTool_, &QAction::triggered, this, &MainWindow::checkNewsletter);
+}
+
+CheckWindow* MainWindow::checkWindow() const { return checkWindow_.data(); }
+
+void MainWindow::checkNewsletter() {
+  if (!checkWindow_) {
+    checkWindow_ = new CheckWindow(*places_, CheckWindow::Mode::Tool, this);
+    checkWindow_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  checkWindow_->show();
+  checkWindow_->raise();
+  checkWindow_->activateWindow();
+  checkWindow_->startCheck();
 }
 
 void MainWindow::retranslate() {
@@ -387,6 +406,7 @@ void MainWindow::retranslate() {
   serialMailTool_->setText(tr("Serienmail Programm"));
   serialMailTool_->setToolTip(DeliveryCommands::handOffHint());
   delivery_->retranslate();
+  checkTool_->setText(CheckWindow::tr("Newsletter prüfen"));
   socialLink_->setToolTip(tr("Korvane im Netz"));
 }
 
@@ -511,7 +531,7 @@ void MainWindow::selectFirstBlock() { blockPage_->showBlocksAfterLoad(); }
 
 bool MainWindow::readyForMailOut() {
   // Every send, export and hand-off passes here first.
-  return true;
+  return CheckWindow::CheckBeforeDelivery(*places_, this);
 }
 
 void MainWindow::showStatus(const QString& text) { statusBar()->showMessage(text, 20000); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@ namespace brevora {
 class BlockPage;
 class OnlineUpdate;
 class PreviewPage;
+class CheckWindow;
+class NewsletterPlaces;
 
 class LanguageManager;
 
@@ -53,6 +56,10 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   void switchLanguage(Language language);
   // Opens the help page of the interface language.
   void showHelp();
+  // The newsletter check window (tool bar), started anew; and the places it leads to.
+  void checkNewsletter();
+  CheckWindow* checkWindow() const;
+  NewsletterPlaces& newsletterPlaces() { return *places_; }
   // A run-time message of this window by its key number ("IDS_" + n) in the active language.
   static QString ids(int number);
 
@@ -110,6 +117,8 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   BlockPage* blockPage_ = nullptr;
   PreviewPage* previewPage_ = nullptr;
   bool previewShown_ = false;  // the preview page was the last page selected
+  std::unique_ptr<NewsletterPlaces> places_;
+  QPointer<CheckWindow> checkWindow_;
   std::vector<QLabel*> placeholderNotes_;
 
   QLabel* header_ = nullptr;
@@ -156,6 +165,7 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   QAction* saveAsTool_ = nullptr;
   QAction* singleMailTool_ = nullptr;
   QAction* serialMailTool_ = nullptr;
+  QAction* checkTool_ = nullptr;
 };
 
 }  // namespace brevora

@@ -344,6 +344,11 @@ void BlockPage::showWriteResult(const WorkspaceMessage& message) {
   showMessage(message, MessageIcon::Error);
 }
 
+void BlockPage::replacePicture(const std::string& path) {
+  markChanged();
+  setPicture(path);
+}
+
 void BlockPage::setPicture(const std::string& path) {
   pictureFile_ = path;
   const bool hasPicture = !path.empty();

@@ -40,6 +40,8 @@ class BlockPage : public GradientWidget {
   void clearUndoHistory();
   // Shows the selected block as its block file holds it (nothing when it has no file).
   void showStoredBlock();
+  // Makes path the shown block's picture (the newsletter check's scale command).
+  void replacePicture(const std::string& path);
   // Copies the text of the editor that was edited onto the other, through "temp.htm".
   void syncBlockEditors();
 

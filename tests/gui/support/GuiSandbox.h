@@ -120,10 +120,12 @@ class Sandbox {
       if (data && name != "bench")
         fs::copy(entry.path(), fs::path(programDir().toStdString()) / name, fs::copy_options::recursive);
     }
-    // No tip window at start and no product window at close unless a test wants them.
+    // No tip window at start, no product window at close and no check before sending unless a
+    // test wants them.
     touch(programDir() + "NoTip.ini");
     QDir().mkpath(userDataDir());
     touch(userDataDir() + "NoWer.ini");
+    write(userDataDir() + "NoCheck.ini", "*\r\n");
   }
 
   QString root() const { return root_; }
