@@ -183,7 +183,7 @@ class CheckWindowTest : public QObject {
       offersToGoOn = !check->continueButton()->isHidden();
       return int(QDialog::Rejected);
     });
-    QVERIFY(!CheckWindow::CheckBeforeDelivery(places, &r.window()));
+    QVERIFY(!r.window().readyForMailOut());  // what every send, export and hand-off asks first
     QCOMPARE(found, std::size_t(4));
     QVERIFY(offersToGoOn);
     // Go on, and do not ask again for this template.
