@@ -263,4 +263,42 @@
         <translation>%1: text</translation>
     </message>
 </context>
+<context>
+    <name>brevora::SpellChecker</name>
+    <message>
+        <source>Englisch (USA)</source>
+        <translation>English (USA)</translation>
+    </message>
+    <message>
+        <source>Deutsch (Deutschland)</source>
+        <translation>German (Germany)</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::SpellHighlighter</name>
+    <message>
+        <source>(keine Vorschläge)</source>
+        <translation>(no suggestions)</translation>
+    </message>
+    <message>
+        <source>„%1“ zum Wörterbuch hinzufügen</source>
+        <translation>Add "%1" to the dictionary</translation>
+    </message>
+    <message>
+        <source>Rechtschreibung</source>
+        <translation>Spelling</translation>
+    </message>
+    <message>
+        <source>Das Wort kann nicht in Ihr Wörterbuch geschrieben werden: %1</source>
+        <translation>The word cannot be written to your dictionary: %1</translation>
+    </message>
+    <message>
+        <source>Sprache der Rechtschreibprüfung</source>
+        <translation>Spelling language</translation>
+    </message>
+    <message>
+        <source>Wörterbuch wird geladen oder ist nicht installiert</source>
+        <translation>The dictionary is loading or not installed</translation>
+    </message>
+</context>
 </TS>

@@ -43,6 +43,7 @@
 #include "platform/MarkerFiles.h"
 #include "preview/PreviewPage.h"
 #include "update/OnlineUpdate.h"
+#include "spelling/SpellAttach.h"
 
 namespace brevora {
 
@@ -208,6 +209,7 @@ void MainWindow::createPages() {
   massMail->setObjectName("SerialMailPage");
   addPage(massMail);
   places_ = std::make_unique<NewsletterPlaces>(session, *this, blocks, headerFooter, graphics);
+  AttachSpellChecking(QString::fromStdString(session.paths().UserDataDir), blocks, headerFooter);
 }
 
 void MainWindow::buildMenus() {

@@ -1,0 +1,16 @@
+// Spell checking for the fields of the main window's pages that hold the newsletter's words.
+#pragma once
+
+#include <QString>
+
+namespace brevora {
+
+class BlockPage;
+class HeaderFooterPage;
+
+// Loads the user's dictionary choice and own words from userDataDir and attaches spell
+// checking to the visual and HTML editors, the block's headline and link text, the subject,
+// the header lines and the footer's text fields.
+void AttachSpellChecking(const QString& userDataDir, BlockPage* blocks, HeaderFooterPage* headerFooter);
+
+}  // namespace brevora
