@@ -13,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -210,18 +209,10 @@ void CheckWindow::startCheck() {
   list_->clear();
   requestsDone_ = requestsTotal_ = 0;
 
-  // A snapshot: the worker reads copies of the block files, which the program may rewrite
-  // at any moment while the check runs.
+  // The compose input holds the blocks' bytes: the worker checks this snapshot, whatever the
+  // program writes meanwhile.
   places_.storeBlockEditor();
-  ComposeInput compose = places_.session().composeInput();
-  snapshot_ = std::make_unique<QTemporaryDir>();
-  if (snapshot_->isValid()) {
-    const fs::path folder = snapshot_->path().toStdString();
-    for (fs::path& file : compose.blockFiles) {
-      const fs::path copy = folder / file.filename();
-      if (CopyFileReplacing(file, copy)) file = copy;
-    }
-  }
+  const ComposeInput compose = ComposeInputOf(places_.session());
   CheckInput input = ReadCheckInput(compose);
 
   const int run = ++gRunNumber;
@@ -288,7 +279,6 @@ void CheckWindow::finish() {
     delete worker_;
     worker_ = nullptr;
   }
-  snapshot_.reset();
   progress_->setRange(0, 1);
   progress_->setValue(1);
   progress_->setFormat(tr("Prüfung abgeschlossen"));

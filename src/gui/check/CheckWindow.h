@@ -18,7 +18,6 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTemporaryDir;
 class QThread;
 class QTreeWidget;
 
@@ -83,7 +82,6 @@ class CheckWindow : public QDialog {
   NewsletterPlaces& places_;
   Mode mode_;
   std::vector<CheckFinding> findings_;
-  std::unique_ptr<QTemporaryDir> snapshot_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   QThread* worker_ = nullptr;
   std::size_t requestsDone_ = 0;
