@@ -1,4 +1,5 @@
-// Starts tests/support/check_http_server.py for a test and stops it afterwards.
+// Starts tests/support/check_http_server.py for a test and stops it afterwards; with a
+// certificate and key the same port also answers https.
 #pragma once
 
 #include <signal.h>
@@ -13,7 +14,7 @@ namespace brevora::testing {
 
 class LoopbackServer {
  public:
-  explicit LoopbackServer(const std::string& script) {
+  explicit LoopbackServer(const std::string& script, const std::string& certFile = {}, const std::string& keyFile = {}) {
     int toServer[2];
     int fromServer[2];
     if (::pipe(toServer) != 0 || ::pipe(fromServer) != 0) throw std::runtime_error("pipe failed");
@@ -23,7 +24,11 @@ class LoopbackServer {
       ::dup2(fromServer[1], 1);
       ::close(toServer[1]);
       ::close(fromServer[0]);
-      ::execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+      if (certFile.empty())
+        ::execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+      else
+        ::execlp("python3", "python3", script.c_str(), "--cert", certFile.c_str(), "--key", keyFile.c_str(),
+                 static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(toServer[0]);
@@ -44,6 +49,7 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string secureUrl(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
 
  private:
   pid_t pid_ = -1;

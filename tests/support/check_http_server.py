@@ -5,8 +5,13 @@ Prints the port it listens on as its first line, then serves until stdin is clos
 killed. Paths: /ok (200), /missing (404), /redirect (302 to /ok), /redirect-missing (302 to
 /missing), /slow (answers after 3 seconds), /head-refused (405 to HEAD, 200 to GET),
 /pics/<name> (200 for names starting with "ok", else 404).
+With --cert and --key, a connection that opens with a TLS handshake is answered over https on
+the same port, so that an http address also "has" https.
 """
+import argparse
 import http.server
+import socket
+import ssl
 import sys
 import threading
 import time
@@ -50,8 +55,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-server.daemon_threads = True
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    tls = None
+
+    def finish_request(self, request, client_address):
+        if self.tls is not None:
+            try:
+                first = request.recv(1, socket.MSG_PEEK)
+            except OSError:
+                return
+            if first == b"\x16":  # a TLS handshake record
+                try:
+                    request = self.tls.wrap_socket(request, server_side=True)
+                except (ssl.SSLError, OSError):
+                    return  # the client refused our certificate
+        super().finish_request(request, client_address)
+
+
+parser = argparse.ArgumentParser()
+parser.add_argument("--cert")
+parser.add_argument("--key")
+args = parser.parse_args()
+server = Server(("127.0.0.1", 0), Handler)
+if args.cert:
+    server.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    server.tls.load_cert_chain(args.cert, args.key)
 print(server.server_address[1], flush=True)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 sys.stdin.read()

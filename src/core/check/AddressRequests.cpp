@@ -116,6 +116,7 @@ class MultiRequester {
       curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, StopAtBody);
       curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
       curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+      if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
       if (transfer->step != Step::Get) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
       curl_multi_add_handle(multi_, easy);
       active_.emplace(easy, std::move(transfer));

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "check/NewsletterCheck.h"
@@ -19,6 +20,8 @@ struct RequestOptions {
   int parallel = 8;
   // Asks plain http addresses once more over https, to report those that have it.
   bool tryHttps = true;
+  // The certificate authorities to trust instead of the system's (empty: the system's).
+  std::string caFile;
 };
 
 // Called on the requesting thread after each distinct address is answered.

@@ -96,10 +96,13 @@ CheckWindow::CheckWindow(NewsletterPlaces& places, Mode mode, QWidget* parent)
   list_->setObjectName(QStringLiteral("FindingList"));
   list_->setColumnCount(2);
   list_->setRootIsDecorated(false);
-  list_->setUniformRowHeights(true);
+  // Long findings (a picture's file name, an address) wrap instead of running off the edge.
+  list_->setWordWrap(true);
+  list_->setTextElideMode(Qt::ElideNone);
   list_->setAlternatingRowColors(true);
   list_->header()->setStretchLastSection(true);
   list_->setColumnWidth(0, 220);
+  connect(list_->header(), &QHeaderView::sectionResized, list_, &QTreeView::doItemsLayout);
   connect(list_, &QTreeWidget::itemActivated, this, [this] { goToSelected(); });
   connect(list_, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
 

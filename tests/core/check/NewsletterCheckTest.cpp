@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 
 #include "check/AddressRequests.h"
 #include "check/HtmlScan.h"
@@ -320,6 +322,41 @@ TEST_F(AddressRequestsTest, aCancelStopsAtOnce) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(RequestAddresses(addresses, options, {}, &cancel).empty());
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+// Certificates: an address whose certificate is not trusted is a finding; a plain http address
+// is one when the same address answers over https with a trusted certificate.
+TEST(AddressRequestsHttps, certificateErrorsAndHttpWhereHttpsWorks) {
+  ScratchFolder folder;
+  const std::string cert = (folder / "cert.pem").string();
+  const std::string key = (folder / "key.pem").string();
+  const std::string makeCertificate =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=localhost "
+      "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" + key + "' -out '" + cert + "' 2>/dev/null";
+  ASSERT_EQ(std::system(makeCertificate.c_str()), 0);
+  testing::LoopbackServer server{std::string(BREVORA_TEST_DATA) + "/../support/check_http_server.py", cert, key};
+  const std::vector<AddressToRequest> addresses = {{server.url("/ok"), AddressRole::Link, {}},
+                                                   {server.secureUrl("/ok"), AddressRole::Link, {}},
+                                                   {server.secureUrl("/missing"), AddressRole::Link, {}}};
+  RequestOptions options;
+  options.connectTimeoutMs = options.totalTimeoutMs = 3000;
+
+  auto kindOf = [](const std::vector<CheckFinding>& findings, const std::string& url) {
+    for (const CheckFinding& f : findings)
+      if (f.subject == url) return std::optional<FindingKind>(f.kind);
+    return std::optional<FindingKind>();
+  };
+  // The system does not know this certificate.
+  const std::vector<CheckFinding> untrusted = RequestAddresses(addresses, options);
+  EXPECT_EQ(kindOf(untrusted, server.secureUrl("/ok")), FindingKind::LinkCertificate);
+  EXPECT_EQ(kindOf(untrusted, server.secureUrl("/missing")), FindingKind::LinkCertificate);
+  EXPECT_EQ(kindOf(untrusted, server.url("/ok")), std::nullopt);  // https with a bad certificate is no better
+
+  options.caFile = cert;
+  const std::vector<CheckFinding> trusted = RequestAddresses(addresses, options);
+  EXPECT_EQ(kindOf(trusted, server.url("/ok")), FindingKind::LinkInsecure);
+  EXPECT_EQ(kindOf(trusted, server.secureUrl("/ok")), std::nullopt);
+  EXPECT_EQ(kindOf(trusted, server.secureUrl("/missing")), FindingKind::LinkBroken);
 }
 
 // ---- the HTML scanner -------------------------------------------------------------------
