@@ -211,8 +211,10 @@ class CheckWindowTest : public QObject {
     QVERIFY2(places.filter(QRegularExpression("^Block 2: link address \\| The page .*/missing does not exist")).size() == 1,
              qPrintable(places.join('\n')));
     if (!qEnvironmentVariableIsEmpty("BREVORA_SHOTS")) {
+      QCoreApplication::processEvents();
       check->grab().save(qEnvironmentVariable("BREVORA_SHOTS") + "/check_en.png");
       r.window().switchLanguage(Language::German);
+      QCoreApplication::processEvents();  // the buttons take the new texts' widths
       check->grab().save(qEnvironmentVariable("BREVORA_SHOTS") + "/check_de.png");
     }
   }

@@ -153,6 +153,16 @@ class SpellingTest : public QObject {
       start.window->grab().save(qEnvironmentVariable("BREVORA_SHOTS") + "/spelling_wysiwyg.png");
       blocks->editorPages()->setCurrentIndex(1);
       start.window->grab().save(qEnvironmentVariable("BREVORA_SHOTS") + "/spelling_html.png");
+      start.window->switchLanguage(Language::English);
+      Spelling().setLanguage("en_US");
+      QVERIFY(Spelling().waitUntilReady(20000));
+      blocks->htmlEditor()->memo()->setPlainText("<b>Our latst news</b> for you: <a href=\"https://x.example/Eror\">See the offr</a>");
+      QCoreApplication::processEvents();
+      start.window->grab().save(qEnvironmentVariable("BREVORA_SHOTS") + "/spelling_html_en.png");
+      blocks->editorPages()->setCurrentIndex(0);
+      blocks->wysiwygEditor()->rve()->setPlainText("A tesst of the spelling in Englsh.");
+      QCoreApplication::processEvents();
+      start.window->grab().save(qEnvironmentVariable("BREVORA_SHOTS") + "/spelling_wysiwyg_en.png");
     }
   }
 };
