@@ -24,7 +24,7 @@ grep -q " ./usr/bin/brevora -> ../lib/brevora/brevora$" "$work/files.txt" || fai
 ! grep -q "Update_Execute\|/build/\|\.ts$" "$work/files.txt" || fail "the package holds files it should not"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libgmime-3.0-0 libgsf-1-114 libjpeg62-turbo libcurl4 qt6-qpa-plugins xdg-utils; do
+for d in libqt6widgets6 libgmime-3.0-0 libgsf-1-114 libjpeg62-turbo libcurl4 libhunspell-1.7-0 hunspell-de-de hunspell-en-us qt6-qpa-plugins xdg-utils; do
   grep -q "\b$d\b" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = brevora ] || fail "package name"
