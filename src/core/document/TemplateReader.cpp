@@ -113,13 +113,13 @@ namespace {
 // A header is a line whose trimmed text is "[BLOCK", three digits and "]", so that block
 // text mentioning "[BLOCK" cannot split a block.
 bool IsBlockHeader(std::string_view line) {
-  const std::string trimmed = Trim(line);
+  const std::string_view trimmed = TrimView(line);
   return trimmed.size() == 10 && trimmed.compare(0, 6, "[BLOCK") == 0 && IsDigitsOnly(trimmed.substr(6, 3)) &&
          trimmed[9] == ']';
 }
 
 bool IsSideWord(std::string_view line) {
-  const std::string trimmed = Trim(line);
+  const std::string_view trimmed = TrimView(line);
   return trimmed == "left" || trimmed == "right";
 }
 
@@ -135,6 +135,7 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsBlockHeader(lines[i])) headers.push_back(i);
   }
+  result.blocks.reserve(std::min(headers.size(), static_cast<std::size_t>(kMaxBlocks)));
   if (headers.size() > static_cast<std::size_t>(kMaxBlocks)) {
     result.notLoaded = static_cast<int>(headers.size()) - kMaxBlocks;
     headers.resize(kMaxBlocks);
@@ -155,6 +156,7 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
 
     BlockSection section;
     section.headline = Trim(line(1));
+    section.lines.reserve(layoutLines);
     for (std::size_t n = 1; n <= layoutLines; ++n)
       if (!(layoutLines == 7 && n == 6)) section.lines.emplace_back(line(n));
     result.blocks.push_back(std::move(section));

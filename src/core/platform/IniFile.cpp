@@ -12,37 +12,44 @@ namespace {
 
 constexpr std::size_t kMaxIniValue = 2047;
 
-std::string TrimBlanks(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
   while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
 
 std::string IniValue(std::string_view raw) {
-  std::string value = TrimBlanks(raw);
+  std::string_view value = TrimBlanks(raw);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     value = value.substr(1, value.size() - 2);
-  if (value.size() > kMaxIniValue) value.resize(kMaxIniValue);
-  return value;
+  if (value.size() > kMaxIniValue) value = value.substr(0, kMaxIniValue);
+  return std::string(value);
 }
 
-// Calls onSection(upper-cased name) at each header and onKey(upper-cased key, value) for
-// each key line, in file order.
+// Calls onSection(upper-cased name) at each header and onKey(upper-cased key, raw value) for
+// each key line, in file order. Lines end at CR LF, LF or CR. A template holds thousands of
+// block lines around its few settings, so lines are looked at in place, never copied.
 template <typename SectionFn, typename KeyFn>
-void ScanIni(const std::string& fileBytes, SectionFn onSection, KeyFn onKey) {
-  for (const std::string& line : SplitLines(fileBytes)) {
-    const std::string trimmed = TrimBlanks(line);
+void ScanIni(std::string_view fileBytes, SectionFn onSection, KeyFn onKey) {
+  std::size_t start = 0;
+  while (start < fileBytes.size()) {
+    std::size_t end = fileBytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = fileBytes.size();
+    const std::string_view line = fileBytes.substr(start, end - start);
+    start = end + (end + 1 < fileBytes.size() && fileBytes[end] == '\r' && fileBytes[end + 1] == '\n' ? 2 : 1);
+
+    const std::string_view trimmed = TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
       const std::size_t close = trimmed.find(']');
-      onSection(UpperAscii(TrimBlanks(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1))));
+      onSection(UpperAscii(TrimBlanks(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1))));
       continue;
     }
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string key = UpperAscii(TrimBlanks(std::string_view(line).substr(0, equals)));
-    if (!key.empty()) onKey(key, IniValue(std::string_view(line).substr(equals + 1)));
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = TrimBlanks(line.substr(0, equals));
+    if (!key.empty()) onKey(key, line.substr(equals + 1));
   }
 }
 
@@ -57,8 +64,8 @@ IniSection ReadIniSection(const std::string& fileBytes, std::string_view name) {
         if (state == 1) state = 2;
         else if (state == 0 && section == wanted) state = 1;
       },
-      [&](const std::string& key, std::string value) {
-        if (state == 1) values.try_emplace(key, std::move(value));
+      [&](std::string_view key, std::string_view value) {
+        if (state == 1) values.try_emplace(UpperAscii(key), IniValue(value));
       });
   return values;
 }
@@ -72,8 +79,8 @@ IniFile::IniFile(const std::string& fileBytes) {
         const auto [entry, added] = sections_.try_emplace(section);
         current = added ? &entry->second : nullptr;
       },
-      [&](const std::string& key, std::string value) {
-        if (current) current->try_emplace(key, std::move(value));
+      [&](std::string_view key, std::string_view value) {
+        if (current) current->try_emplace(UpperAscii(key), IniValue(value));
       });
 }
 

@@ -9,6 +9,8 @@ namespace brevora {
 
 // Removes leading and trailing characters with codes 00 to 20.
 std::string Trim(std::string_view text);
+// The same part of text as Trim, without copying it.
+std::string_view TrimView(std::string_view text);
 
 // A-Z / a-z only; other bytes unchanged.
 std::string LowerAscii(std::string_view text);
