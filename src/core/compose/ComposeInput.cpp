@@ -22,22 +22,23 @@ ComposeInput ComposeInputOf(const NewsletterSession& session) {
 
 OutputBlock ReadBlockForOutput(std::string_view blockFile, const std::string& programDir) {
   OutputBlock block;
-  const std::vector<std::string> lines = SplitLines(blockFile);
+  // Views into the block file: only the values the block keeps are copied.
+  const std::vector<std::string_view> lines = SplitLineViews(blockFile);
   const std::size_t count = lines.size();
 
   if (count < 1) return block;
-  block.Headline = Trim(lines[0]);
+  block.Headline = TrimView(lines[0]);
   if (count < 2) return block;
-  block.PictureFile = ReplaceFirst(Trim(lines[1]), "$STARTPATH$", programDir);
+  block.PictureFile = ReplaceFirst(TrimView(lines[1]), "$STARTPATH$", programDir);
   if (count < 3) return block;
-  block.LinkText = Trim(lines[2]);
+  block.LinkText = TrimView(lines[2]);
   if (count < 4) return block;
-  block.LinkUrl = Trim(lines[3]);
+  block.LinkUrl = TrimView(lines[3]);
   if (count < 5) return block;
-  const std::string side = Trim(lines[4]);
+  const std::string_view side = TrimView(lines[4]);
   if (side == "left" || side == "right") {
     block.rightSide = side == "right";
-    if (count >= 6) block.TextHtml = ConvertString(Trim(lines[5]));
+    if (count >= 6) block.TextHtml = ConvertString(TrimView(lines[5]));
   } else {
     block.TextHtml = ConvertString(side);  // short layout: line 5 is the text
   }

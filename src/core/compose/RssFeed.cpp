@@ -10,23 +10,70 @@ namespace brevora {
 
 namespace {
 
-std::string XmlText(std::string_view value) {
-  std::string escaped;
-  escaped.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      default: escaped += c;
-    }
+void AppendXmlText(ChunkedText& out, std::string_view value) {
+  std::size_t from = 0;
+  for (std::size_t at = value.find_first_of("&<>"); at != std::string_view::npos;
+       at = value.find_first_of("&<>", from)) {
+    out.Append(value.substr(from, at - from));
+    out.Append(value[at] == '&' ? "&amp;" : value[at] == '<' ? "&lt;" : "&gt;");
+    from = at + 1;
   }
-  return escaped;
+  out.Append(value.substr(from));
 }
 
 // A "]]>" inside the text would end the CDATA section early: it is split across two sections.
-std::string CData(std::string_view value) {
-  return "<![CDATA[" + ReplaceAll(value, "]]>", "]]]]><![CDATA[>") + "]]>";
+void AppendCData(ChunkedText& out, std::string_view value) {
+  out.Append("<![CDATA[");
+  std::size_t from = 0;
+  for (std::size_t at = value.find("]]>"); at != std::string_view::npos; at = value.find("]]>", from)) {
+    out.Append(value.substr(from, at - from)).Append("]]]]><![CDATA[>");
+    from = at + 3;
+  }
+  out.Append(value.substr(from)).Append("]]>");
+}
+
+// One line: its pieces with the values escaped for XML, then CR LF.
+void AddXmlLine(ChunkedText& out, std::string_view open, std::string_view value, std::string_view close) {
+  out.Append(open);
+  AppendXmlText(out, value);
+  out.Append(close).Append("\r\n");
+}
+
+void WriteRssFeed(const ComposeInput& input, const std::tm& now, ChunkedText& out) {
+  const TNewsletterSettings& s = input.settings;
+  const std::string date = RFC822Date(now);
+  std::size_t blockBytes = 0;
+  for (const std::string& file : input.blocks) blockBytes += file.size();
+  // In memory the feed is about as long as the blocks plus the tags of each item.
+  out.Reserve(4096 + blockBytes + input.blocks.size() * 384);
+  auto add = [&out](std::string_view line) { out.Append(line).Append("\r\n"); };
+  add("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+  add("<rss version=\"2.0\">");
+  add("  <channel>");
+  AddXmlLine(out, "  <title>", s.Berteff, "</title>");
+  AddXmlLine(out, "  <link>", NormalizeTextLink(s.ImpressumURL), "</link>");
+  AddXmlLine(out, "  <description>", s.Titel1 + " " + s.Titel2, "</description>");
+  add("  <language>de-de</language>");
+  AddXmlLine(out, "  <copyright>", s.ImpressumURL, "</copyright>");
+  out.Append("  <pubDate>").Append(date).Append("</pubDate>\r\n");
+  for (const std::string& file : input.blocks) {
+    const OutputBlock block = ReadBlockForOutput(file, input.programDir);
+    add("    <item>");
+    AddXmlLine(out, "        <title>", block.Headline, "</title>");
+    out.Append("        <description>");
+    AppendCData(out, TrimView(block.TextHtml));
+    out.Append("</description>\r\n");
+    if (!TrimView(block.LinkUrl).empty()) {
+      const std::string link = NormalizeTextLink(block.LinkUrl);
+      AddXmlLine(out, "        <link>", link, "</link>");
+      AddXmlLine(out, "        <guid isPermaLink=\"true\">", link, "</guid>");
+    }
+    // One generation time for all items: they would differ by the seconds the run takes.
+    out.Append("        <pubDate>").Append(date).Append("</pubDate>\r\n");
+    add("    </item>");
+  }
+  add("</channel>");
+  add("</rss>");
 }
 
 }  // namespace
@@ -47,44 +94,16 @@ std::string RFC822Date(const std::tm& t) {
 }
 
 std::string ComposeRssFeed(const ComposeInput& input, const std::tm& now) {
-  const TNewsletterSettings& s = input.settings;
-  const std::string date = RFC822Date(now);
-  std::size_t blockBytes = 0;
-  for (const std::string& file : input.blocks) blockBytes += file.size();
-  // One text, reserved once: the feed is about as long as the blocks plus a few tags each.
-  std::string lines;
-  lines.reserve(4096 + blockBytes + input.blocks.size() * 256);
-  auto add = [&lines](std::string_view line) { lines.append(line).append("\r\n"); };
-  add("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-  add("<rss version=\"2.0\">");
-  add("  <channel>");
-  add("  <title>" + XmlText(s.Berteff) + "</title>");
-  add("  <link>" + XmlText(NormalizeTextLink(s.ImpressumURL)) + "</link>");
-  add("  <description>" + XmlText(s.Titel1 + " " + s.Titel2) + "</description>");
-  add("  <language>de-de</language>");
-  add("  <copyright>" + XmlText(s.ImpressumURL) + "</copyright>");
-  add("  <pubDate>" + date + "</pubDate>");
-  for (const std::string& file : input.blocks) {
-    const OutputBlock block = ReadBlockForOutput(file, input.programDir);
-    add("    <item>");
-    add("        <title>" + XmlText(block.Headline) + "</title>");
-    add("        <description>" + CData(Trim(block.TextHtml)) + "</description>");
-    if (!Trim(block.LinkUrl).empty()) {
-      const std::string link = XmlText(NormalizeTextLink(block.LinkUrl));
-      add("        <link>" + link + "</link>");
-      add("        <guid isPermaLink=\"true\">" + link + "</guid>");
-    }
-    // One generation time for all items: they would differ by the seconds the run takes.
-    add("        <pubDate>" + date + "</pubDate>");
-    add("    </item>");
-  }
-  add("</channel>");
-  add("</rss>");
-  return lines;
+  ChunkedText feed;
+  WriteRssFeed(input, now, feed);
+  return feed.Take();
 }
 
 std::string BuildRssFeed(const ComposeInput& input, const std::filesystem::path& outputFile, const std::tm& now) {
-  return WriteFileAtomically(outputFile, ComposeRssFeed(input, now));
+  return WriteFileInChunks(outputFile, [&](ChunkedText& feed) {
+    WriteRssFeed(input, now, feed);
+    return std::string();
+  });
 }
 
 }  // namespace brevora

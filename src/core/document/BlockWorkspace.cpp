@@ -76,14 +76,22 @@ WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateB
   selection_ = -1;
   Clear();
 
-  BlockCutResult cut = CutBlockSectionsFromText(templateBytes);
-  for (std::size_t k = 0; k < cut.blocks.size(); ++k) {
-    const int position = static_cast<int>(k) + 1;
-    const std::string error = storage_->Write(BlockFileName(position), JoinLinesCrLf(cut.blocks[k].lines));
-    if (!error.empty()) return Error(error);
-    captions_.push_back(BlockCaption(position, cut.blocks[k].headline));
-    std::vector<std::string>().swap(cut.blocks[k].lines);  // its block file holds it now
-  }
+  // Each block file is joined straight from the template's lines: one copy of the text.
+  std::string writeError;
+  const BlockCutResult cut =
+      CutBlockSectionViews(templateBytes, [&](const std::vector<std::string_view>& lines) {
+        std::size_t size = 0;
+        for (std::string_view line : lines) size += line.size() + 2;
+        std::string bytes;
+        bytes.reserve(size);
+        for (std::string_view line : lines) bytes.append(line).append("\r\n");
+        const int position = BlockCount() + 1;
+        writeError = storage_->Write(BlockFileName(position), std::move(bytes));
+        if (!writeError.empty()) return false;
+        captions_.push_back(BlockCaption(position, Trim(lines.front())));
+        return true;
+      });
+  if (!writeError.empty()) return Error(writeError);
   return Error(BlockCutMessage(cut, workingFile, language_));
 }
 

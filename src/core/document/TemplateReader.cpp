@@ -125,7 +125,8 @@ bool IsSideWord(std::string_view line) {
 
 }  // namespace
 
-BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
+BlockCutResult CutBlockSectionViews(std::string_view fileBytes,
+                                    const std::function<bool(const std::vector<std::string_view>&)>& takeSection) {
   BlockCutResult result;
   const std::vector<std::string_view> lines = LineViews(fileBytes);
 
@@ -135,12 +136,12 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsBlockHeader(lines[i])) headers.push_back(i);
   }
-  result.blocks.reserve(std::min(headers.size(), static_cast<std::size_t>(kMaxBlocks)));
   if (headers.size() > static_cast<std::size_t>(kMaxBlocks)) {
     result.notLoaded = static_cast<int>(headers.size()) - kMaxBlocks;
     headers.resize(kMaxBlocks);
   }
 
+  std::vector<std::string_view> section;
   for (std::size_t k = 0; k < headers.size(); ++k) {
     const std::size_t at = headers[k];
     auto line = [&](std::size_t n) { return lines[at + n]; };  // n from 1
@@ -154,14 +155,24 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
       return result;
     }
 
-    BlockSection section;
-    section.headline = Trim(line(1));
-    section.lines.reserve(layoutLines);
+    section.clear();
     for (std::size_t n = 1; n <= layoutLines; ++n)
-      if (!(layoutLines == 7 && n == 6)) section.lines.emplace_back(line(n));
-    result.blocks.push_back(std::move(section));
+      if (!(layoutLines == 7 && n == 6)) section.push_back(line(n));
+    if (!takeSection(section)) return result;
   }
   if (result.notLoaded > 0) result.error = BlockCutError::TooManyBlocks;
+  return result;
+}
+
+BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
+  std::vector<BlockSection> blocks;
+  BlockCutResult result = CutBlockSectionViews(fileBytes, [&blocks](const std::vector<std::string_view>& lines) {
+    BlockSection& section = blocks.emplace_back();
+    section.headline = Trim(lines.front());
+    section.lines.assign(lines.begin(), lines.end());
+    return true;
+  });
+  result.blocks = std::move(blocks);
   return result;
 }
 

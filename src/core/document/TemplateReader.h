@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,11 @@ struct BlockCutResult {
 // Cuts the block sections of the file bytes by position, with the normal, short and
 // doubled-side layouts.
 BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes);
+// The same cut without copying: each section's block file lines, as views into fileBytes,
+// go to takeSection in order, and the result's blocks stay empty. The cut stops where
+// takeSection returns false.
+BlockCutResult CutBlockSectionViews(std::string_view fileBytes,
+                                    const std::function<bool(const std::vector<std::string_view>&)>& takeSection);
 BlockCutResult CutBlockSections(const std::filesystem::path& file);
 
 // The message (UTF-8) for a cut result with an error, in the interface language; empty when none.

@@ -254,6 +254,27 @@ std::string WriteFileAtomically(const fs::path& path, const std::string& content
   return file.Commit(durability);
 }
 
+ChunkedText::ChunkedText(ReplacementFile& file) : file_(&file) { text_.reserve(kChunkBytes + 4096); }
+
+bool ChunkedText::Flush() {
+  if (!file_ || failed_) return !failed_;
+  failed_ = !file_->Write(text_.data(), text_.size());
+  text_.clear();  // keeps its capacity: the next chunk lands in the same pages
+  return !failed_;
+}
+
+std::string WriteFileInChunks(const fs::path& path, const std::function<std::string(ChunkedText&)>& compose,
+                              Durability durability) {
+  const WriteTarget target = ResolveWriteTarget(path);
+  if (!target.error.empty()) return target.error;
+  ReplacementFile file(target.path, target.exists ? target.mode : NewFileMode());
+  if (!file.error().empty()) return file.error();
+  ChunkedText text(file);
+  if (std::string error = compose(text); !error.empty()) return error;
+  if (!text.Flush()) return file.error();
+  return file.Commit(durability);
+}
+
 bool ClearReadOnly(const fs::path& path) {
   // The file is opened without following a link, and its mode is changed through that very
   // descriptor, so that neither a link nor a file swapped in meanwhile is touched.

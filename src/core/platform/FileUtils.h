@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brevora {
@@ -76,6 +78,47 @@ WriteTarget ResolveWriteTarget(const fs::path& path);
 // is refused. Returns an empty string on success, else a readable reason.
 std::string WriteFileAtomically(const fs::path& path, const std::string& content,
                                 Durability durability = Durability::Durable);
+
+// Text made piece by piece: collected in memory, or on its way into a ReplacementFile, which
+// then gets it in chunks as it grows, so that a large output is never held whole and the
+// same few pages of memory carry all of it.
+class ChunkedText {
+ public:
+  ChunkedText() = default;  // collects the whole text; Take() gives it
+  explicit ChunkedText(ReplacementFile& file);
+  ChunkedText(const ChunkedText&) = delete;
+  ChunkedText& operator=(const ChunkedText&) = delete;
+
+  ChunkedText& Append(std::string_view piece) {
+    text_.append(piece);
+    if (file_ && text_.size() >= kChunkBytes) Flush();
+    return *this;
+  }
+  ChunkedText& Append(char c) {
+    text_.push_back(c);
+    if (file_ && text_.size() >= kChunkBytes) Flush();
+    return *this;
+  }
+  // Room for a text expected to grow this large (in memory only; a file's chunk stays small).
+  void Reserve(std::size_t size) {
+    if (!file_) text_.reserve(size);
+  }
+  // Passes what is held on to the file. False once a write has failed (the file tells why).
+  bool Flush();
+  std::string Take() { return std::move(text_); }
+
+ private:
+  static constexpr std::size_t kChunkBytes = 64 * 1024;
+  ReplacementFile* file_ = nullptr;
+  bool failed_ = false;
+  std::string text_;
+};
+
+// Replaces path with the text that compose appends, with the rules of WriteFileAtomically
+// (the old file stays whole until the new text is complete; nothing is replaced when compose
+// returns an error, which is passed on). Returns an empty string on success, else the reason.
+std::string WriteFileInChunks(const fs::path& path, const std::function<std::string(ChunkedText&)>& compose,
+                              Durability durability = Durability::Durable);
 
 // Gives the owner write permission. True when the file was read-only before. A symbolic link
 // is never followed: it is left as it is and counts as not read-only.

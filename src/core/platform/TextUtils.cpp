@@ -101,6 +101,12 @@ std::string ReplaceFirst(std::string_view text, std::string_view from, std::stri
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
+  for (std::string_view line : SplitLineViews(text)) lines.emplace_back(line);
+  return lines;
+}
+
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < text.size()) {

@@ -30,6 +30,8 @@ std::string ReplaceFirst(std::string_view text, std::string_view from, std::stri
 
 // Splits text into lines at CR LF, CR or LF. A final line break does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views into text, for a reader that copies nothing.
+std::vector<std::string_view> SplitLineViews(std::string_view text);
 // Joins lines, each followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
