@@ -15,25 +15,23 @@ namespace brevora {
 
 namespace {
 
-// Collects the page line by line, CR LF after each.
+// Writes the page line by line, CR LF after each, into memory or on to its file.
 class PageLines {
  public:
-  // Room for the whole page at once: growing it step by step would copy it again and again.
-  void Reserve(std::size_t size) { text_.reserve(size); }
-  void Add(std::string_view line) {
-    text_.append(line);
-    text_.append("\r\n");
-  }
+  explicit PageLines(ChunkedText& text) : text_(text) {}
+  // Room for the whole page at once in memory: growing it step by step would copy it again
+  // and again.
+  void Reserve(std::size_t size) { text_.Reserve(size); }
+  void Add(std::string_view line) { text_.Append(line).Append("\r\n"); }
   template <typename... Parts>
   void Add(std::string_view first, const Parts&... rest) {
-    text_.append(first);
-    (text_.append(rest), ...);
-    text_.append("\r\n");
+    text_.Append(first);
+    (text_.Append(std::string_view(rest)), ...);
+    text_.Append("\r\n");
   }
-  std::string Take() { return std::move(text_); }
 
  private:
-  std::string text_;
+  ChunkedText& text_;
 };
 
 // Copies pictures beside the page and forms their references. The first picture that cannot
@@ -94,10 +92,10 @@ std::string C(std::string_view text) { return ConvertString(text); }
 
 class PageComposer {
  public:
-  PageComposer(const ComposeInput& input, PictureCopier& pictures)
-      : in_(input), s_(input.settings), pictures_(pictures) {}
+  PageComposer(const ComposeInput& input, PictureCopier& pictures, ChunkedText& page)
+      : in_(input), s_(input.settings), pictures_(pictures), page_(page) {}
 
-  std::string Compose() {
+  void Compose() {
     std::size_t blockBytes = 0;
     for (const std::string& block : in_.blocks) blockBytes += block.size();
     page_.Reserve(64 * 1024 + 4 * blockBytes);  // a block's rows take about three times its file
@@ -122,7 +120,6 @@ class PageComposer {
     if (IsTrue(s_.Border)) page_.Add("</td></tr></table>");
     for (const char* line : {"</tr>", "</table>", "</td>", "</tr>", "</table></center>", "", "</BODY>", "</HTML>"})
       page_.Add(line);
-    return page_.Take();
   }
 
  private:
@@ -362,7 +359,9 @@ std::string BuildOverview(const ComposeInput& input) {
 
 std::string ComposeNewsletterHtml(const ComposeInput& input, const fs::path& outputFolder, bool copyPictures) {
   PictureCopier pictures(input, outputFolder, copyPictures);
-  return PageComposer(input, pictures).Compose();
+  ChunkedText page;
+  PageComposer(input, pictures, page).Compose();
+  return page.Take();
 }
 
 std::string BuildNewsletterHtml(const ComposeInput& input, const fs::path& outputFile, Durability durability,
@@ -373,9 +372,14 @@ std::string BuildNewsletterHtml(const ComposeInput& input, const fs::path& outpu
   // The page may not be replaced by a picture of the same name (nor the template: see the copier).
   rules.protectedFiles.push_back(outputFile);
   PictureCopier pictures(input, folder, true, std::move(rules));
-  const std::string page = PageComposer(input, pictures).Compose();
-  std::string error = pictures.problem();
-  if (error.empty()) error = WriteFileAtomically(outputFile, page, durability);
+  // The page goes to its file as it is made; a picture that fails it leaves the old page.
+  const std::string error = WriteFileInChunks(
+      outputFile,
+      [&](ChunkedText& page) {
+        PageComposer(input, pictures, page).Compose();
+        return pictures.problem();
+      },
+      durability);
   if (!error.empty()) pictures.RemoveCreatedCopies();
   return error;
 }

@@ -61,22 +61,37 @@ std::string BuildTextVersion(const ComposeInput& input) {
   return WriteFileAtomically(input.tempDir / "preview1.txt", ComposeTextVersion(input), Durability::WorkingCopy);
 }
 
-std::string ComposeTextExport(const ComposeInput& input) {
+namespace {
+
+void WriteTextExport(const ComposeInput& input, ChunkedText& text) {
   const std::string version = ComposeTextVersion(input);
   // Every line but the second, each ended by CR LF; the greeting line carries mail-merge
   // placeholders that mean nothing in a text file.
-  std::string text;
-  text.reserve(version.size());
+  text.Reserve(version.size());
   std::size_t start = 0;
   for (int line = 0; start < version.size(); ++line) {
     std::size_t end = version.find_first_of("\r\n", start);
     if (end == std::string::npos) end = version.size();
-    if (line != 1) text.append(version, start, end - start).append("\r\n");
+    if (line != 1) text.Append(std::string_view(version).substr(start, end - start)).Append("\r\n");
     start = end < version.size() && version[end] == '\r' && end + 1 < version.size() && version[end + 1] == '\n'
                 ? end + 2
                 : end + 1;
   }
-  return text;
+}
+
+}  // namespace
+
+std::string ComposeTextExport(const ComposeInput& input) {
+  ChunkedText text;
+  WriteTextExport(input, text);
+  return text.Take();
+}
+
+std::string BuildTextExport(const ComposeInput& input, const fs::path& outputFile) {
+  return WriteFileInChunks(outputFile, [&](ChunkedText& text) {
+    WriteTextExport(input, text);
+    return std::string();
+  });
 }
 
 }  // namespace brevora

@@ -17,5 +17,8 @@ std::string BuildTextVersion(const ComposeInput& input);
 
 // The text export: the text version without its second line (the greeting line).
 std::string ComposeTextExport(const ComposeInput& input);
+// Writes ComposeTextExport to outputFile (atomically), in chunks as it is made. Empty string
+// on success, else a reason.
+std::string BuildTextExport(const ComposeInput& input, const std::filesystem::path& outputFile);
 
 }  // namespace brevora

@@ -33,7 +33,7 @@ fs::path MailExportPath(const fs::path& chosen, bool integrationOn) {
 }
 
 std::string WriteTextExport(const ComposeInput& input, const fs::path& output) {
-  return WriteFileAtomically(output, ComposeTextExport(input));
+  return BuildTextExport(input, output);
 }
 
 namespace {

@@ -223,7 +223,7 @@ int WriteFormat(const ExportOptions& options, const ComposeInput& input, MailFor
   if (options.format == "html") {
     error = BuildNewsletterHtml(input, options.output);
   } else if (options.format == "text") {
-    error = WriteFileAtomically(options.output, ComposeTextExport(input));
+    error = BuildTextExport(input, options.output);
   } else if (options.format == "rss") {
     error = BuildRssFeed(input, options.output, options.now ? *options.now : LocalNow());
   } else if (!writeMail) {
