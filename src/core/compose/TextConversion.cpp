@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/FileUtils.h"
+#include "platform/LineBreaks.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -236,7 +237,7 @@ class SameLineCloser {
   bool After(std::size_t position) {
     if (nextCloser_ != std::string_view::npos && nextCloser_ <= position) nextCloser_ = text_.find('>', position);
     if (nextLineEnd_ != std::string_view::npos && nextLineEnd_ <= position)
-      nextLineEnd_ = text_.find_first_of("\r\n", position);
+      nextLineEnd_ = FindLineBreak(text_, position);
     return nextCloser_ != std::string_view::npos && nextCloser_ < nextLineEnd_;
   }
 

@@ -5,6 +5,7 @@
 
 #include "compose/TextConversion.h"
 #include "platform/FileUtils.h"
+#include "platform/LineBreaks.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -70,7 +71,7 @@ void WriteTextExport(const ComposeInput& input, ChunkedText& text) {
   text.Reserve(version.size());
   std::size_t start = 0;
   for (int line = 0; start < version.size(); ++line) {
-    std::size_t end = version.find_first_of("\r\n", start);
+    std::size_t end = FindLineBreak(version, start);
     if (end == std::string::npos) end = version.size();
     if (line != 1) text.Append(std::string_view(version).substr(start, end - start)).Append("\r\n");
     start = end < version.size() && version[end] == '\r' && end + 1 < version.size() && version[end + 1] == '\n'

@@ -8,6 +8,7 @@
 
 #include "platform/FileUtils.h"
 #include "platform/IniFile.h"
+#include "platform/LineBreaks.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -28,7 +29,7 @@ std::vector<std::string_view> LineViews(std::string_view text) {
   std::vector<std::string_view> lines;
   lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   for (std::size_t start = 0, end = 0; start < text.size(); start = NextLineStart(text, end)) {
-    end = std::min(text.find_first_of("\r\n", start), text.size());
+    end = std::min(FindLineBreak(text, start), text.size());
     lines.push_back(text.substr(start, end - start));
   }
   return lines;

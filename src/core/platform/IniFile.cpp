@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/FileUtils.h"
+#include "platform/LineBreaks.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -35,7 +36,7 @@ template <typename SectionFn, typename KeyFn>
 void ScanIni(std::string_view fileBytes, SectionFn onSection, KeyFn onKey) {
   std::size_t start = 0;
   while (start < fileBytes.size()) {
-    std::size_t end = fileBytes.find_first_of("\r\n", start);
+    std::size_t end = FindLineBreak(fileBytes, start);
     if (end == std::string_view::npos) end = fileBytes.size();
     const std::string_view line = fileBytes.substr(start, end - start);
     start = end + (end + 1 < fileBytes.size() && fileBytes[end] == '\r' && fileBytes[end + 1] == '\n' ? 2 : 1);
