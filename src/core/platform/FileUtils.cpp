@@ -58,10 +58,16 @@ LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
   } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     result.problem = ReadProblem::TooLarge;
   } else {
-    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
+    // Read straight into the result, at the size the file has now; a small buffer then
+    // looks for bytes beyond it (the file may grow while it is read).
+    std::size_t filled = 0;
+    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    char buffer[4096];
     for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      const bool intoResult = filled < result.bytes.size();
+      char* target = intoResult ? result.bytes.data() + filled : buffer;
+      const std::size_t room = intoResult ? result.bytes.size() - filled : sizeof buffer;
+      const ssize_t n = ::read(fd, target, room);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         result.problem = ReadProblem::CannotOpen;
@@ -69,13 +75,18 @@ LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
         break;
       }
       if (n == 0) break;
-      // The file may grow while it is read.
+      if (intoResult) {
+        filled += static_cast<std::size_t>(n);
+        continue;
+      }
       if (result.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
         result.problem = ReadProblem::TooLarge;
         break;
       }
       result.bytes.append(buffer, static_cast<std::size_t>(n));
+      filled = result.bytes.size();
     }
+    result.bytes.resize(filled);  // a file that shrank meanwhile gives what it still held
   }
   ::close(fd);
   if (result.problem != ReadProblem::None) result.bytes.clear();
