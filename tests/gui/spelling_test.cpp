@@ -137,7 +137,12 @@ class SpellingTest : public QObject {
     Sandbox box;
     ScriptedDialogs dialogs;
     StartResult start = StartProgram({box.programFile()}, box.programFile());
-    QVERIFY(Spelling().waitUntilReady(20000));
+    start.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(start.window.get()));
+    // The dictionary comes after the window is drawn; the marks it brings are no change.
+    QTRY_VERIFY_WITH_TIMEOUT(Spelling().ready(), 20000);
+    QCoreApplication::processEvents();
+    QVERIFY(start.window->session().saved);
     QCOMPARE(Spelling().language(), QString("de_DE"));  // German for a new user
     auto* blocks = qobject_cast<BlockPage*>(start.window->page(0));
     blocks->wysiwygEditor()->rve()->setPlainText("Ein Tesst");

@@ -1,8 +1,11 @@
 // Which fields are spell-checked.
 #include "spelling/SpellAttach.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <QWidget>
 
 #include "editing/BlockPage.h"
 #include "editing/HeaderFooterPage.h"
@@ -14,8 +17,29 @@
 
 namespace brevora {
 
-void AttachSpellChecking(const QString& userDataDir, BlockPage* blocks, HeaderFooterPage* headerFooter) {
+namespace {
+
+// Starts loading the dictionary right after the window's first paint, then goes away.
+class LoadAfterFirstPaint : public QObject {
+ public:
+  explicit LoadAfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, [] { Spelling().startLoading(); });
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void AttachSpellChecking(const QString& userDataDir, QWidget* window, BlockPage* blocks, HeaderFooterPage* headerFooter) {
   Spelling().setUserDataDir(userDataDir);
+  if (window) new LoadAfterFirstPaint(window);
   if (blocks) {
     SpellHighlighter::Attach(blocks->wysiwygEditor()->rve());
     SpellHighlighter::Attach(blocks->htmlEditor()->memo(), SpellHighlighter::Text::HtmlSource);

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace brevora {
 
 class BlockPage;
@@ -10,7 +12,8 @@ class HeaderFooterPage;
 
 // Loads the user's dictionary choice and own words from userDataDir and attaches spell
 // checking to the visual and HTML editors, the block's headline and link text, the subject,
-// the header lines and the footer's text fields.
-void AttachSpellChecking(const QString& userDataDir, BlockPage* blocks, HeaderFooterPage* headerFooter);
+// the header lines and the footer's text fields. The dictionary itself loads once window
+// has been drawn for the first time.
+void AttachSpellChecking(const QString& userDataDir, QWidget* window, BlockPage* blocks, HeaderFooterPage* headerFooter);
 
 }  // namespace brevora

@@ -67,7 +67,13 @@ void SpellChecker::setUserDataDir(const QString& folder) {
       if (!word.isEmpty()) ownWords_ << word;
     }
   }
-  loadDictionary();
+  // A dictionary asked for before (another user data folder in the tests) is reloaded with
+  // this folder's language and words.
+  if (loading_) loadDictionary();
+}
+
+void SpellChecker::startLoading() {
+  if (!loading_) loadDictionary();
 }
 
 void SpellChecker::setLanguage(const QString& code) {
@@ -85,6 +91,7 @@ void SpellChecker::setLanguage(const QString& code) {
 }
 
 void SpellChecker::loadDictionary() {
+  loading_ = true;
   dictionary_.reset();
   cache_.clear();
   const int generation = ++generation_;
@@ -148,6 +155,7 @@ QString SpellChecker::addToDictionary(const QString& word) {
 }
 
 bool SpellChecker::waitUntilReady(int milliseconds) {
+  startLoading();
   QDeadlineTimer deadline(milliseconds);
   while (!ready() && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -21,8 +21,12 @@ class SpellChecker : public QObject {
   ~SpellChecker() override;
 
   // Where the language choice ("Rechtschreibung.ini") and the own words ("Woerterbuch.dic")
-  // are kept; reads both and starts loading the chosen dictionary.
+  // are kept; reads both. The dictionary loads with startLoading().
   void setUserDataDir(const QString& folder);
+  // Loads the chosen dictionary on a worker thread, unless it is loaded or on its way. The
+  // program asks for it once its window is on the screen: the German dictionary costs a
+  // quarter of a second and 8 MB, which the start of the program need not wait for.
+  void startLoading();
 
   // "de_DE" (the default) or "en_US".
   QString language() const { return language_; }
@@ -42,7 +46,7 @@ class SpellChecker : public QObject {
   // Folders searched for "de_DE.aff" and its kin.
   static QStringList DictionaryFolders();
 
-  // Blocks until the dictionary being loaded is there (tests).
+  // Loads the dictionary if that has not started yet and blocks until it is there (tests).
   bool waitUntilReady(int milliseconds);
 
  signals:
@@ -61,6 +65,7 @@ class SpellChecker : public QObject {
   std::unique_ptr<Hunspell> dictionary_;
   bool utf8_ = true;
   int generation_ = 0;
+  bool loading_ = false;  // a dictionary was asked for (it may be loaded already)
   QHash<QString, bool> cache_;
 };
 

@@ -58,7 +58,18 @@ class SpellMenuFilter : public QObject {
 }  // namespace
 
 SpellHighlighter::SpellHighlighter(QTextDocument* document, Text text) : QSyntaxHighlighter(document), text_(text) {
-  connect(&Spelling(), &SpellChecker::dictionaryChanged, this, &SpellHighlighter::rehighlight);
+  connect(&Spelling(), &SpellChecker::dictionaryChanged, this, &SpellHighlighter::remark);
+}
+
+void SpellHighlighter::remark() {
+  // New marks are no change to the newsletter: the editors count the document's change
+  // signals as edits, so those stay quiet while the marks are drawn again (the layout is
+  // told directly and still repaints).
+  QTextDocument* text = document();
+  if (!text) return;
+  const bool wasBlocked = text->blockSignals(true);
+  rehighlight();
+  text->blockSignals(wasBlocked);
 }
 
 QList<SpellWord> SpellHighlighter::wordsOf(const QTextBlock& block) const {

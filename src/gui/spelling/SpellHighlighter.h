@@ -32,6 +32,8 @@ class SpellHighlighter : public QSyntaxHighlighter {
 
  private:
   QList<SpellWord> wordsOf(const QTextBlock& block) const;
+  // Marks the whole document again after the dictionary changed.
+  void remark();
   Text text_;
 };
 
