@@ -24,7 +24,11 @@ void LanguageManager::apply(Language language) {
   // German is the language of the window designs (the source texts); its files may still
   // hold corrections, so they are installed the same way.
   const QString suffix = language == Language::English ? "_en.qm" : "_de.qm";
-  const QStringList files = QDir(translationsDir_).entryList({"brevora_*" + suffix}, QDir::Files, QDir::Name);
+  // Picked by hand: a name filter would compile a regular expression (and load its library)
+  // on every start.
+  QStringList files;
+  for (const QString& file : QDir(translationsDir_).entryList(QDir::Files, QDir::Name))
+    if (file.startsWith(QLatin1String("brevora_")) && file.endsWith(suffix)) files << file;
   for (const QString& file : files) {
     auto translator = std::make_unique<QTranslator>();
     if (translator->load(QDir(translationsDir_).filePath(file)) && !translator->isEmpty()) {
