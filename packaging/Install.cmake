@@ -11,8 +11,9 @@ set(BREVORA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS brevora brevora-export brevora-export-mail BRV_64BitConvert
         RUNTIME DESTINATION ${BREVORA_INSTALL_PROGRAM_DIR})
-# The browser engine's library, which brevora loads from beside its real file on the first preview.
-install(TARGETS brevora_webengine LIBRARY DESTINATION ${BREVORA_INSTALL_PROGRAM_DIR})
+# The libraries brevora loads from beside its real file on first use: the browser engine (first
+# preview) and the mail and web library (first mail file or web request).
+install(TARGETS brevora_webengine brevora_mailweb LIBRARY DESTINATION ${BREVORA_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/
         DESTINATION ${BREVORA_INSTALL_PROGRAM_DIR}
         PATTERN CMakeLists.txt EXCLUDE)

@@ -13,14 +13,14 @@ python=$(command -v python3 || echo /usr/bin/python3)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A program folder of its own (brevora reads and writes beside itself) with the start-up tip
-# switched off, and private per-user folders.
+# A program folder of its own (brevora reads and writes beside itself, and loads its libraries
+# from there) with the start-up tip switched off, and private per-user folders.
 mkdir -p "$work/prog" "$work/home" "$work/tmp" "$work/run"
 chmod 700 "$work/run"
 cp "$build/bin/brevora" "$work/prog/"
 for entry in "$build"/bin/*; do
   case "$entry" in
-    *.brv | *.ini) cp "$entry" "$work/prog/" ;;
+    *.brv | *.ini | *.so) cp "$entry" "$work/prog/" ;;
     *) [ -d "$entry" ] && cp -r "$entry" "$work/prog/" ;;
   esac
 done

@@ -2,14 +2,10 @@
 #include "update/UpdateRules.h"
 
 #include <grp.h>
-#include <openssl/evp.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <fstream>
-#include <memory>
 
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
@@ -207,30 +203,6 @@ bool IsAdministrator() {
   }
   if (const group* g = ::getgrgid(::getegid())) names.emplace_back(g->gr_name);
   return IsAdministratorAccount(::geteuid(), names);
-}
-
-std::string FileSha256(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return {};
-  std::array<char, 65536> buffer;
-  while (in) {
-    in.read(buffer.data(), buffer.size());
-    if (in.gcount() > 0 && EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(in.gcount())) != 1)
-      return {};
-  }
-  if (in.bad()) return {};
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest;
-  unsigned length = 0;
-  if (EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1) return {};
-  static const char* kHex = "0123456789abcdef";
-  std::string text;
-  for (unsigned i = 0; i < length; ++i) {
-    text += kHex[digest[i] >> 4];
-    text += kHex[digest[i] & 15];
-  }
-  return text;
 }
 
 bool KeepVerifiedDownload(const std::filesystem::path& file, const UpdateDescription& description) {

@@ -209,7 +209,7 @@ void MainWindow::createPages() {
   massMail->setObjectName("SerialMailPage");
   addPage(massMail);
   places_ = std::make_unique<NewsletterPlaces>(session, *this, blocks, headerFooter, graphics);
-  AttachSpellChecking(QString::fromStdString(session.paths().UserDataDir), blocks, headerFooter);
+  AttachSpellChecking(QString::fromStdString(session.paths().UserDataDir), this, blocks, headerFooter);
 }
 
 void MainWindow::buildMenus() {
@@ -461,8 +461,12 @@ void MainWindow::copySampleTemplates() {
   for (const fs::path& file : ListFilesByMask(samples, "*.brv")) {
     if (file.filename().string().rfind('.', 0) == 0) continue;
     // A copy that fails (documents folder missing) is left out: the sample then opens with
-    // its defaults and says so.
-    CopyFileReplacing(file, fs::path(context_.paths.UserTemplatesDir) / file.filename());
+    // its defaults and says so. A copy that is already the same is left as it is, so that an
+    // ordinary start writes nothing.
+    const fs::path target = fs::path(context_.paths.UserTemplatesDir) / file.filename();
+    const std::optional<std::string> sample = ReadFileBytes(file);
+    if (sample && ReadFileBytes(target) == sample) continue;
+    CopyFileReplacing(file, target);
   }
 }
 

@@ -1,5 +1,5 @@
-// The program's icons: one drawn set (SVG, built into the program) for the tool bars and
-// menus of every window, so that all of them share one size and one look.
+// The program's icons: one drawn set (built into the program) for the tool bars and menus of
+// every window, so that all of them share one size and one look.
 #pragma once
 
 #include <QIcon>
