@@ -91,7 +91,12 @@ class HeaderBanner : public QLabel {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     if (!picture_.isNull()) {
-      painter.drawPixmap(rect(), picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+      // Scaled once per size: smooth scaling at every repaint made each one slow.
+      if (scaledFor_ != size()) {
+        scaled_ = picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        scaledFor_ = size();
+      }
+      painter.drawPixmap(rect(), scaled_);
       return;
     }
     QLinearGradient gradient(0, 0, width(), 0);
@@ -108,6 +113,8 @@ class HeaderBanner : public QLabel {
 
  private:
   QPixmap picture_;
+  QPixmap scaled_;
+  QSize scaledFor_;
 };
 
 }  // namespace
