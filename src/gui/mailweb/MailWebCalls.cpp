@@ -6,9 +6,8 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 
@@ -53,11 +52,14 @@ const Loaded& Library() {
   static std::once_flag once;
   std::call_once(once, [] {
     // Beside the program (the build's program folder or the installed one); the system's
-    // library path is the fallback. The library stays loaded until the program ends.
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kMailWebLibrary);
-    const QByteArray path = QFileInfo::exists(beside) ? QFile::encodeName(beside) : QByteArray(kMailWebLibrary);
-    void* handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    // library path is the fallback. The library stays loaded until the program ends. The
+    // program's own file is asked of the system, as the first call may come from a worker
+    // thread.
+    std::error_code error;
+    const std::filesystem::path beside =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / kMailWebLibrary;
+    const std::string path = !error && std::filesystem::exists(beside, error) ? beside.string() : kMailWebLibrary;
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     using Entry = const MailWebFunctions* (*)();
     const auto entry = handle ? reinterpret_cast<Entry>(::dlsym(handle, kMailWebFunctionsSymbol)) : nullptr;
     if (entry) {
