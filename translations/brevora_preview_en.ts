@@ -4,6 +4,14 @@
 <context>
     <name>brevora::PreviewPage</name>
     <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Alles auswählen</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
         <source>Die Vorschau kann nicht angezeigt werden: Die Browser-Komponente „%1“ konnte nicht geladen werden.
 %2</source>
         <translation>The preview cannot be shown: the browser component “%1” could not be loaded.

@@ -336,6 +336,20 @@ class PreviewPrintTest : public QObject {
     QCOMPARE(dialogs->shownTexts(), QString("Drucken nicht möglich"));
     QVERIFY(dialogs->executed.empty());
   }
+
+  void theViewsMenuSpeaksTheInterfaceLanguage() {
+    QVERIFY(PreviewAfter(preview, [&] { window->pages()->setCurrentIndex(4); }));
+    auto entries = [&] {
+      QStringList texts;
+      for (const QAction* action : preview->view()->widget()->actions()) texts << action->text();
+      return texts;
+    };
+    QCOMPARE(entries(), (QStringList{"Kopieren", "Alles auswählen"}));
+    window->switchLanguage(Language::English);
+    QCOMPARE(entries(), (QStringList{"Copy", "Select All"}));
+    window->switchLanguage(Language::German);
+    QCOMPARE(entries(), (QStringList{"Kopieren", "Alles auswählen"}));
+  }
 };
 
 QTEST_MAIN(PreviewPrintTest)

@@ -103,6 +103,7 @@ class EngineView : public QWebEngineView, public HtmlView {
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addAction(page_->action(QWebEnginePage::Copy));
     addAction(page_->action(QWebEnginePage::SelectAll));
+    retranslateMenu();
     // Links with a target ("_blank") ask for a new window: they go to the browser as well.
     connect(page_, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) { page_->followLink(request.requestedUrl()); });
@@ -120,6 +121,14 @@ class EngineView : public QWebEngineView, public HtmlView {
   }
 
   QWidget* widget() override { return this; }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::LanguageChange) retranslateMenu();
+    QWebEngineView::changeEvent(event);
+  }
+
+ public:
 
   void showFile(const QString& path) override {
     shown_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
@@ -164,6 +173,16 @@ class EngineView : public QWebEngineView, public HtmlView {
   }
 
  private:
+  // The engine names its entries in English only; the program's own texts follow the
+  // interface language.
+  void retranslateMenu() {
+    page_->action(QWebEnginePage::Copy)->setText(
+        QCoreApplication::translate("brevora::PreviewPage", QT_TRANSLATE_NOOP("brevora::PreviewPage", "Kopieren")));
+    page_->action(QWebEnginePage::SelectAll)
+        ->setText(QCoreApplication::translate("brevora::PreviewPage",
+                                              QT_TRANSLATE_NOOP("brevora::PreviewPage", "Alles auswählen")));
+  }
+
   bool mayLoad(const QUrl& url) const {
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("file")) {
