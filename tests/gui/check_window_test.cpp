@@ -25,6 +25,7 @@
 #include "editing/HeaderFooterPage.h"
 #include "editing/ResizeForm.h"
 #include "support/GuiSandbox.h"
+#include "support/RunningProgram.h"
 
 using namespace brevora;
 using brevora::testing::LoopbackServer;
@@ -44,11 +45,8 @@ void WriteNoisyJpeg(const QString& file, int width, int height) {
   QVERIFY(image.save(file, "JPG", 100));
 }
 
-struct Running {
-  Sandbox box;
-  ScriptedDialogs dialogs;
+struct Running : brevora::testing::RunningProgram {
   LoopbackServer server{kServerScript.toStdString()};
-  StartResult start;
   QString heavyPicture;
 
   Running() {
@@ -71,7 +69,6 @@ struct Running {
     CheckWindow::Options().tryHttps = false;
     start = StartProgram({box.programFile(), file}, box.programFile());
   }
-  MainWindow& window() { return *start.window; }
 };
 
 QStringList Places(const CheckWindow& check) {

@@ -22,6 +22,7 @@
 #include "delivery/WebPicsForm.h"
 #include "info/InfoWindows.h"
 #include "support/GuiSandbox.h"
+#include "support/RunningProgram.h"
 
 using namespace brevora;
 using brevora::testing::Sandbox;
@@ -29,12 +30,7 @@ using brevora::testing::ScriptedDialogs;
 
 namespace {
 
-struct Running {
-  Sandbox box;
-  ScriptedDialogs dialogs;
-  StartResult start;
-  MainWindow& window() { return *start.window; }
-  NewsletterSession& session() { return start.window->session(); }
+struct Running : brevora::testing::RunningProgram {
   DeliveryCommands& delivery() { return start.window->delivery(); }
   QString out(const QString& name) const { return box.root() + "/out/" + name; }
 };

@@ -14,6 +14,7 @@
 #include "document/CloseForm.h"
 #include "document/LayoutsForm.h"
 #include "support/GuiSandbox.h"
+#include "support/RunningProgram.h"
 
 using namespace brevora;
 using brevora::testing::Sandbox;
@@ -21,13 +22,7 @@ using brevora::testing::ScriptedDialogs;
 
 namespace {
 
-struct Running {
-  Sandbox box;
-  ScriptedDialogs dialogs;
-  StartResult start;
-  MainWindow& window() { return *start.window; }
-  NewsletterSession& session() { return start.window->session(); }
-  QString workingFile() { return QString::fromStdString(session().workingFile.string()); }
+struct Running : brevora::testing::RunningProgram {
   // An edit as the pages make it: the setting changes and the document counts as changed.
   void edit(const std::string& subject) {
     session().settings.Berteff = subject;

@@ -23,6 +23,7 @@
 #include "editing/ColoursFontsPage.h"
 #include "editing/GraphicsPage.h"
 #include "support/GuiSandbox.h"
+#include "support/RunningProgram.h"
 
 using namespace brevora;
 using brevora::testing::Sandbox;
@@ -31,20 +32,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Running {
-  Sandbox box;
-  ScriptedDialogs dialogs;
-  StartResult start;
-  MainWindow& window() { return *start.window; }
-  NewsletterSession& session() { return start.window->session(); }
+struct Running : brevora::testing::RunningProgram {
   BlockPage* blocks() { return qobject_cast<BlockPage*>(window().page(0)); }
   QString folder() const { return box.root() + "/shared/"; }
   QString letter() const { return folder() + "letter.brv"; }
   QString untitledCopy(const char* name) {
     return QString::fromStdString(session().paths().TempDir) + "Unsaved/" + name;
   }
-  QString workingFile() { return QString::fromStdString(session().workingFile.string()); }
-
   // Types a new headline into the first block, as a user does.
   void typeHeadline(const QString& text) {
     QLineEdit* headline = blocks()->headlineEdit();

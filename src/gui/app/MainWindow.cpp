@@ -472,8 +472,8 @@ void MainWindow::copySampleTemplates() {
     // ordinary start writes nothing.
     const fs::path target = fs::path(context_.paths.UserTemplatesDir) / file.filename();
     const std::optional<std::string> sample = ReadFileBytes(file);
-    if (sample && ReadFileBytes(target) == sample) continue;
-    CopyFileReplacing(file, target);
+    if (!sample || ReadFileBytes(target) == sample) continue;
+    WriteFileAtomically(target, *sample, Durability::WorkingCopy);
   }
 }
 
