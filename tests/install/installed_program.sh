@@ -29,11 +29,11 @@ for f in bin/brevora bin/brevora-export lib/brevora/brevora lib/brevora/brevora-
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 [ "$(readlink "$prefix/bin/brevora")" = ../lib/brevora/brevora ] || fail "bin/brevora is no relative link"
-# The desktop program starts without the mail and web libraries: they come with its own
-# library beside it, loaded on first use.
+# The desktop program starts without the mail and web libraries and without printing: they
+# come with its own libraries beside it, loaded on first use.
 [ -e "$prefix/lib/brevora/libbrevora_mailweb.so" ] || fail "not installed: lib/brevora/libbrevora_mailweb.so"
 needed=$(readelf -d "$prefix/lib/brevora/brevora" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
-for heavy in libgmime libgsf libcurl libcrypto libssl; do
+for heavy in libgmime libgsf libcurl libcrypto libssl libQt6PrintSupport libQt6WebEngine; do
   ! grep -q "^$heavy" <<<"$needed" || fail "brevora loads $heavy at start: $needed"
 done
 readelf -d "$prefix/lib/brevora/libbrevora_mailweb.so" | grep -q "libgmime" || fail "the mail and web library lacks GMime"

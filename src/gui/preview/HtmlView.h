@@ -4,14 +4,12 @@
 // the program sees of it, and it names only Qt types that the program has loaded anyway.
 #pragma once
 
-#include <QPageLayout>
-#include <QPageRanges>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <functional>
 
-class QPrinter;
+class QDialog;
 class QWidget;
 
 namespace brevora {
@@ -45,11 +43,13 @@ class HtmlView {
   // Width of the laid-out page in CSS pixels at zoom 1 (0 before the first layout).
   virtual double pageWidth() const = 0;
 
-  // Prints the shown page on printer; done(false) when the engine could not print.
-  virtual void print(QPrinter* printer, std::function<void(bool ok)> done) = 0;
-  // Writes the shown page as a PDF file with selectable text.
-  virtual void printToPdf(const QString& file, const QPageLayout& layout, const QPageRanges& ranges,
-                          std::function<void(bool ok)> done) = 0;
+  // Asks for a printer in the system's print dialog, shown through execDialog (the program's
+  // dialog service), and prints the shown page there; "print to a file" as PDF writes the
+  // file with its text kept as text. False when the dialog was cancelled, and done is not
+  // called; else done(false) when the engine could not print. Printing support is loaded
+  // with the engine, not at the program's start.
+  virtual bool printThroughDialog(QWidget* parent, const std::function<int(QDialog*)>& execDialog,
+                                  std::function<void(bool ok)> done) = 0;
 
   // Evaluates an expression on the shown page in a world of its own, apart from the page
   // (whose scripts stay off): for layout questions and for tests.

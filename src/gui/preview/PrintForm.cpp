@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -112,15 +110,6 @@ void TPrintForm::print() {
     tell(tr("Drucken nicht möglich"));
     return;
   }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QStringLiteral("Newsletter"));
-  QPrintDialog dialog(&printer, this);
-  dialog.setObjectName(QStringLiteral("PrintDialog"));
-  if (Dialogs().exec(&dialog) != QDialog::Accepted) {
-    tell(tr("Abbruch durch User"));
-    return;
-  }
-
   printing_ = true;
   bool finished = false;
   bool printed = false;
@@ -130,15 +119,14 @@ void TPrintForm::print() {
     printed = ok;
     waiting.quit();
   };
-  {
+  if (!view_->printThroughDialog(this, [](QDialog* dialog) { return Dialogs().exec(dialog); }, done)) {
+    printing_ = false;
+    tell(tr("Abbruch durch User"));
+    return;
+  }
+  if (!finished) {
     WaitCursor wait;
-    // A PDF file is written by the engine itself, which keeps the text as text; printers
-    // get the pages drawn through Qt's printing.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-      view_->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges(), done);
-    else
-      view_->print(&printer, done);
-    if (!finished) waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
   }
   printing_ = false;
   if (!printed) tell(tr("Fehler!!!"));

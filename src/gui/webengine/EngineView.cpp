@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -147,7 +148,28 @@ class EngineView : public QWebEngineView, public HtmlView {
     return zoom > 0 ? page_->contentsSize().width() / zoom : 0;
   }
 
-  void print(QPrinter* printer, std::function<void(bool)> done) override {
+  bool printThroughDialog(QWidget* parent, const std::function<int(QDialog*)>& execDialog,
+                          std::function<void(bool)> done) override {
+    // The printer lives until the engine has finished with it, after this call returns.
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Newsletter"));
+    {
+      QPrintDialog dialog(printer.get(), parent);
+      dialog.setObjectName(QStringLiteral("PrintDialog"));
+      if (execDialog(&dialog) != QDialog::Accepted) return false;
+    }
+    auto finished = [printer, done](bool ok) { done(ok); };
+    // A PDF file is written by the engine itself, which keeps the text as text; printers get
+    // the pages drawn through Qt's printing.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+      printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges(), finished);
+    else
+      print(printer.get(), finished);
+    return true;
+  }
+
+ private:
+  void print(QPrinter* printer, std::function<void(bool)> done) {
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(this, &QWebEngineView::printFinished, this, [connection, done](bool ok) {
       disconnect(*connection);
@@ -157,7 +179,7 @@ class EngineView : public QWebEngineView, public HtmlView {
   }
 
   void printToPdf(const QString& file, const QPageLayout& layout, const QPageRanges& ranges,
-                  std::function<void(bool)> done) override {
+                  std::function<void(bool)> done) {
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(page_, &QWebEnginePage::pdfPrintingFinished, this,
                           [connection, done](const QString&, bool ok) {
@@ -167,6 +189,7 @@ class EngineView : public QWebEngineView, public HtmlView {
     page_->printToPdf(file, layout, ranges);
   }
 
+ public:
   void inspect(const QString& expression, std::function<void(const QVariant&)> result) override {
     page_->runJavaScript(expression, QWebEngineScript::ApplicationWorld,
                          [result](const QVariant& value) { result(value); });
