@@ -17,18 +17,25 @@ PicturePreview::PicturePreview(QWidget* parent) : QFrame(parent) {
 
 void PicturePreview::showFile(const QString& path) {
   file_ = path;
-  decode();
+  stale_ = true;
   update();
 }
 
 void PicturePreview::clear() {
   file_.clear();
+  stale_ = false;
   picture_ = QImage();
   fullSize_ = QSize();
   update();
 }
 
-void PicturePreview::decode() {
+const QImage& PicturePreview::decoded() const {
+  if (stale_) decode();
+  return picture_;
+}
+
+void PicturePreview::decode() const {
+  stale_ = false;
   picture_ = QImage();
   fullSize_ = QSize();
   if (file_.isEmpty()) return;
@@ -49,12 +56,12 @@ void PicturePreview::decode() {
 
 void PicturePreview::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
-  if (!file_.isEmpty()) decode();
+  if (!file_.isEmpty()) stale_ = true;
 }
 
 void PicturePreview::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
-  if (picture_.isNull()) return;
+  if (decoded().isNull()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRect area = contentsRect();

@@ -22,20 +22,24 @@ class PicturePreview : public QFrame {
   // The file asked for by the last showFile, empty after clear.
   QString shownFile() const { return file_; }
   // True when a picture is drawn.
-  bool showsPicture() const { return !picture_.isNull(); }
+  bool showsPicture() const { return !decoded().isNull(); }
   // The picture as drawn (already reduced to the view); null when blank.
-  const QImage& picture() const { return picture_; }
+  const QImage& picture() const { return decoded(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void decode();
+  // The file is decoded when the view is first drawn or asked for its picture, so that views
+  // on pages not yet shown cost nothing, and a view laid out after showFile decodes once.
+  const QImage& decoded() const;
+  void decode() const;
 
   QString file_;
-  QImage picture_;
-  QSize fullSize_;  // the picture's own size
+  mutable bool stale_ = false;
+  mutable QImage picture_;
+  mutable QSize fullSize_;  // the picture's own size
 };
 
 }  // namespace brevora

@@ -76,7 +76,6 @@ PreviewPage::PreviewPage(const NewsletterSession& session, QWidget* parent)
   plainText_ = new QPlainTextEdit(stack_);
   plainText_->setObjectName(QStringLiteral("PlainTextView"));
   plainText_->setReadOnly(true);
-  plainText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   plainText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   stack_->insertWidget(kPageOfTheText, plainText_);
 
@@ -179,6 +178,9 @@ void PreviewPage::showPreview() {
   }
   shownFile_ = built.file;
   browserAction_->setEnabled(true);
+  // The fixed-width font is looked up with the first preview, not while the program starts.
+  if (plainText_->font() != QFontDatabase::systemFont(QFontDatabase::FixedFont))
+    plainText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   plainText_->setPlainText(files_.plainText());
   loadPending_ = true;
   loadShownFile();
