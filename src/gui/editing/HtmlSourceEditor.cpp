@@ -46,6 +46,20 @@ HtmlSourceEditor::HtmlSourceEditor(const std::string& tempDir, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
 
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(QStringLiteral("Memo1"));
+  // The editor's own undo would bypass the snapshots; Ctrl+Z is ours.
+  memo_->setUndoRedoEnabled(false);
+  memo_->setTabChangesFocus(true);
+  memo_->installEventFilter(this);
+  layout->addWidget(memo_, 1);
+  connect(memo_, &QPlainTextEdit::textChanged, this, &HtmlSourceEditor::textChanged);
+
+  linkForm_ = new LinkForm(this);
+}
+
+void HtmlSourceEditor::buildTools() {
+  if (toolBar_) return;
   auto* toolRow = new QHBoxLayout;
   toolRow->setContentsMargins(0, 0, 0, 0);
   toolBar_ = new QToolBar(this);
@@ -57,7 +71,7 @@ HtmlSourceEditor::HtmlSourceEditor(const std::string& tempDir, QWidget* parent)
   fontSize_->setMinimumWidth(120);
   toolRow->addWidget(fontSize_);
   toolRow->addStretch();
-  layout->addLayout(toolRow);
+  static_cast<QVBoxLayout*>(layout())->insertLayout(0, toolRow);
 
   addTool(QStringLiteral("color"), QStringLiteral("A"), nullptr, nullptr);
   addTool(QStringLiteral("b"), QStringLiteral("B"), "<b>", "</b>");
@@ -78,25 +92,29 @@ HtmlSourceEditor::HtmlSourceEditor(const std::string& tempDir, QWidget* parent)
   undoButton_->setText(QStringLiteral("\u21B6"));
   undoButton_->setIcon(ProgramIcon(QStringLiteral("undo")));
   undoButton_->setAutoRaise(true);
-  undoButton_->setEnabled(false);
   toolBar_->addWidget(undoButton_);
   connect(undoButton_, &QToolButton::clicked, this, &HtmlSourceEditor::undoStep);
 
   connect(toolButton(QStringLiteral("color")), &QToolButton::clicked, this, &HtmlSourceEditor::insertColour);
   connect(toolButton(QStringLiteral("link")), &QToolButton::clicked, this, &HtmlSourceEditor::insertLink);
   connect(fontSize_, &QComboBox::activated, this, &HtmlSourceEditor::fontSizeChosen);
+  refreshUndoButton();
+  retranslateTools();
+}
 
-  memo_ = new QPlainTextEdit(this);
-  memo_->setObjectName(QStringLiteral("Memo1"));
-  // The editor's own undo would bypass the snapshots; Ctrl+Z is ours.
-  memo_->setUndoRedoEnabled(false);
-  memo_->setTabChangesFocus(true);
-  memo_->installEventFilter(this);
-  layout->addWidget(memo_, 1);
-  connect(memo_, &QPlainTextEdit::textChanged, this, &HtmlSourceEditor::textChanged);
+void HtmlSourceEditor::showEvent(QShowEvent* event) {
+  buildTools();
+  QWidget::showEvent(event);
+}
 
-  linkForm_ = new LinkForm(this);
-  retranslate();
+QComboBox* HtmlSourceEditor::fontSizeList() {
+  buildTools();
+  return fontSize_;
+}
+
+QToolButton* HtmlSourceEditor::undoButton() {
+  buildTools();
+  return undoButton_;
 }
 
 QToolButton* HtmlSourceEditor::addTool(const QString& name, const QString& label, const char* opening,
@@ -118,13 +136,18 @@ QToolButton* HtmlSourceEditor::addTool(const QString& name, const QString& label
   return button;
 }
 
-QToolButton* HtmlSourceEditor::toolButton(const QString& name) const {
+QToolButton* HtmlSourceEditor::toolButton(const QString& name) {
+  buildTools();
   for (QToolButton* button : toolBar_->findChildren<QToolButton*>())
     if (button->property(kToolProperty).toString() == name) return button;
   return nullptr;
 }
 
 void HtmlSourceEditor::retranslate() {
+  if (toolBar_) retranslateTools();
+}
+
+void HtmlSourceEditor::retranslateTools() {
   const struct {
     const char* name;
     QString hint;
@@ -265,7 +288,9 @@ void HtmlSourceEditor::clearUndoHistory() {
   refreshUndoButton();
 }
 
-void HtmlSourceEditor::refreshUndoButton() { undoButton_->setEnabled(undo_.UndoEnabled()); }
+void HtmlSourceEditor::refreshUndoButton() {
+  if (undoButton_) undoButton_->setEnabled(undo_.UndoEnabled());
+}
 
 void HtmlSourceEditor::loadText(const QString& text) {
   loading_ = true;

@@ -22,11 +22,13 @@ class HtmlSourceEditor : public QWidget {
   HtmlSourceEditor(const std::string& tempDir, QWidget* parent = nullptr);
 
   QPlainTextEdit* memo() const { return memo_; }
-  QComboBox* fontSizeList() const { return fontSize_; }
-  QToolButton* undoButton() const { return undoButton_; }
+  // The tool row is built when the page is first shown (or one of its tools is asked for):
+  // the page lies behind the visual editor, and most users never open it.
+  QComboBox* fontSizeList();
+  QToolButton* undoButton();
   // Tool buttons by their tag: "color", "b", "i", "u", "left", "right", "center",
   // "justify", "li", "blockquote", "link".
-  QToolButton* toolButton(const QString& name) const;
+  QToolButton* toolButton(const QString& name);
   LinkForm* linkForm() const { return linkForm_; }
   const UndoSnapshots& undo() const { return undo_; }
 
@@ -55,8 +57,11 @@ class HtmlSourceEditor : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void buildTools();
+  void retranslateTools();
   QToolButton* addTool(const QString& name, const QString& label, const char* opening, const char* closing);
   void wrapSelection(const std::string& opening, const std::string& closing);
   void replaceText(const std::string& text, int selectionStart, int selectionLength);
@@ -68,9 +73,9 @@ class HtmlSourceEditor : public QWidget {
   void textChanged();
   void refreshUndoButton();
 
-  QToolBar* toolBar_;
-  QComboBox* fontSize_;
-  QToolButton* undoButton_;
+  QToolBar* toolBar_ = nullptr;
+  QComboBox* fontSize_ = nullptr;
+  QToolButton* undoButton_ = nullptr;
   QPlainTextEdit* memo_;
   LinkForm* linkForm_;
   UndoSnapshots undo_;
