@@ -280,6 +280,15 @@ class StartupTest : public QObject {
              firstTab != "Newsblocks");
   }
 
+  void socialLinkOpensTheCommunityPageInTheBrowser() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    StartResult start = Start(box);
+    auto* link = start.window->findChild<QLabel*>("SocialMediaLink");
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTRY_COMPARE(box.opened(), QString("https://korvane.example/community\n"));
+  }
+
   void menuAndToolBarHoldEveryEntryWithLaterOnesDisabled() {
     Sandbox box;
     ScriptedDialogs dialogs;

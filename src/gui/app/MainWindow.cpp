@@ -31,6 +31,7 @@
 #include "common/PlacementStore.h"
 #include "common/SystemServices.h"
 #include "common/Text1252.h"
+#include "common/WebLinkLabel.h"
 #include "delivery/DeliveryPage.h"
 #include "editing/BlockPage.h"
 #include "editing/ColoursFontsPage.h"
@@ -156,12 +157,9 @@ void MainWindow::buildFrame() {
   layout->setSpacing(0);
 
   header_ = new HeaderBanner(QString::fromStdString(context_.paths.ProgramDir) + "recom/m_head.jpg", central);
-  socialLink_ = new QLabel(header_);
+  socialLink_ = new WebLinkLabel(QStringLiteral("Korvane Community"), QUrl(QStringLiteral("https://korvane.example/community")),
+                                 Qt::white, header_);
   socialLink_->setObjectName("SocialMediaLink");
-  socialLink_->setTextFormat(Qt::RichText);
-  socialLink_->setText("<a style='color:white' href='https://korvane.example/community'>Korvane Community</a>");
-  socialLink_->setOpenExternalLinks(false);
-  connect(socialLink_, &QLabel::linkActivated, this, [](const QString& link) { OpenWithDefaultBrowser(link); });
   auto* headerLayout = new QHBoxLayout(header_);
   headerLayout->addStretch(1);
   headerLayout->addWidget(socialLink_, 0, Qt::AlignBottom | Qt::AlignRight);
