@@ -11,7 +11,6 @@
 #include "compose/NewsletterHtml.h"
 #include "compose/RssFeed.h"
 #include "compose/TextVersion.h"
-#include "document/BlockWorkspace.h"
 #include "document/TemplateReader.h"
 #include "document/TemplateWriter.h"
 #include "platform/FileUtils.h"
@@ -56,13 +55,10 @@ struct LargeNewsletter {
   // Loads as brevora-export does: the template read once, the block files in memory.
   ComposeInput Load(const fs::path& work) const {
     const std::string images = programDir + "Images/";
-    const std::string bytes = ReadFileBytes(templateFile).value_or(std::string());
-    BlockWorkspace workspace(std::make_unique<MemoryBlockStorage>(), programDir, images, Language::English);
-    workspace.LoadBlocksFromText(bytes, templateFile);
+    const auto bytes = std::make_shared<const std::string>(ReadFileBytes(templateFile).value_or(std::string()));
     ComposeInput input;
-    input.settings = ReadSettingsFromText(bytes, programDir, images);
-    input.blocks = workspace.BlockTexts();
-    input.captions = workspace.Captions();
+    input.settings = ReadSettingsFromText(*bytes, programDir, images);
+    CutBlockFilesIntoInput(*bytes, bytes, input);
     input.programDir = programDir;
     input.tempDir = work;
     input.newsletterDate = "13.12.2026";

@@ -75,6 +75,7 @@ struct MailNewsletter {
     s.UnsubscribeText = "Newsletter abbestellen";
     s.Uebersicht = "TRUE";
     s.Anchor = "TRUE";
+    std::vector<std::string> files;
     for (int i = 1; i <= kBlocks; ++i) {
       const std::string headline = "Meldung " + std::to_string(i) + ": Neues aus der R\xF6sterei";
       std::ostringstream block;
@@ -86,9 +87,10 @@ struct MailNewsletter {
           << "Aus 1.800 Metern H\xF6he kommt unser neuer Kaffee: <b>nussig, mit einer Note von Kakao</b> "
              "und einer milden S\xE4ure.<br><br>F\xFCr kurze Zeit zum Einf\xFChrungspreis von <b>11,90 \x80</b>. "
           << std::string(300, 'x') << "\r\n";
-      input.blocks.push_back(block.str());
+      files.push_back(block.str());
       input.captions.push_back("Meldung" + std::to_string(i) + ":  " + headline);
     }
+    SetBlockFiles(input, std::move(files));
     input.programDir = root.string() + "/";
     input.tempDir = root / "temp";
     input.newsletterDate = "11.04.2011";

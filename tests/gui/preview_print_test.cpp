@@ -66,7 +66,7 @@ QVariant Inspect(HtmlView* view, const QString& expression) {
 QStringList Headlines(MainWindow& window) {
   QStringList headlines;
   const ComposeInput input = ComposeInputOf(window.session());
-  for (const std::string& block : input.blocks)
+  for (const std::string_view block : input.blocks)
     headlines << FromCp1252(ReadBlockForOutput(block, input.programDir).Headline);
   return headlines;
 }

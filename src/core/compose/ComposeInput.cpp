@@ -1,6 +1,9 @@
 // Reading a block file the way the generators use it.
 #include "compose/ComposeInput.h"
 
+#include <deque>
+#include <optional>
+
 #include "compose/TextConversion.h"
 #include "platform/TextUtils.h"
 
@@ -9,7 +12,7 @@ namespace brevora {
 ComposeInput ComposeInputOf(const NewsletterSession& session) {
   ComposeInput input;
   input.settings = session.settings;
-  input.blocks = session.workspace().BlockTexts();
+  SetBlockFiles(input, session.workspace().BlockTexts());
   input.captions = session.workspace().Captions();
   input.programDir = session.paths().ProgramDir;
   input.tempDir = session.paths().TempDir.empty() ? std::filesystem::path(".") : std::filesystem::path(session.paths().TempDir);
@@ -18,6 +21,62 @@ ComposeInput ComposeInputOf(const NewsletterSession& session) {
   input.pictureBaseUrl = session.pictureBaseUrl;
   input.templateFile = session.workingFile;
   return input;
+}
+
+void SetBlockFiles(ComposeInput& input, std::vector<std::string> files) {
+  auto held = std::make_shared<const std::vector<std::string>>(std::move(files));
+  input.blocks.assign(held->begin(), held->end());
+  input.blockBytes = std::move(held);
+}
+
+namespace {
+
+// What the block files cut from a template point into.
+struct TemplateBlockFiles {
+  std::shared_ptr<const void> templateBytes;
+  std::deque<std::string> joined;  // the files whose lines do not stand in the template as they are
+};
+
+// The bytes of a block file as they stand in the template: its lines one after the other,
+// each ended by CR LF. None when they stand otherwise (another line break, a line between
+// them, no break after the last).
+std::optional<std::string_view> StandingBlockFile(std::string_view text, const std::vector<std::string_view>& lines) {
+  const char* const begin = lines.front().data();
+  const char* at = begin;
+  for (const std::string_view line : lines) {
+    if (line.data() != at) return std::nullopt;
+    const std::size_t end = static_cast<std::size_t>(line.data() - text.data()) + line.size();
+    if (end + 2 > text.size() || text[end] != '\r' || text[end + 1] != '\n') return std::nullopt;
+    at = line.data() + line.size() + 2;
+  }
+  return std::string_view(begin, static_cast<std::size_t>(at - begin));
+}
+
+std::string JoinedBlockFile(const std::vector<std::string_view>& lines) {
+  std::size_t size = 0;
+  for (const std::string_view line : lines) size += line.size() + 2;
+  std::string file;
+  file.reserve(size);
+  for (const std::string_view line : lines) file.append(line).append("\r\n");
+  return file;
+}
+
+}  // namespace
+
+BlockCutResult CutBlockFilesIntoInput(std::string_view templateBytes, std::shared_ptr<const void> bytesOwner,
+                                      ComposeInput& input) {
+  auto files = std::make_shared<TemplateBlockFiles>();
+  files->templateBytes = std::move(bytesOwner);
+  input.blocks.clear();
+  input.captions.clear();
+  BlockCutResult cut = CutBlockSectionViews(templateBytes, [&](const std::vector<std::string_view>& lines) {
+    const std::optional<std::string_view> standing = StandingBlockFile(templateBytes, lines);
+    input.blocks.push_back(standing ? *standing : std::string_view(files->joined.emplace_back(JoinedBlockFile(lines))));
+    input.captions.push_back(BlockCaption(static_cast<int>(input.blocks.size()), Trim(lines.front())));
+    return true;
+  });
+  input.blockBytes = std::move(files);
+  return cut;
 }
 
 OutputBlock ReadBlockForOutput(std::string_view blockFile, const std::string& programDir) {

@@ -4,18 +4,24 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/NewsletterDocument.h"
 #include "document/NewsletterSession.h"
+#include "document/TemplateReader.h"
 
 namespace brevora {
 
 struct ComposeInput {
   TNewsletterSettings settings;
-  std::vector<std::string> blocks;                // the block files' bytes, workspace order
+  // The block files' bytes in workspace order, as views into blockBytes, which holds them
+  // and is shared by every copy of the input: a headless export points them into the
+  // template it read instead of copying a thousand texts.
+  std::vector<std::string_view> blocks;
+  std::shared_ptr<const void> blockBytes;
   std::vector<std::string> captions;              // block list captions, same order
   std::string programDir;                         // what "$STARTPATH$" stands for, ends in "/"
   std::filesystem::path tempDir;                  // working folder of the text version
@@ -27,6 +33,17 @@ struct ComposeInput {
 
 // What the generators read of the desktop program's newsletter, as it stands now.
 ComposeInput ComposeInputOf(const NewsletterSession& session);
+
+// Makes files the input's block files; the input holds them.
+void SetBlockFiles(ComposeInput& input, std::vector<std::string> files);
+
+// Cuts the block sections of a template's bytes into the input's block files and captions,
+// as the workspace cuts them into its block files, without storing a file anywhere. A block
+// whose lines stand in the template one after the other, each ended by CR LF (as the program
+// writes templates), is a view into templateBytes, which bytesOwner keeps alive for as long
+// as the input; any other block's lines are joined. The result tells how the cut ended.
+BlockCutResult CutBlockFilesIntoInput(std::string_view templateBytes, std::shared_ptr<const void> bytesOwner,
+                                      ComposeInput& input);
 
 // A block as the generators read it from its block file.
 struct OutputBlock {

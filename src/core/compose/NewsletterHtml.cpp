@@ -97,7 +97,7 @@ class PageComposer {
 
   void Compose() {
     std::size_t blockBytes = 0;
-    for (const std::string& block : in_.blocks) blockBytes += block.size();
+    for (const std::string_view block : in_.blocks) blockBytes += block.size();
     page_.Reserve(64 * 1024 + 4 * blockBytes);  // a block's rows take about three times its file
     WriteHead();
     WriteFrame();

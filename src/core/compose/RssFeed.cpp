@@ -43,7 +43,7 @@ void WriteRssFeed(const ComposeInput& input, const std::tm& now, ChunkedText& ou
   const TNewsletterSettings& s = input.settings;
   const std::string date = RFC822Date(now);
   std::size_t blockBytes = 0;
-  for (const std::string& file : input.blocks) blockBytes += file.size();
+  for (const std::string_view file : input.blocks) blockBytes += file.size();
   // In memory the feed is about as long as the blocks plus the tags of each item.
   out.Reserve(4096 + blockBytes + input.blocks.size() * 384);
   auto add = [&out](std::string_view line) { out.Append(line).Append("\r\n"); };
@@ -56,7 +56,7 @@ void WriteRssFeed(const ComposeInput& input, const std::tm& now, ChunkedText& ou
   add("  <language>de-de</language>");
   AddXmlLine(out, "  <copyright>", s.ImpressumURL, "</copyright>");
   out.Append("  <pubDate>").Append(date).Append("</pubDate>\r\n");
-  for (const std::string& file : input.blocks) {
+  for (const std::string_view file : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(file, input.programDir);
     add("    <item>");
     AddXmlLine(out, "        <title>", block.Headline, "</title>");

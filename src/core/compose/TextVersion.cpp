@@ -17,7 +17,7 @@ std::string TextLinesWithMarkup(const ComposeInput& input) {
   const TNewsletterSettings& s = input.settings;
   const std::string separator = " ";
   std::size_t blockBytes = 0;
-  for (const std::string& file : input.blocks) blockBytes += file.size();
+  for (const std::string_view file : input.blocks) blockBytes += file.size();
   std::string lines;
   lines.reserve(4096 + blockBytes + blockBytes / 4);  // markup and entities grow a little
   auto add = [&lines](std::string_view line) { lines.append(line).append("\r\n"); };
@@ -25,7 +25,7 @@ std::string TextLinesWithMarkup(const ComposeInput& input) {
   add(ConvertString(s.Titel1));
   add(ConvertString(s.Titel2));
   if (IsTrue(s.DateOn)) add(Trim(s.DateText) + " " + input.newsletterDate);
-  for (const std::string& file : input.blocks) {
+  for (const std::string_view file : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(file, input.programDir);
     add(separator);
     add(ConvertString(block.Headline));

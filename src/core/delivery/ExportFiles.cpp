@@ -72,7 +72,7 @@ PictureExport ExportPictures(const ComposeInput& input, const fs::path& folder) 
   PictureCollector pictures(folder);
   pictures.Copy(input.settings.KopfLogo);
   pictures.Copy(input.settings.SeperatorNews);
-  for (const std::string& blockFile : input.blocks) {
+  for (const std::string_view blockFile : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(blockFile, input.programDir);
     pictures.Copy(block.PictureFile);
   }

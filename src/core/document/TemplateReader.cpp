@@ -3,6 +3,7 @@
 #include "document/TemplateReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -23,17 +24,26 @@ std::size_t NextLineStart(std::string_view text, std::size_t end) {
   return end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
 }
 
-// The lines of a text, ending in CR, LF or CR LF, as views into it; a final line break adds
-// no empty line. A template of a thousand blocks is cut without copying its lines.
-std::vector<std::string_view> LineViews(std::string_view text) {
-  std::vector<std::string_view> lines;
-  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  for (std::size_t start = 0, end = 0; start < text.size(); start = NextLineStart(text, end)) {
-    end = std::min(FindLineBreak(text, start), text.size());
-    lines.push_back(text.substr(start, end - start));
+// Reads the lines of a text one after the other, as views into it. A line ends in CR, LF or
+// CR LF; a final line break adds no empty line. A template of a thousand blocks is cut
+// without copying its lines or listing them all.
+class LineReader {
+ public:
+  LineReader(std::string_view text, std::size_t from) : text_(text), next_(from) {}
+  bool Next(std::string_view& line) {
+    if (next_ >= text_.size()) return false;
+    const std::size_t end = std::min(FindLineBreak(text_, next_), text_.size());
+    line = text_.substr(next_, end - next_);
+    next_ = NextLineStart(text_, end);
+    return true;
   }
-  return lines;
-}
+  // Where the line after the last one read starts.
+  std::size_t position() const { return next_; }
+
+ private:
+  std::string_view text_;
+  std::size_t next_;
+};
 
 bool NamesExistingFile(const std::string& pathText) {
   std::error_code ec;
@@ -51,7 +61,7 @@ std::string ResolveSettingsPicture(const std::string& value, const std::string& 
 
 }  // namespace
 
-TNewsletterSettings ReadSettingsFromText(const std::string& fileBytes, const std::string& programDir,
+TNewsletterSettings ReadSettingsFromText(std::string_view fileBytes, const std::string& programDir,
                                          const std::string& imagesDir) {
   TNewsletterSettings settings;
   settings.KopfLogo = imagesDir + "NEW1.jpg";
@@ -129,36 +139,36 @@ bool IsSideWord(std::string_view line) {
 BlockCutResult CutBlockSectionViews(std::string_view fileBytes,
                                     const std::function<bool(const std::vector<std::string_view>&)>& takeSection) {
   BlockCutResult result;
-  const std::vector<std::string_view> lines = LineViews(fileBytes);
-
   // Each header's section starts right after its own line, so a header that occurs twice
   // still gives each block its own text; nothing of the file is dropped.
-  std::vector<std::size_t> headers;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (IsBlockHeader(lines[i])) headers.push_back(i);
+  std::vector<std::size_t> sectionStarts;
+  std::size_t headers = 0;
+  LineReader reader(fileBytes, 0);
+  for (std::string_view line; reader.Next(line);) {
+    if (IsBlockHeader(line) && ++headers <= static_cast<std::size_t>(kMaxBlocks))
+      sectionStarts.push_back(reader.position());
   }
-  if (headers.size() > static_cast<std::size_t>(kMaxBlocks)) {
-    result.notLoaded = static_cast<int>(headers.size()) - kMaxBlocks;
-    headers.resize(kMaxBlocks);
-  }
+  if (headers > static_cast<std::size_t>(kMaxBlocks)) result.notLoaded = static_cast<int>(headers) - kMaxBlocks;
 
   std::vector<std::string_view> section;
-  for (std::size_t k = 0; k < headers.size(); ++k) {
-    const std::size_t at = headers[k];
-    auto line = [&](std::size_t n) { return lines[at + n]; };  // n from 1
-    auto available = [&](std::size_t count) { return at + count < lines.size(); };
+  for (std::size_t k = 0; k < sectionStarts.size(); ++k) {
+    // The lines after the header, as many as the longest layout takes.
+    std::array<std::string_view, 7> next;
+    std::size_t available = 0;
+    LineReader lines(fileBytes, sectionStarts[k]);
+    while (available < next.size() && lines.Next(next[available])) ++available;
 
     std::size_t layoutLines = 5;
-    if (available(5) && IsSideWord(line(5))) layoutLines = available(6) && IsSideWord(line(6)) ? 7 : 6;
-    if (!available(layoutLines)) {
+    if (available >= 5 && IsSideWord(next[4])) layoutLines = available >= 6 && IsSideWord(next[5]) ? 7 : 6;
+    if (available < layoutLines) {
       result.error = BlockCutError::CutShort;
       result.failedBlock = static_cast<int>(k) + 1;
       return result;
     }
 
     section.clear();
-    for (std::size_t n = 1; n <= layoutLines; ++n)
-      if (!(layoutLines == 7 && n == 6)) section.push_back(line(n));
+    for (std::size_t n = 0; n < layoutLines; ++n)
+      if (!(layoutLines == 7 && n == 5)) section.push_back(next[n]);
     if (!takeSection(section)) return result;
   }
   if (result.notLoaded > 0) result.error = BlockCutError::TooManyBlocks;

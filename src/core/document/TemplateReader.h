@@ -35,7 +35,7 @@ struct SettingsReadResult {
 
 // Reads [SETTINGS] from the file bytes. programDir and imagesDir end in "/"; they resolve
 // "$STARTPATH$" and redirect missing settings pictures into the Images folder.
-TNewsletterSettings ReadSettingsFromText(const std::string& fileBytes, const std::string& programDir,
+TNewsletterSettings ReadSettingsFromText(std::string_view fileBytes, const std::string& programDir,
                                          const std::string& imagesDir);
 SettingsReadResult ReadTemplateSettings(const std::filesystem::path& file, const std::string& programDir,
                                         const std::string& imagesDir);

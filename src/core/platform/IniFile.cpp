@@ -30,8 +30,9 @@ std::string IniValue(std::string_view raw) {
 }
 
 // Calls onSection(upper-cased name) at each header and onKey(upper-cased key, raw value) for
-// each key line, in file order. Lines end at CR LF, LF or CR. A template holds thousands of
-// block lines around its few settings, so lines are looked at in place, never copied.
+// each key line, in file order, until onSection returns false. Lines end at CR LF, LF or CR.
+// A template holds thousands of block lines around its few settings, so lines are looked at
+// in place, never copied.
 template <typename SectionFn, typename KeyFn>
 void ScanIni(std::string_view fileBytes, SectionFn onSection, KeyFn onKey) {
   std::size_t start = 0;
@@ -44,7 +45,9 @@ void ScanIni(std::string_view fileBytes, SectionFn onSection, KeyFn onKey) {
     const std::string_view trimmed = TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
       const std::size_t close = trimmed.find(']');
-      onSection(UpperAscii(TrimBlanks(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1))));
+      if (!onSection(UpperAscii(
+              TrimBlanks(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)))))
+        return;
       continue;
     }
     const std::size_t equals = line.find('=');
@@ -56,17 +59,21 @@ void ScanIni(std::string_view fileBytes, SectionFn onSection, KeyFn onKey) {
 
 }  // namespace
 
-IniSection ReadIniSection(const std::string& fileBytes, std::string_view name) {
+IniSection ReadIniSection(std::string_view fileBytes, std::string_view name) {
   const std::string wanted = UpperAscii(std::string(name));
   IniSection values;
-  int state = 0;  // 0 before the section, 1 inside it, 2 after it
+  bool inside = false;
+  // Only the first section of the name counts: the scan ends where it ends, before the
+  // thousands of block lines of a template.
   ScanIni(
-      fileBytes, [&](const std::string& section) {
-        if (state == 1) state = 2;
-        else if (state == 0 && section == wanted) state = 1;
+      fileBytes,
+      [&](const std::string& section) {
+        if (inside) return false;
+        inside = section == wanted;
+        return true;
       },
       [&](std::string_view key, std::string_view value) {
-        if (state == 1) values.try_emplace(UpperAscii(key), IniValue(value));
+        if (inside) values.try_emplace(UpperAscii(key), IniValue(value));
       });
   return values;
 }
@@ -79,6 +86,7 @@ IniFile::IniFile(const std::string& fileBytes) {
         // A second section of the same name is ignored, as its first one wins.
         const auto [entry, added] = sections_.try_emplace(section);
         current = added ? &entry->second : nullptr;
+        return true;
       },
       [&](std::string_view key, std::string_view value) {
         if (current) current->try_emplace(UpperAscii(key), IniValue(value));

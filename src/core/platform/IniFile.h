@@ -16,7 +16,7 @@ namespace brevora {
 using IniSection = std::unordered_map<std::string, std::string>;
 
 // The first section called name in the file bytes; empty when there is none.
-IniSection ReadIniSection(const std::string& fileBytes, std::string_view name);
+IniSection ReadIniSection(std::string_view fileBytes, std::string_view name);
 
 class IniFile {
  public:

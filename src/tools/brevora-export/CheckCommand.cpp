@@ -191,7 +191,7 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
   const WorkspaceMessage loadMessage = workspace.LoadBlocks(options.templateFile);
   ComposeInput compose;
   compose.settings = settings.settings;
-  compose.blocks = workspace.BlockTexts();
+  SetBlockFiles(compose, workspace.BlockTexts());
   compose.captions = workspace.Captions();
   compose.programDir = options.programDir;
   compose.tempDir = work;

@@ -4,7 +4,6 @@
 #include "brevora-export/ExportCommand.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +21,6 @@
 #include "compose/NewsletterHtml.h"
 #include "compose/RssFeed.h"
 #include "compose/TextVersion.h"
-#include "document/BlockWorkspace.h"
 #include "document/TemplateReader.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
@@ -270,6 +268,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err, MailForma
   const std::string imagesDir = options.programDir + "Images/";
   // Read once: the settings and the block sections come from the same bytes.
   LimitedRead templateRead = ReadTemplateBytes(options.templateFile);
+  const auto templateBytes = std::make_shared<const std::string>(std::move(templateRead.bytes));
   if (!templateRead) {
     err << "brevora-export: cannot read the template \"" << options.templateFile.string()
         << "\": " << TemplateReadProblem(templateRead, Language::English) << "\n";
@@ -280,19 +279,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err, MailForma
     return kFailed;
   }
 
-  // The block files live in memory: nobody edits them, and the disk round trip through a
-  // thousand small files would cost more than the whole rest of the export.
-  BlockWorkspace workspace(std::make_unique<MemoryBlockStorage>(), options.programDir, imagesDir, Language::English);
-  const WorkspaceMessage loadMessage = workspace.LoadBlocksFromText(templateRead.bytes, options.templateFile);
-
+  // The block files are views into the template read: nobody edits them, and neither a
+  // round trip through a thousand small files nor a thousand copies would gain anything.
   ComposeInput input;
-  input.settings = ReadSettingsFromText(templateRead.bytes, options.programDir, imagesDir);
-  std::string().swap(templateRead.bytes);  // read, and cut into the block files
-  input.blocks = workspace.TakeBlockTexts();
-  input.captions = workspace.Captions();
-  // The many small pieces of the load are free now; handing their pages back keeps the peak
-  // of a large export near the size of its own texts.
-  ::malloc_trim(0);
+  input.settings = ReadSettingsFromText(*templateBytes, options.programDir, imagesDir);
+  const BlockCutResult cut = CutBlockFilesIntoInput(*templateBytes, templateBytes, input);
+  const std::string loadMessage = BlockCutMessage(cut, options.templateFile, Language::English);
   input.programDir = options.programDir;
   input.newsletterDate = options.date;
   input.externalPictures = options.external;
@@ -312,8 +304,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err, MailForma
   }
 
   const int status = WriteFormat(options, input, writeMail, err);
-  if (loadMessage) {
-    err << "brevora-export: " << loadMessage.text << "\n";
+  if (!loadMessage.empty()) {
+    err << "brevora-export: " << loadMessage << "\n";
     if (status == kWritten) return kPartial;
   }
   return status;

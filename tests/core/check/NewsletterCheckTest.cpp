@@ -72,11 +72,12 @@ struct NewsletterFixture {
   }
 
   CheckInput Input() {
-    compose.blocks.clear();
+    std::vector<std::string> files;
     for (const TNewsBlock& b : blocks) {
-      compose.blocks.push_back(b.Headline + "\r\n" + b.PictureFile + "\r\n" + b.LinkText + "\r\n" + b.LinkUrl +
+      files.push_back(b.Headline + "\r\n" + b.PictureFile + "\r\n" + b.LinkText + "\r\n" + b.LinkUrl +
                                "\r\n" + b.PictureSide + "\r\n" + b.TextHtml + "\r\n");
     }
+    SetBlockFiles(compose, std::move(files));
     return ReadCheckInput(compose);
   }
 };
@@ -105,7 +106,7 @@ TEST(NewsletterCheck, theShippedTemplatesHaveNoContentFindings) {
     workspace.LoadBlocks(file);
     ComposeInput compose;
     compose.settings = settings.settings;
-    compose.blocks = workspace.BlockTexts();
+    SetBlockFiles(compose, workspace.BlockTexts());
     compose.captions = workspace.Captions();
     compose.programDir = programDir;
     compose.tempDir = work.path();

@@ -31,8 +31,13 @@ class NewsletterHtmlTest : public ::testing::Test {
   }
 
   void AddBlock(const TNewsBlock& block) {
-    input.blocks.push_back(JoinLines(BlockFileLines(block)));
+    blockFiles.push_back(JoinLines(BlockFileLines(block)));
+    SetBlockFiles(input, blockFiles);
     input.captions.push_back(BlockCaption(static_cast<int>(input.blocks.size()), block.Headline));
+  }
+  void ClearBlocks() {
+    blockFiles.clear();
+    SetBlockFiles(input, blockFiles);
   }
 
   static std::string JoinLines(const std::vector<std::string>& lines) {
@@ -47,6 +52,7 @@ class NewsletterHtmlTest : public ::testing::Test {
   ScratchFolder work;
   ScratchFolder out;
   ComposeInput input;
+  std::vector<std::string> blockFiles;
 };
 
 TEST_F(NewsletterHtmlTest, WritesTheWholePageOfANewsletterWithoutBlocks) {
@@ -130,7 +136,7 @@ TEST_F(NewsletterHtmlTest, PutsTheTextCellBeforeARightPictureAndAfterALeftOne) {
       "</tr>\r\n</table>\r\n</td></tr>\r\n";
   EXPECT_NE(page.find(expected), std::string::npos) << page;
 
-  input.blocks.clear();
+  ClearBlocks();
   TNewsBlock left{"Kopf", program.text() + "Images/p.jpg", "Mehr", "www.x.example", "left", "Text"};
   AddBlock(left);
   const std::string leftPage = Page();
@@ -304,7 +310,7 @@ TEST_F(NewsletterHtmlTest, NeitherTheTemplateNorThePageIsReplacedByAPicture) {
   EXPECT_FALSE(fs::exists(out / "news.html"));
 
   input.templateFile.clear();
-  input.blocks.clear();
+  ClearBlocks();
   WriteBytes(program / "pics/news.html", "GIF89a evil");
   AddBlock({"H", program.text() + "pics/news.html", "", "", "left", "t"});
   EXPECT_NE(BuildNewsletterHtml(input, out / "news.html"), "");

@@ -28,11 +28,13 @@ class TextAndFeedTest : public ::testing::Test {
   }
 
   void AddBlock(const std::string& lines) {
-    input.blocks.push_back(lines);
+    blockFiles.push_back(lines);
+    SetBlockFiles(input, blockFiles);
   }
 
   ScratchFolder work;
   ComposeInput input;
+  std::vector<std::string> blockFiles;
   std::tm now{3, 7, 9, 5, 2, 112, 0, 0, 0, 0, nullptr};  // 5 March 2012, 09:07:03
 };
 

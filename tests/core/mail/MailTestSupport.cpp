@@ -59,12 +59,14 @@ ComposeInput MakeNewsletter(const fs::path& folder, const std::vector<BlockLines
   input.programDir = folder.string() + "/";
   input.newsletterDate = "11.04.2011";
   fs::create_directories(input.tempDir);
+  std::vector<std::string> files;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const BlockLines& b = blocks[i];
-    input.blocks.push_back(b.headline + "\r\n" + b.picture + "\r\n" + b.linkText + "\r\n" + b.linkUrl + "\r\n" +
+    files.push_back(b.headline + "\r\n" + b.picture + "\r\n" + b.linkText + "\r\n" + b.linkUrl + "\r\n" +
                            b.side + "\r\n" + b.text + "\r\n");
     input.captions.push_back("Meldung" + std::to_string(i + 1) + ":  " + b.headline);
   }
+  SetBlockFiles(input, std::move(files));
   return input;
 }
 
