@@ -84,6 +84,55 @@ constexpr std::array<RepairRow, 12> kRepairRows = {{
     {"\xAB", "&laquo;"},
 }};
 
+// The rows above as lookups for one pass over a text. The UTF-8 pairs all start with one byte
+// (in either letter case), no pair's second byte is that byte, and no row's result can be part
+// of another row's match: so a pass from left to right that tries the pairs before the single
+// signs gives what applying the rows one after the other gives, without a copy per row.
+struct RepairLookup {
+  unsigned char lead = 0;                       // the upper case of every pair's first byte
+  std::array<std::string_view, 256> pair{};     // results by the upper case of a pair's second byte
+  std::array<std::string_view, 256> single{};   // results by the upper case of a single sign
+  std::array<bool, 256> mayStartMatch{};        // by the byte itself
+  bool onePassGivesTheRowsResult = true;
+};
+
+constexpr RepairLookup MakeRepairLookup() {
+  RepairLookup lookup;
+  bool singleSeen = false;
+  for (const RepairRow& row : kRepairRows) {
+    const unsigned char first = UpperAnsiByte(static_cast<unsigned char>(row.from[0]));
+    if (row.from.size() == 2) {
+      const unsigned char second = UpperAnsiByte(static_cast<unsigned char>(row.from[1]));
+      if (singleSeen || (lookup.lead != 0 && lookup.lead != first) || !lookup.pair[second].empty())
+        lookup.onePassGivesTheRowsResult = false;
+      lookup.lead = first;
+      lookup.pair[second] = row.to;
+    } else if (row.from.size() == 1 && lookup.single[first].empty()) {
+      singleSeen = true;
+      lookup.single[first] = row.to;
+    } else {
+      lookup.onePassGivesTheRowsResult = false;
+    }
+  }
+  if (!lookup.pair[lookup.lead].empty() || !lookup.single[lookup.lead].empty())
+    lookup.onePassGivesTheRowsResult = false;
+  for (const RepairRow& row : kRepairRows) {
+    for (const char c : row.to) {
+      const unsigned char upper = UpperAnsiByte(static_cast<unsigned char>(c));
+      if (upper == lookup.lead || !lookup.pair[upper].empty() || !lookup.single[upper].empty())
+        lookup.onePassGivesTheRowsResult = false;
+    }
+  }
+  for (int c = 0; c < 256; ++c) {
+    const unsigned char upper = UpperAnsiByte(static_cast<unsigned char>(c));
+    lookup.mayStartMatch[c] = upper == lookup.lead || !lookup.single[upper].empty();
+  }
+  return lookup;
+}
+
+constexpr RepairLookup kRepair = MakeRepairLookup();
+static_assert(kRepair.onePassGivesTheRowsResult, "the repair rows need to be applied one after the other");
+
 struct Windows1252Sign {
   std::string_view name;
   unsigned codePoint;  // Unicode
@@ -189,17 +238,27 @@ std::string EncodeEntities(std::string_view text) {
 }
 
 std::string ConvertString(std::string_view text) {
-  std::string result(text);
-  if (result.empty()) return result;
-  // A row can only match where the text holds its first character in either letter case.
-  // Replacements bring in none of those characters, so one look at the text tells which
-  // rows may apply; most texts need none.
-  std::array<bool, 256> present{};
-  for (const char c : UpperAnsi(result)) present[static_cast<unsigned char>(c)] = true;
-  for (const RepairRow& row : kRepairRows) {
-    if (present[static_cast<unsigned char>(UpperAnsi(row.from.substr(0, 1))[0])])
-      result = ReplaceAllIgnoreCase(result, row.from, row.to);
+  std::string result;
+  result.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!kRepair.mayStartMatch[static_cast<unsigned char>(text[i])]) continue;
+    const unsigned char upper = UpperAnsiByte(static_cast<unsigned char>(text[i]));
+    std::string_view to;
+    std::size_t length = 1;
+    if (upper == kRepair.lead && i + 1 < text.size())
+      to = kRepair.pair[UpperAnsiByte(static_cast<unsigned char>(text[i + 1]))];
+    if (!to.empty()) {
+      length = 2;
+    } else {
+      to = kRepair.single[upper];
+      if (to.empty()) continue;
+    }
+    result.append(text.substr(copied, i - copied)).append(to);
+    i += length - 1;
+    copied = i + 1;
   }
+  result.append(text.substr(copied));
   return result;
 }
 

@@ -90,13 +90,19 @@ TNewsletterSettings ReadSettingsFromText(std::string_view fileBytes, const std::
 
 LimitedRead ReadTemplateBytes(const fs::path& file) { return ReadRegularFile(file, kMaxTemplateBytes); }
 
+MappedRead MapTemplateBytes(const fs::path& file) { return MapRegularFile(file, kMaxTemplateBytes); }
+
 std::string TemplateReadProblem(const LimitedRead& read, Language language) {
+  return TemplateReadProblem(read.problem, read.error, language);
+}
+
+std::string TemplateReadProblem(ReadProblem problem, int error, Language language) {
   const bool german = language == Language::German;
-  switch (read.problem) {
+  switch (problem) {
     case ReadProblem::None:
       return {};
     case ReadProblem::CannotOpen:
-      return std::strerror(read.error);
+      return std::strerror(error);
     case ReadProblem::NotAFile:
       return german ? "sie ist keine gewöhnliche Datei" : "it is not a regular file";
     case ReadProblem::TooLarge:

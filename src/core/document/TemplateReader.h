@@ -22,9 +22,14 @@ constexpr std::uintmax_t kMaxTemplateBytes = 64u * 1024 * 1024;
 // neither hang the program nor grow it without bound) of at most kMaxTemplateBytes.
 LimitedRead ReadTemplateBytes(const std::filesystem::path& file);
 
+// The same checks and cap, the bytes mapped (see MapRegularFile: only for a program that
+// handles SIGBUS).
+MappedRead MapTemplateBytes(const std::filesystem::path& file);
+
 // Why a template could not be read, as a phrase to follow a colon (UTF-8, in the interface
 // language); empty when it was read.
 std::string TemplateReadProblem(const LimitedRead& read, Language language);
+std::string TemplateReadProblem(ReadProblem problem, int error, Language language);
 
 // Result of reading the settings. A missing or unreadable file gives all the defaults.
 struct SettingsReadResult {

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,42 @@ LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
   }
   ::close(fd);
   if (result.problem != ReadProblem::None) result.bytes.clear();
+  return result;
+}
+
+FileMapping::~FileMapping() {
+  if (size_ > 0) ::munmap(address_, size_);
+}
+
+MappedRead MapRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
+  MappedRead result;
+  // Opened as ReadRegularFile opens: a pipe without a writer cannot hang it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    result.problem = ReadProblem::CannotOpen;
+    result.error = errno;
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result.problem = ReadProblem::NotAFile;
+  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    result.problem = ReadProblem::TooLarge;
+  } else if (info.st_size == 0) {
+    result.mapping = std::make_shared<const FileMapping>(nullptr, 0);  // nothing to map
+  } else {
+    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    // Populated at once: the pages are in the system's cache already, and one call maps them
+    // all where a fault at every few pages would cost more than the reading.
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (address == MAP_FAILED) {
+      result.problem = ReadProblem::CannotOpen;
+      result.error = errno;
+    } else {
+      result.mapping = std::make_shared<const FileMapping>(address, size);
+    }
+  }
+  ::close(fd);
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,30 @@ struct LimitedRead {
   explicit operator bool() const { return problem == ReadProblem::None; }
 };
 LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes);
+
+// A regular file's content mapped read-only, with the checks and the cap of ReadRegularFile:
+// for a large file looked at once, which then costs neither a copy nor fresh memory. A program
+// that shortens the file while it is mapped takes away pages that are still looked at; the
+// system reports that with SIGBUS, so only a program that handles it maps files.
+class FileMapping {
+ public:
+  FileMapping(void* address, std::size_t size) : address_(address), size_(size) {}
+  ~FileMapping();
+  FileMapping(const FileMapping&) = delete;
+  FileMapping& operator=(const FileMapping&) = delete;
+  std::string_view bytes() const { return {static_cast<const char*>(address_), size_}; }
+
+ private:
+  void* address_;
+  std::size_t size_;
+};
+struct MappedRead {
+  std::shared_ptr<const FileMapping> mapping;  // set when the file was mapped
+  ReadProblem problem = ReadProblem::None;
+  int error = 0;  // errno of CannotOpen
+  explicit operator bool() const { return problem == ReadProblem::None; }
+};
+MappedRead MapRegularFile(const fs::path& path, std::uintmax_t maxBytes);
 
 // Durable writes also wait until the content is on the disk; working copies that are rebuilt
 // from the template anyway (block files, pictures beside a page) skip that wait.

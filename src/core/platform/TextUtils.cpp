@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/LineBreaks.h"
+
 namespace brevora {
 
 namespace {
@@ -11,14 +13,7 @@ bool IsTrimmed(unsigned char c) { return c <= 0x20; }
 
 constexpr std::array<unsigned char, 256> MakeUpperAnsiTable() {
   std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 32);
-  for (int c = 0xE0; c <= 0xFE; ++c)
-    if (c != 0xF7) table[c] = static_cast<unsigned char>(c - 32);
-  table[0x9A] = 0x8A;  // š
-  table[0x9C] = 0x8C;  // œ
-  table[0x9E] = 0x8E;  // ž
-  table[0xFF] = 0x9F;  // ÿ
+  for (int c = 0; c < 256; ++c) table[c] = UpperAnsiByte(static_cast<unsigned char>(c));
   return table;
 }
 
@@ -108,15 +103,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(text.substr(start, i - start));
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-    ++i;
+  for (std::size_t end = FindLineBreak(text, 0); end != std::string_view::npos; end = FindLineBreak(text, start)) {
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
   if (start < text.size()) lines.emplace_back(text.substr(start));
   return lines;

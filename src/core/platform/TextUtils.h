@@ -18,6 +18,16 @@ std::string UpperAscii(std::string_view text);
 
 // Upper case as the Windows-1252 code page defines it (accented letters, š, œ, ž, ÿ included).
 std::string UpperAnsi(std::string_view text);
+constexpr unsigned char UpperAnsiByte(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<unsigned char>(c - 32);
+  switch (c) {
+    case 0x9A: return 0x8A;  // š
+    case 0x9C: return 0x8C;  // œ
+    case 0x9E: return 0x8E;  // ž
+    case 0xFF: return 0x9F;  // ÿ
+    default: return c;
+  }
+}
 
 bool Contains(std::string_view text, std::string_view part);
 

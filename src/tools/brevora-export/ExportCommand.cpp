@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -213,6 +214,23 @@ std::string OutputProblem(const ExportOptions& options) {
   return {};
 }
 
+// The template is mapped, not copied: a program that shortens it meanwhile takes away pages
+// the export still reads, which the system reports with SIGBUS. The export then fails as on
+// any unreadable template; its output is not replaced (it is still unnamed, or a hidden file
+// when the file system has no unnamed files). A handler of the caller's (a fuzzer's) stays.
+void StopWhenTheTemplateIsShortened() {
+  struct sigaction current {};
+  if (::sigaction(SIGBUS, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction stop {};
+  stop.sa_handler = [](int) {
+    static const char kMessage[] = "brevora-export: the template was shortened while it was read\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    ::_exit(kFailed);
+  };
+  ::sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGBUS, &stop, nullptr);
+}
+
 bool IsMailFormat(const std::string& format) { return format == "eml" || format == "msg"; }
 
 int WriteFormat(const ExportOptions& options, const ComposeInput& input, MailFormatWriter writeMail,
@@ -266,14 +284,16 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err, MailForma
   if (const int status = ParseOptions(args, options, err); status != kWritten) return status;
 
   const std::string imagesDir = options.programDir + "Images/";
-  // Read once: the settings and the block sections come from the same bytes.
-  LimitedRead templateRead = ReadTemplateBytes(options.templateFile);
-  const auto templateBytes = std::make_shared<const std::string>(std::move(templateRead.bytes));
+  // Read once, through a mapping of the file: the settings and the block sections come from
+  // the same bytes, which are neither copied nor held twice.
+  StopWhenTheTemplateIsShortened();
+  const MappedRead templateRead = MapTemplateBytes(options.templateFile);
   if (!templateRead) {
     err << "brevora-export: cannot read the template \"" << options.templateFile.string()
-        << "\": " << TemplateReadProblem(templateRead, Language::English) << "\n";
+        << "\": " << TemplateReadProblem(templateRead.problem, templateRead.error, Language::English) << "\n";
     return kFailed;
   }
+  const std::string_view templateBytes = templateRead.mapping->bytes();
   if (const std::string problem = OutputProblem(options); !problem.empty()) {
     err << "brevora-export: " << problem << "\n";
     return kFailed;
@@ -282,8 +302,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err, MailForma
   // The block files are views into the template read: nobody edits them, and neither a
   // round trip through a thousand small files nor a thousand copies would gain anything.
   ComposeInput input;
-  input.settings = ReadSettingsFromText(*templateBytes, options.programDir, imagesDir);
-  const BlockCutResult cut = CutBlockFilesIntoInput(*templateBytes, templateBytes, input);
+  input.settings = ReadSettingsFromText(templateBytes, options.programDir, imagesDir);
+  const BlockCutResult cut = CutBlockFilesIntoInput(templateBytes, templateRead.mapping, input);
   const std::string loadMessage = BlockCutMessage(cut, options.templateFile, Language::English);
   input.programDir = options.programDir;
   input.newsletterDate = options.date;

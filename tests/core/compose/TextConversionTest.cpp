@@ -7,11 +7,14 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <random>
 #include <tuple>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/TextUtils.h"
 
 namespace brevora {
 namespace {
@@ -111,6 +114,26 @@ TEST(ConvertString, ReplacesLeftToRightWithoutOverlap) {
   EXPECT_EQ(ConvertString("\xC3\xC3\x9C"), "\xC3\xDC");
   EXPECT_EQ(ConvertString("a\xC3\xBC\xC3\xBC\x80\x80z"), "a\xFC\xFC&euro;&euro;z");
   EXPECT_EQ(ConvertString("x\xE3\xBC\xC3\xBCy"), "x\xFC\xFCy");
+}
+
+// The rows are applied one after the other, each to the whole text, matching as UpperAnsi
+// does; ConvertString does it in one pass. Random texts of the bytes that matter (in both
+// letter cases, next to each other) give the same either way.
+TEST(ConvertString, GivesWhatApplyingTheRowsInTurnGives) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"\xC3\x9C", "\xDC"}, {"\xC3\xBC", "\xFC"}, {"\xC3\x84", "\xC4"}, {"\xC3\xA4", "\xE4"},
+      {"\xC3\x96", "\xD6"}, {"\xC3\xB6", "\xF6"}, {"\xC3\x9F", "\xDF"}, {"\x80", "&euro;"},
+      {"\x84", "&bdquo;"},   {"\x93", "&ldquo;"},   {"\xBB", "&raquo;"},   {"\xAB", "&laquo;"},
+  };
+  const std::string alphabet = "\xC3\xE3\x9C\x8C\xBC\x84\xA4\x96\xB6\x9F\xFF\x80\x93\xBB\xAB\xDC\xFC\xC4" "aZ&;";
+  std::mt19937 random(20261214);
+  for (int n = 0; n < 3000; ++n) {
+    std::string text(random() % 12, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    std::string inTurn = text;
+    for (const auto& [from, to] : rows) inTurn = ReplaceAllIgnoreCase(inTurn, from, to);
+    ASSERT_EQ(ConvertString(text), inTurn) << testing::PrintToString(text);
+  }
 }
 
 // The decoding rows: quot, amp, lt, gt, nbsp and the Latin-1 characters 161 to 255, with the

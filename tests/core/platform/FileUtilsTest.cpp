@@ -77,18 +77,40 @@ TEST(FileUtils, AtomicWriteFitsBesideALongNameAndLeavesNoNamedTemporary) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
+// Read or mapped, the same files are refused for the same reasons.
 TEST(FileUtils, ReadsOnlyRegularFilesUpToTheLimit) {
   ScratchFolder folder;
   WriteBytes(folder / "t.brv", "12345");
-  EXPECT_EQ(ReadRegularFile(folder / "t.brv", 5).bytes, "12345");
-  EXPECT_EQ(ReadRegularFile(folder / "t.brv", 4).problem, ReadProblem::TooLarge);
+  WriteBytes(folder / "empty.brv", "");
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(ReadRegularFile(folder / "pipe", 100).problem, ReadProblem::NotAFile);  // no writer: must not hang
-  EXPECT_EQ(ReadRegularFile("/dev/zero", 100).problem, ReadProblem::NotAFile);
-  EXPECT_EQ(ReadRegularFile(folder.path(), 100).problem, ReadProblem::NotAFile);
-  const LimitedRead missing = ReadRegularFile(folder / "none", 100);
-  EXPECT_EQ(missing.problem, ReadProblem::CannotOpen);
-  EXPECT_EQ(missing.error, ENOENT);
+  struct Case {
+    fs::path file;
+    std::uintmax_t limit;
+    ReadProblem problem;
+    std::string bytes;
+    int error = 0;
+  };
+  const Case cases[] = {
+      {folder / "t.brv", 5, ReadProblem::None, "12345"},
+      {folder / "empty.brv", 5, ReadProblem::None, ""},
+      {folder / "t.brv", 4, ReadProblem::TooLarge, ""},
+      {folder / "pipe", 100, ReadProblem::NotAFile, ""},  // no writer: must not hang
+      {"/dev/zero", 100, ReadProblem::NotAFile, ""},
+      {folder.path(), 100, ReadProblem::NotAFile, ""},
+      {folder / "none", 100, ReadProblem::CannotOpen, "", ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    const LimitedRead read = ReadRegularFile(c.file, c.limit);
+    EXPECT_EQ(read.problem, c.problem);
+    EXPECT_EQ(read.bytes, c.bytes);
+    EXPECT_EQ(read.error, c.error);
+    const MappedRead mapped = MapRegularFile(c.file, c.limit);
+    EXPECT_EQ(mapped.problem, c.problem);
+    EXPECT_EQ(mapped.mapping ? mapped.mapping->bytes() : "", c.bytes);
+    EXPECT_EQ(static_cast<bool>(mapped.mapping), c.problem == ReadProblem::None);
+    EXPECT_EQ(mapped.error, c.error);
+  }
 }
 
 TEST(FileUtils, RemovingAFolderTreeNeverFollowsLinks) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "platform/LineBreaks.h"
+
 namespace brevora {
 namespace {
 
@@ -55,6 +59,21 @@ TEST(TextUtils, TrimAndCase) {
   EXPECT_EQ(UpperAscii("ab\xE4"), "AB\xE4");
   EXPECT_EQ(ReplaceAllIgnoreCase("X\xE3\xBCy\xC3\xBC", "\xC3\xBC", "!"), "X!y!");
   EXPECT_EQ(ReplaceFirst("$S$a$S$", "$S$", "/p/"), "/p/a$S$");
+}
+
+// Eight bytes are looked at together: a break anywhere in a word, bytes next to CR and LF
+// in value (and with the high bit), a break in the tail after the last whole word.
+TEST(TextUtils, FindLineBreakFindsTheFirstCrOrLfFromAnyPosition) {
+  const std::string bytes = std::string("ab\x0B\x0C\x0E\x09\x8A\x8D\x00\xFF\x1A\x1D", 12) + "\r\n";
+  std::mt19937 random(7);
+  for (int n = 0; n < 200; ++n) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = bytes[random() % bytes.size()];
+    for (std::size_t from = 0; from <= text.size(); ++from) {
+      const std::size_t expected = text.find_first_of("\r\n", from);
+      ASSERT_EQ(FindLineBreak(text, from), expected) << testing::PrintToString(text) << " from " << from;
+    }
+  }
 }
 
 TEST(TextUtils, SplitLinesAcceptsEveryLineEnd) {
