@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/FileUtils.h"
@@ -263,10 +264,18 @@ std::string ConvertString(std::string_view text) {
 }
 
 char EntityToChar(std::string_view entity) {
-  for (const DecodeRow& row : DecodeTable()) {
-    if (entity == row.name || entity == row.numeric) return row.result;
-  }
-  return ' ';
+  // Every name and number of the rows, the first row's result where two rows share one: a
+  // text version of a thousand blocks looks up thousands of entities.
+  static const std::unordered_map<std::string_view, char> results = [] {
+    std::unordered_map<std::string_view, char> map;
+    for (const DecodeRow& row : DecodeTable()) {
+      map.try_emplace(row.name, row.result);
+      map.try_emplace(row.numeric, row.result);
+    }
+    return map;
+  }();
+  const auto found = results.find(entity);
+  return found == results.end() ? ' ' : found->second;
 }
 
 namespace {
@@ -306,6 +315,24 @@ class SameLineCloser {
   std::size_t nextLineEnd_ = 0;
 };
 
+// Which bytes a search by FindAnyOf stops at.
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet MakeByteSet(std::string_view bytes) {
+  ByteSet set{};
+  for (const char c : bytes) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
+constexpr ByteSet kChangesText = MakeByteSet("{<&");
+constexpr ByteSet kEndsMarkup = MakeByteSet(">}");
+
+// The position of the first byte of the set at or after from; the text's size when none.
+std::size_t FindAnyOf(std::string_view text, std::size_t from, const ByteSet& set) {
+  while (from < text.size() && !set[static_cast<unsigned char>(text[from])]) ++from;
+  return from;
+}
+
 }  // namespace
 
 std::string Html2TextString(std::string_view html) {
@@ -319,6 +346,13 @@ std::string Html2TextString(std::string_view html) {
   std::size_t tagStart = kNoTag;  // just after the "<" that opened the markup
   std::size_t pos = 0;
   while (pos < html.size()) {
+    // Only "{", "<" and "&" change anything in text, and only ">" and "}" in markup: what
+    // lies before the next of them is kept, or dropped, as a whole.
+    const std::size_t next = FindAnyOf(html, pos, insideMarkup ? kEndsMarkup : kChangesText);
+    if (!insideMarkup) result.append(html.substr(pos, next - pos));
+    pos = next;
+    if (pos >= html.size()) break;
+
     const char c = html[pos++];
     if (!insideMarkup && c == '{') insideMarkup = true;
     // A "<" without a ">" later on its line is text: one stray "<" in a headline would
