@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("brevora");
   // Ties the windows to the installed menu entry and its icon.
   QApplication::setDesktopFileName("example.korvane.Brevora");
-  brevora::StartResult start = brevora::StartProgram(QApplication::arguments(), QApplication::applicationFilePath());
+  brevora::StartResult start = brevora::StartProgram(QApplication::arguments(), QApplication::applicationFilePath(),
+                                                      brevora::PageBuilding::AfterFirstPaint);
   if (!start.window) return start.exitCode;
   brevora::StartupProbe::watch(start.window.get());
   start.window->show();

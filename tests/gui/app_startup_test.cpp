@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -278,6 +279,47 @@ class StartupTest : public QObject {
     QCOMPARE(start.window->pages()->tabText(0), firstTab);
     QCOMPARE(start.window->findChild<QLabel*>("SocialMediaLink")->isVisibleTo(start.window.get()),
              firstTab != "Newsblocks");
+  }
+
+  void pagesBehindTheFirstAreBuiltOnceTheWindowIsDrawn() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    StartResult start = StartProgram({box.programFile()}, box.programFile(), PageBuilding::AfterFirstPaint);
+    MainWindow& window = *start.window;
+    QCOMPARE(window.pages()->count(), 7);
+    QCOMPARE(window.pages()->tabText(1), QString("Kopf- u. Fußzeile  "));
+    QVERIFY(!window.findChild<QWidget*>("HeaderFooterPage"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.findChild<QWidget*>("HeaderFooterPage"));
+    for (const char* name : {"GraphicsPage", "ColoursFontsPage", "PreviewPage", "SingleMailPage", "SerialMailPage"})
+      QVERIFY2(window.findChild<QWidget*>(name), name);
+    // They show the newsletter opened at start, and building them is no edit of it.
+    const QString subject = QString::fromLatin1(window.session().settings.Berteff.c_str());
+    QVERIFY(!subject.isEmpty());
+    QCOMPARE(window.findChild<QLineEdit*>("BetreffEdit")->text(), subject);
+    QCOMPARE(window.findChild<QLineEdit*>("BetreffEdit")->cursorPosition(), 0);
+    QVERIFY(window.session().saved);
+    // They follow a change of language like the first page.
+    auto* dateOn = window.findChild<QAbstractButton*>("DateCheckBox");
+    const QString german = dateOn->text();
+    window.switchLanguage(Language::English);
+    QVERIFY(dateOn->text() != german);
+    window.switchLanguage(Language::German);
+    QCOMPARE(dateOn->text(), german);
+  }
+
+  void aPageWantedBeforeTheWindowIsDrawnIsBuiltAtOnce() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    StartResult start = StartProgram({box.programFile()}, box.programFile(), PageBuilding::AfterFirstPaint);
+    MainWindow& window = *start.window;
+    QVERIFY(!window.findChild<QWidget*>("GraphicsPage"));
+    window.pages()->setCurrentIndex(2);
+    QVERIFY(window.findChild<QWidget*>("GraphicsPage"));
+    QCOMPARE(window.page(2)->objectName(), QString("GraphicsPage"));
+    QVERIFY(window.previewPage());
+    QVERIFY(window.session().saved);
   }
 
   void socialLinkOpensTheCommunityPageInTheBrowser() {

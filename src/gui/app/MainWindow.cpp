@@ -20,9 +20,11 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "check/CheckWindow.h"
 #include "check/NewsletterPlaces.h"
+#include "common/AfterFirstPaint.h"
 #include "common/DialogService.h"
 #include "common/FailureText.h"
 #include "common/GradientColouring.h"
@@ -148,7 +150,21 @@ MainWindow::MainWindow(StartContext context, LanguageManager& languages, QWidget
 
 MainWindow::~MainWindow() = default;
 
-QWidget* MainWindow::page(int index) const { return pages_->widget(index); }
+QWidget* MainWindow::page(int index) {
+  if (index < 0 || index >= kPageCount) return nullptr;
+  if (index > 0) buildHiddenPages();
+  return pageWidgets_[index];
+}
+
+PreviewPage* MainWindow::previewPage() {
+  buildHiddenPages();
+  return previewPage_;
+}
+
+NewsletterPlaces& MainWindow::newsletterPlaces() {
+  buildHiddenPages();
+  return *places_;
+}
 
 void MainWindow::buildFrame() {
   auto* central = new QWidget(this);
@@ -179,42 +195,68 @@ void MainWindow::buildFrame() {
 }
 
 void MainWindow::createPages() {
-  NewsletterSession& session = *session_;
-  auto addPage = [this](QWidget* page) { pages_->addTab(page, QString()); };
-
-  auto* blocks = new BlockPage(session, pages_);
+  auto* blocks = new BlockPage(*session_, pages_);
   blocks->setObjectName("BlockPage");
-  addPage(blocks);
+  pages_->addTab(blocks, QString());
+  pageWidgets_[0] = blocks;
   pageHooks_.push_back({[blocks] { blocks->loadFromSession(); }, [blocks] { blocks->retranslate(); }});
   blockPage_ = blocks;
   connect(blocks, &BlockPage::documentChanged, this, &MainWindow::markChanged);
   connect(blocks, &BlockPage::workingFileRefused, this,
           [this](const QString& reason) { commands_->continueAsUntitledCopy(reason); });
-  auto* headerFooter = new HeaderFooterPage(session, pages_);
+  AttachSpellChecking(QString::fromStdString(session_->paths().UserDataDir), this, blocks);
+
+  // The other tabs hold a frame each, which its page fills once it is built.
+  for (int index = 1; index < kPageCount; ++index) {
+    auto* holder = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pages_->addTab(holder, QString());
+  }
+  if (context_.hiddenPagesAfterFirstPaint) AfterFirstPaint::Run(this, [this] { buildHiddenPages(); });
+  else buildHiddenPages();
+}
+
+void MainWindow::buildHiddenPages() {
+  if (pageWidgets_[1]) return;
+  // A page showing the newsletter it is built for is no edit of it.
+  const bool startingUp = std::exchange(startingUp_, true);
+  NewsletterSession& session = *session_;
+  auto place = [this](int index, QWidget* page) {
+    pages_->widget(index)->layout()->addWidget(page);
+    pageWidgets_[index] = page;
+  };
+  auto* headerFooter = new HeaderFooterPage(session, pages_->widget(1));
   headerFooter->setObjectName("HeaderFooterPage");
-  addPage(headerFooter);
+  place(1, headerFooter);
   pageHooks_.push_back({[headerFooter] { headerFooter->loadFromSession(); }, [headerFooter] { headerFooter->retranslate(); }});
   connect(headerFooter, &HeaderFooterPage::documentChanged, this, &MainWindow::markChanged);
-  auto* graphics = new GraphicsPage(session, pages_);
+  auto* graphics = new GraphicsPage(session, pages_->widget(2));
   graphics->setObjectName("GraphicsPage");
-  addPage(graphics);
+  place(2, graphics);
   pageHooks_.push_back({[graphics] { graphics->loadFromSession(); }, [graphics] { graphics->retranslate(); }});
   connect(graphics, &GraphicsPage::documentChanged, this, &MainWindow::markChanged);
-  auto* colours = new ColoursFontsPage(session, pages_);
+  auto* colours = new ColoursFontsPage(session, pages_->widget(3));
   colours->setObjectName("ColoursFontsPage");
-  addPage(colours);
+  place(3, colours);
   pageHooks_.push_back({[colours] { colours->loadFromSession(); }, [colours] { colours->retranslate(); }});
   connect(colours, &ColoursFontsPage::documentChanged, this, &MainWindow::markChanged);
-  previewPage_ = new PreviewPage(session, pages_);
-  addPage(previewPage_);
-  auto* singleMail = new DeliveryPage(true, pages_);
+  previewPage_ = new PreviewPage(session, pages_->widget(kPreviewPage));
+  place(kPreviewPage, previewPage_);
+  auto* singleMail = new DeliveryPage(true, pages_->widget(kSingleMailPage));
   singleMail->setObjectName("SingleMailPage");
-  addPage(singleMail);
-  auto* massMail = new DeliveryPage(false, pages_);
+  place(kSingleMailPage, singleMail);
+  auto* massMail = new DeliveryPage(false, pages_->widget(kMassMailPage));
   massMail->setObjectName("SerialMailPage");
-  addPage(massMail);
-  places_ = std::make_unique<NewsletterPlaces>(session, *this, blocks, headerFooter, graphics);
-  AttachSpellChecking(QString::fromStdString(session.paths().UserDataDir), this, blocks, headerFooter);
+  place(kMassMailPage, massMail);
+  places_ = std::make_unique<NewsletterPlaces>(session, *this, blockPage_, headerFooter, graphics);
+  AttachSpellChecking(headerFooter);
+
+  // Long texts show their beginning, not their end. The controls on the gradient take their
+  // colours once their page is shown, laid out (pageChangeHandling).
+  for (int index = 1; index < kPageCount; ++index)
+    for (QLineEdit* field : pages_->widget(index)->findChildren<QLineEdit*>()) field->setCursorPosition(0);
+  startingUp_ = startingUp;
 }
 
 void MainWindow::buildMenus() {
@@ -250,7 +292,7 @@ void MainWindow::buildMenus() {
   exportHtmlAction_ = action("HTMLDatei1", [this] { delivery_->exportHtml(); });
   exportTextAction_ = action("TextDatei1", [this] { delivery_->exportText(); });
   exportMenu_->addActions({exportMailAction_, exportHtmlAction_, exportTextAction_});
-  printAction_ = action("Newsletterausdrucken1", [this] { previewPage_->printNewsletter(); });
+  printAction_ = action("Newsletterausdrucken1", [this] { previewPage()->printNewsletter(); });
   printAction_->setShortcut(QKeySequence::Print);
   fileMenu_->addAction(printAction_);
   fileMenu_->addSeparator();
@@ -357,7 +399,7 @@ CheckWindow* MainWindow::checkWindow() const { return checkWindow_.data(); }
 
 void MainWindow::checkNewsletter() {
   if (!checkWindow_) {
-    checkWindow_ = new CheckWindow(*places_, CheckWindow::Mode::Tool, this);
+    checkWindow_ = new CheckWindow(newsletterPlaces(), CheckWindow::Mode::Tool, this);
     checkWindow_->setAttribute(Qt::WA_DeleteOnClose);
   }
   checkWindow_->show();
@@ -371,7 +413,6 @@ void MainWindow::retranslate() {
                           tr("Farben und Schriften "), tr("Vorschau "),            tr("Einzelmail senden  "),
                           tr("Serienmail Programm  ")};
   for (int i = 0; i < pages_->count() && i < 7; ++i) pages_->setTabText(i, tabs[i]);
-  for (QLabel* note : placeholderNotes_) note->setText(ids(2));
 
   fileMenu_->setTitle(tr("Datei"));
   newAction_->setText(tr("Neue Vorlage"));
@@ -493,13 +534,15 @@ void MainWindow::selectPage(int index) { pages_->setCurrentIndex(index); }
 void MainWindow::pageChangeHandling() {
   // Runs after every change of page, the user's or the program's own. The WYSIWYG tool bar
   // belongs to its tab and comes back with it without help.
-  if (!blockPage_ || !previewPage_) return;  // the pages are still being made
+  if (!blockPage_) return;  // the pages are still being made
+  buildHiddenPages();
   QListWidget* list = blockPage_->blockList();
   const int selected = list->currentRow();
   const int index = pages_->currentIndex();
   // Back from the preview, the editor shows the block as it was stored for the preview.
   if (index < kPreviewPage && previewShown_) blockPage_->showStoredBlock();
   previewShown_ = index == kPreviewPage;
+  ColourControlsOnGradient(pages_->widget(index));
   if (index == kPreviewPage) {
     storeBlockEditor();
     previewPage_->showPreview();
@@ -542,7 +585,7 @@ void MainWindow::selectFirstBlock() { blockPage_->showBlocksAfterLoad(); }
 
 bool MainWindow::readyForMailOut() {
   // Every send, export and hand-off passes here first.
-  return CheckWindow::CheckBeforeDelivery(*places_, this);
+  return CheckWindow::CheckBeforeDelivery(newsletterPlaces(), this);
 }
 
 void MainWindow::showStatus(const QString& text) { statusBar()->showMessage(text, 20000); }

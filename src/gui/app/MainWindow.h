@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,6 +37,10 @@ struct StartContext {
   TWindowsInfo info;
   TAppPaths paths;
   QString startFile;  // first command-line argument, empty when none
+  // Only the first page is built before the window is drawn; the six behind it follow right
+  // after the first paint, or at once when anything asks for one of them. Off, every page
+  // is built with the window.
+  bool hiddenPagesAfterFirstPaint = false;
 };
 
 class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost {
@@ -49,8 +54,9 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   DeliveryCommands& delivery() { return *delivery_; }
   QTabWidget* pages() const { return pages_; }
   OnlineUpdate* onlineUpdate() const { return onlineUpdate_; }
-  PreviewPage* previewPage() const { return previewPage_; }
-  QWidget* page(int index) const;
+  PreviewPage* previewPage();
+  // The page of a tab, built if it was not yet.
+  QWidget* page(int index);
 
   // Switches the interface language (the language menu).
   void switchLanguage(Language language);
@@ -59,7 +65,7 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   // The newsletter check window (tool bar), started anew; and the places it leads to.
   void checkNewsletter();
   CheckWindow* checkWindow() const;
-  NewsletterPlaces& newsletterPlaces() { return *places_; }
+  NewsletterPlaces& newsletterPlaces();
   // A run-time message of this window by its key number ("IDS_" + n) in the active language.
   static QString ids(int number);
 
@@ -90,6 +96,7 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   void buildMenus();
   void buildToolBar();
   void createPages();
+  void buildHiddenPages();
   void retranslate();
   void startUp();
   void openStartFile();
@@ -114,12 +121,13 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
     std::function<void()> retranslate;
   };
   std::vector<PageHooks> pageHooks_;
+  static constexpr int kPageCount = 7;
+  std::array<QWidget*, kPageCount> pageWidgets_{};  // null while a page is not built
   BlockPage* blockPage_ = nullptr;
   PreviewPage* previewPage_ = nullptr;
   bool previewShown_ = false;  // the preview page was the last page selected
   std::unique_ptr<NewsletterPlaces> places_;
   QPointer<CheckWindow> checkWindow_;
-  std::vector<QLabel*> placeholderNotes_;
 
   QLabel* header_ = nullptr;
   QLabel* socialLink_ = nullptr;

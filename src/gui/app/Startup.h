@@ -19,8 +19,15 @@ struct StartResult {
   int exitCode = 0;
 };
 
+// How much of the main window is built before it is shown.
+enum class PageBuilding {
+  AllAtOnce,        // every page with the window
+  AfterFirstPaint,  // the first page with the window, the others once it has been drawn
+};
+
 // arguments as QCoreApplication::arguments() gives them (the program first); programFile
 // is the running program, whose folder is the program folder.
-StartResult StartProgram(const QStringList& arguments, const QString& programFile);
+StartResult StartProgram(const QStringList& arguments, const QString& programFile,
+                         PageBuilding pages = PageBuilding::AllAtOnce);
 
 }  // namespace brevora
