@@ -29,10 +29,40 @@ class PageLines {
     (text_.Append(std::string_view(rest)), ...);
     text_.Append("\r\n");
   }
+  // For a line written piece by piece; the caller ends it.
+  ChunkedText& text() { return text_; }
 
  private:
   ChunkedText& text_;
 };
+
+// The overview's entries one after the other (see BuildOverview), every value the user typed
+// passed through valueText. A page of a thousand blocks writes them straight on, without
+// collecting them first.
+template <typename ValueText>
+void AppendOverview(const ComposeInput& input, ChunkedText& out, ValueText valueText) {
+  const TNewsletterSettings& s = input.settings;
+  if (IsTrue(s.Anchor)) out.Append("<a name=\"top\"></a>\r");
+  const auto font = valueText(s.Font);
+  const auto linkColor = valueText(s.LinkColor);
+  const bool numbered = IsTrue(s.Nummern);
+  int written = 0;
+  for (std::size_t k = 0; k < input.captions.size(); ++k) {
+    const std::string_view caption = TrimView(input.captions[k]);
+    // The caption without "MeldungN:" and the two blanks after it: the first blank and the
+    // character after it go with everything before them (one character when there is no blank).
+    const std::size_t blank = caption.find(' ');
+    const std::size_t cut = blank == std::string_view::npos ? 1 : blank + 2;
+    const std::string_view h = caption.size() > cut ? caption.substr(cut) : std::string_view();
+    // Entries that spell "MELDUNG" in capitals only are left out and not counted.
+    if (Contains(UpperAscii(h), "MELDUNG") && !Contains(h, "eldung")) continue;
+    ++written;
+    out.Append("\r<a href=\"#meldung").Append(std::to_string(k + 1)).Append("\"><font face=").Append(font);
+    out.Append(" color=\"").Append(linkColor).Append("\" size=2><b>");
+    if (numbered) out.Append(written < 10 ? "0" : "").Append(std::to_string(written)).Append(": ");
+    out.Append(valueText(h)).Append("</b></font></a><br>");
+  }
+}
 
 // Copies pictures beside the page and forms their references. The first picture that cannot
 // be copied is remembered as the problem of the page, with the copies made so far, so that a
@@ -203,7 +233,11 @@ class PageComposer {
     // The heading's font element stays open, as the page has always had it.
     if (!Trim(s_.UebersichtText).empty())
       page_.Add(FontOpen(s_.TextColor), "<b>", EncodeEntities(s_.UebersichtText), "</b><br>");
-    page_.Add(C(BuildOverview(in_)));
+    // The overview's markup is ASCII and ends no value with a byte that the conversion would
+    // read together with the next one: converting each value gives what converting the
+    // whole overview would.
+    AppendOverview(in_, page_.text(), [](std::string_view value) { return ConvertString(value); });
+    page_.text().Append("\r\n");
   }
 
   void WriteBlock(int i, OutputBlock block) {
@@ -335,26 +369,9 @@ class PageComposer {
 }  // namespace
 
 std::string BuildOverview(const ComposeInput& input) {
-  const TNewsletterSettings& s = input.settings;
-  std::string overview = IsTrue(s.Anchor) ? "<a name=\"top\"></a>\r" : "";
-  int written = 0;
-  for (std::size_t k = 0; k < input.captions.size(); ++k) {
-    const std::string caption = Trim(input.captions[k]);
-    // The caption without "MeldungN:" and the two blanks after it: the first blank and the
-    // character after it go with everything before them (one character when there is no blank).
-    const std::size_t blank = caption.find(' ');
-    const std::size_t cut = blank == std::string::npos ? 1 : blank + 2;
-    const std::string h = caption.size() > cut ? caption.substr(cut) : std::string();
-    // Entries that spell "MELDUNG" in capitals only are left out and not counted.
-    if (Contains(UpperAscii(h), "MELDUNG") && !Contains(h, "eldung")) continue;
-    const int number = written + 1;
-    const std::string numberText = number < 10 ? "0" + std::to_string(number) : std::to_string(number);
-    const std::string prefix = IsTrue(s.Nummern) ? numberText + ": " : "";
-    overview += "\r<a href=\"#meldung" + std::to_string(k + 1) + "\"><font face=" + s.Font + " color=\"" +
-                s.LinkColor + "\" size=2><b>" + prefix + h + "</b></font></a><br>";
-    ++written;
-  }
-  return overview;
+  ChunkedText overview;
+  AppendOverview(input, overview, [](std::string_view value) { return value; });
+  return overview.Take();
 }
 
 std::string ComposeNewsletterHtml(const ComposeInput& input, const fs::path& outputFolder, bool copyPictures) {

@@ -97,7 +97,7 @@ std::string ReasonTargetIsKept(const fs::path& target, const std::vector<fs::pat
 }
 
 bool StreamCopy(int from, ReplacementFile& to, std::uintmax_t maxBytes, bool& tooLarge) {
-  std::array<char, 65536> buffer{};
+  std::array<char, 65536> buffer;  // not cleared: only what is read is used
   std::uintmax_t total = 0;
   off_t offset = 0;
   for (;;) {
