@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     brevora::RemoveFolderTree(box.out);
     fs::create_directories(box.out);
     const fs::path output = box.out / (std::string("news.") + format);
-    std::ostringstream err;
+    std::string err;
     const int status = brevora::RunExport({"--date", "11.04.2011", "--now", "2026-12-13 10:00:00", "--program-dir",
                                            box.program.string() + "/", format, box.templateFile.string(),
                                            output.string()},
                                           err, brevora::WriteMailFormat);
     Require(status == 0 || status == 1 || status == 3);
     if (status == 1) {
-      Require(!err.str().empty());
+      Require(!err.empty());
       Require(fs::is_empty(box.out));  // nothing left behind
     } else {
       Require(fs::is_regular_file(output));

@@ -8,16 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <set>
+#include <string_view>
 
 #include "compose/NewsletterHtml.h"
 #include "compose/RssFeed.h"
@@ -40,7 +40,7 @@ constexpr int kPartial = 3;
 constexpr const char* kMailHelper = "brevora-export-mail";
 
 // Options that take a value, of the exports and of the check.
-const std::set<std::string> kValueOptions = {"--date", "--now", "--program-dir", "--external", "--timeout"};
+constexpr std::string_view kValueOptions[] = {"--date", "--now", "--program-dir", "--external", "--timeout"};
 
 const char* const kUsageText =
     "usage: brevora-export [--date TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--program-dir DIR] [--external URL]\n"
@@ -93,14 +93,14 @@ std::string BinaryFolder() {
 }
 
 // Returns kWritten when the options parse, else kUsage with the reason in err.
-int ParseOptions(const std::vector<std::string>& args, ExportOptions& options, std::ostream& err) {
+int ParseOptions(const std::vector<std::string>& args, ExportOptions& options, std::string& err) {
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
     if (arg == "--date" || arg == "--now" || arg == "--program-dir" || arg == "--external") {
       if (!hasValue) {
-        err << "brevora-export: " << arg << " needs a value\n" << kUsageText;
+        err += "brevora-export: " + arg + " needs a value\n" + kUsageText;
         return kUsage;
       }
       const std::string& value = args[++i];
@@ -109,7 +109,7 @@ int ParseOptions(const std::vector<std::string>& args, ExportOptions& options, s
       } else if (arg == "--now") {
         options.now = ParseNow(value);
         if (!options.now) {
-          err << "brevora-export: --now wants \"YYYY-MM-DD HH:MM:SS\", not \"" << value << "\"\n";
+          err += "brevora-export: --now wants \"YYYY-MM-DD HH:MM:SS\", not \"" + value + "\"\n";
           return kUsage;
         }
       } else if (arg == "--program-dir") {
@@ -119,14 +119,14 @@ int ParseOptions(const std::vector<std::string>& args, ExportOptions& options, s
         options.pictureBaseUrl = value;
       }
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      err << "brevora-export: unknown option " << arg << "\n" << kUsageText;
+      err += "brevora-export: unknown option " + arg + "\n" + kUsageText;
       return kUsage;
     } else {
       positional.push_back(arg);
     }
   }
   if (positional.size() != 3) {
-    err << kUsageText;
+    err += kUsageText;
     return kUsage;
   }
   options.format = positional[0];
@@ -134,7 +134,7 @@ int ParseOptions(const std::vector<std::string>& args, ExportOptions& options, s
   options.output = positional[2];
   if (options.format != "html" && options.format != "text" && options.format != "rss" && options.format != "eml" &&
       options.format != "msg") {
-    err << "brevora-export: unknown format \"" << options.format << "\"\n" << kUsageText;
+    err += "brevora-export: unknown format \"" + options.format + "\"\n" + kUsageText;
     return kUsage;
   }
   if (options.date.empty()) options.date = TodayText();
@@ -234,7 +234,7 @@ void StopWhenTheTemplateIsShortened() {
 bool IsMailFormat(const std::string& format) { return format == "eml" || format == "msg"; }
 
 int WriteFormat(const ExportOptions& options, const ComposeInput& input, MailFormatWriter writeMail,
-                std::ostream& err) {
+                std::string& err) {
   std::string error;
   if (options.format == "html") {
     error = BuildNewsletterHtml(input, options.output);
@@ -247,12 +247,12 @@ int WriteFormat(const ExportOptions& options, const ComposeInput& input, MailFor
   } else {
     const int status = writeMail(options.format, input, options.output, options.now, error);
     if (status != kWritten) {
-      err << "brevora-export: " << error << "\n";
+      err += "brevora-export: " + error + "\n";
       return status;
     }
   }
   if (!error.empty()) {
-    err << "brevora-export: " << error << "\n";
+    err += "brevora-export: " + error + "\n";
     return kFailed;
   }
   return kWritten;
@@ -263,7 +263,7 @@ int WriteFormat(const ExportOptions& options, const ComposeInput& input, MailFor
 bool NeedsMailHelper(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (kValueOptions.count(arg)) {
+    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) != std::end(kValueOptions)) {
       ++i;  // its value is no format
     } else if (arg.size() <= 1 || arg[0] != '-') {
       return IsMailFormat(arg) || arg == "check";
@@ -272,14 +272,14 @@ bool NeedsMailHelper(const std::vector<std::string>& args) {
   return false;
 }
 
-int RunMailHelper(char** argv, std::ostream& err) {
+int RunMailHelper(char** argv, std::string& err) {
   const std::string helper = BinaryFolder() + kMailHelper;
   ::execv(helper.c_str(), argv);
-  err << "brevora-export: cannot start " << helper << ": " << std::strerror(errno) << "\n";
+  err += "brevora-export: cannot start " + helper + ": " + std::strerror(errno) + "\n";
   return kFailed;
 }
 
-int RunExport(const std::vector<std::string>& args, std::ostream& err, MailFormatWriter writeMail) {
+int RunExport(const std::vector<std::string>& args, std::string& err, MailFormatWriter writeMail) {
   ExportOptions options;
   if (const int status = ParseOptions(args, options, err); status != kWritten) return status;
 
@@ -289,13 +289,13 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err, MailForma
   StopWhenTheTemplateIsShortened();
   const MappedRead templateRead = MapTemplateBytes(options.templateFile);
   if (!templateRead) {
-    err << "brevora-export: cannot read the template \"" << options.templateFile.string()
-        << "\": " << TemplateReadProblem(templateRead.problem, templateRead.error, Language::English) << "\n";
+    err += "brevora-export: cannot read the template \"" + options.templateFile.string() +
+           "\": " + TemplateReadProblem(templateRead.problem, templateRead.error, Language::English) + "\n";
     return kFailed;
   }
   const std::string_view templateBytes = templateRead.mapping->bytes();
   if (const std::string problem = OutputProblem(options); !problem.empty()) {
-    err << "brevora-export: " << problem << "\n";
+    err += "brevora-export: " + problem + "\n";
     return kFailed;
   }
 
@@ -317,7 +317,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err, MailForma
   if (IsMailFormat(options.format)) {
     work = std::make_unique<WorkFolder>();
     if (work->path().empty()) {
-      err << "brevora-export: " << work->error() << "\n";
+      err += "brevora-export: " + work->error() + "\n";
       return kFailed;
     }
     input.tempDir = work->path();
@@ -325,7 +325,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err, MailForma
 
   const int status = WriteFormat(options, input, writeMail, err);
   if (!loadMessage.empty()) {
-    err << "brevora-export: " << loadMessage << "\n";
+    err += "brevora-export: " + loadMessage + "\n";
     if (status == kWritten) return kPartial;
   }
   return status;

@@ -8,7 +8,6 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,16 +21,17 @@ using MailFormatWriter = int (*)(const std::string& format, const ComposeInput& 
                                  const std::filesystem::path& output, const std::optional<std::tm>& now,
                                  std::string& error);
 
-// Exit status: 0 written; 1 failed (reason on err, no output left behind); 2 usage;
-// 3 written from a partial load (the load error on err). Without writeMail the e-mail
+// Exit status: 0 written; 1 failed (reason in err, no output left behind); 2 usage;
+// 3 written from a partial load (the load error in err). err collects the messages for the
+// caller to show: the export itself needs no stream, whose set-up costs more than a feed. Without writeMail the e-mail
 // formats fail.
-int RunExport(const std::vector<std::string>& args, std::ostream& err, MailFormatWriter writeMail = nullptr);
+int RunExport(const std::vector<std::string>& args, std::string& err, MailFormatWriter writeMail = nullptr);
 
 // True when the arguments ask for eml, msg or the check, which the helper program makes.
 bool NeedsMailHelper(const std::vector<std::string>& args);
 
 // Replaces this process by the helper program beside it, with the same arguments; returns
-// only when it cannot be started (status 1, the reason on err).
-int RunMailHelper(char** argv, std::ostream& err);
+// only when it cannot be started (status 1, the reason in err).
+int RunMailHelper(char** argv, std::string& err);
 
 }  // namespace brevora

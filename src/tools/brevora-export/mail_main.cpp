@@ -9,5 +9,8 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (brevora::IsCheckCommand(args)) return brevora::RunCheckCommand(args, std::cout, std::cerr);
-  return brevora::RunExport(args, std::cerr, brevora::WriteMailFormat);
+  std::string messages;
+  const int status = brevora::RunExport(args, messages, brevora::WriteMailFormat);
+  std::cerr << messages;
+  return status;
 }
