@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -95,6 +96,7 @@ struct RepairLookup {
   std::array<std::string_view, 256> single{};   // results by the upper case of a single sign
   std::array<bool, 256> mayStartMatch{};        // by the byte itself
   bool onePassGivesTheRowsResult = true;
+  bool onlyBytesAbove7F = true;                 // every byte that may start a match
 };
 
 constexpr RepairLookup MakeRepairLookup() {
@@ -127,12 +129,14 @@ constexpr RepairLookup MakeRepairLookup() {
   for (int c = 0; c < 256; ++c) {
     const unsigned char upper = UpperAnsiByte(static_cast<unsigned char>(c));
     lookup.mayStartMatch[c] = upper == lookup.lead || !lookup.single[upper].empty();
+    if (lookup.mayStartMatch[c] && c < 0x80) lookup.onlyBytesAbove7F = false;
   }
   return lookup;
 }
 
 constexpr RepairLookup kRepair = MakeRepairLookup();
 static_assert(kRepair.onePassGivesTheRowsResult, "the repair rows need to be applied one after the other");
+static_assert(kRepair.onlyBytesAbove7F, "ConvertString skips ASCII text eight bytes at a time");
 
 struct Windows1252Sign {
   std::string_view name;
@@ -243,6 +247,12 @@ std::string ConvertString(std::string_view text) {
   result.reserve(text.size());
   std::size_t copied = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most of a text is ASCII, where no match starts.
+    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080u) != 0) break;
+    }
+    if (i >= text.size()) break;
     if (!kRepair.mayStartMatch[static_cast<unsigned char>(text[i])]) continue;
     const unsigned char upper = UpperAnsiByte(static_cast<unsigned char>(text[i]));
     std::string_view to;
@@ -335,12 +345,19 @@ std::size_t FindAnyOf(std::string_view text, std::size_t from, const ByteSet& se
 
 }  // namespace
 
-std::string Html2TextString(std::string_view html) {
+void Html2TextInPlace(std::string& text) {
   // Entities are collected up to this many characters after the "&".
   constexpr std::size_t kEntityScan = 8;
   constexpr std::size_t kNoTag = std::string_view::npos;
-  std::string result;
-  result.reserve(html.size());
+  // What is written never overtakes what is read: text is kept as it is, markup and entities
+  // only shrink, and a tag that ends a line ("<br>" at least) gives two characters.
+  const std::string_view html(text);
+  char* const written = text.data();
+  std::size_t out = 0;
+  auto put = [&](std::string_view piece) {
+    if (written + out != piece.data()) std::memmove(written + out, piece.data(), piece.size());
+    out += piece.size();
+  };
   SameLineCloser closer(html);
   bool insideMarkup = false;
   std::size_t tagStart = kNoTag;  // just after the "<" that opened the markup
@@ -349,7 +366,7 @@ std::string Html2TextString(std::string_view html) {
     // Only "{", "<" and "&" change anything in text, and only ">" and "}" in markup: what
     // lies before the next of them is kept, or dropped, as a whole.
     const std::size_t next = FindAnyOf(html, pos, insideMarkup ? kEndsMarkup : kChangesText);
-    if (!insideMarkup) result.append(html.substr(pos, next - pos));
+    if (!insideMarkup) put(html.substr(pos, next - pos));
     pos = next;
     if (pos >= html.size()) break;
 
@@ -364,28 +381,34 @@ std::string Html2TextString(std::string_view html) {
     char last = c;
     if (!insideMarkup && c == '&') {
       // The collected characters are not looked at for markup: "&x <b>" hides no tag.
-      std::string sequence = "&";
+      const std::size_t begin = pos - 1;
       for (std::size_t taken = 0; taken < kEntityScan && pos < html.size(); ++taken) {
-        sequence += html[pos++];
-        if (sequence.back() == ';') break;
+        if (html[pos++] == ';') break;
       }
+      const std::string_view sequence = html.substr(begin, pos - begin);
       last = sequence.back();
       if (last == ';') {
-        result += EntityToChar(sequence);
+        written[out++] = EntityToChar(sequence);
       } else {
-        result += sequence;
+        put(sequence);
       }
     } else if (!insideMarkup) {
-      result += c;
+      written[out++] = c;
     }
     if (insideMarkup && (last == '>' || last == '}')) {
       // Readers of the plain text see paragraphs, line breaks, list items and headings as lines.
-      if (last == '>' && tagStart != kNoTag && EndsALine(html.substr(tagStart, pos - 1 - tagStart))) result += "\r\n";
+      if (last == '>' && tagStart != kNoTag && EndsALine(html.substr(tagStart, pos - 1 - tagStart))) put("\r\n");
       insideMarkup = false;
       tagStart = kNoTag;
     }
   }
-  return result;
+  text.resize(out);
+}
+
+std::string Html2TextString(std::string_view html) {
+  std::string text(html);
+  Html2TextInPlace(text);
+  return text;
 }
 
 void HTML2Text(const std::filesystem::path& inputFile, const std::filesystem::path& outputFile) {

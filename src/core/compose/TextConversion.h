@@ -22,6 +22,8 @@ char EntityToChar(std::string_view entity);
 
 // Strips markup ("<...>" and "{...}") and decodes entities, keeping line breaks as they are.
 std::string Html2TextString(std::string_view html);
+// The same on a text of its own, which it replaces, without a second copy of a long text.
+void Html2TextInPlace(std::string& text);
 
 // Reads inputFile, writes Html2TextString of it to outputFile (atomically).
 // Throws std::runtime_error with a readable message when a file cannot be read or written.

@@ -51,7 +51,9 @@ std::string TextLinesWithMarkup(const ComposeInput& input) {
 }  // namespace
 
 std::string ComposeTextVersion(const ComposeInput& input) {
-  return Html2TextString(TextLinesWithMarkup(input));
+  std::string text = TextLinesWithMarkup(input);
+  Html2TextInPlace(text);
+  return text;
 }
 
 std::string BuildTextVersion(const ComposeInput& input) {
