@@ -258,7 +258,6 @@ WysiwygEditor::WysiwygEditor(QWidget* parent) : QWidget(parent) {
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("WysiwygNote"));
   note_->setWordWrap(true);
-  note_->setStyleSheet(QStringLiteral("background: #FFF4CE; border: 1px solid #E0C060; padding: 4px; color: #4A3B00;"));
   note_->hide();
   layout->addWidget(note_);
 
@@ -381,6 +380,10 @@ void WysiwygEditor::setReadOnlyText(bool readOnly, const QString& obstacle) {
   rve_->setReadOnly(readOnly);
   toolBar_->setEnabled(!readOnly);
   fontSize_->setEnabled(!readOnly);
+  // The note's look is a style sheet, which starts Qt's style-sheet machinery: it is given
+  // when the note is first needed, not with every start.
+  if (readOnly && note_->styleSheet().isEmpty())
+    note_->setStyleSheet(QStringLiteral("background: #FFF4CE; border: 1px solid #E0C060; padding: 4px; color: #4A3B00;"));
   note_->setVisible(readOnly);
   if (readOnly)
     note_->setText(tr("Dieser Text enthält HTML, das die WYSIWYG-Ansicht nicht darstellen kann (%1). Er wird hier nur "
