@@ -292,8 +292,13 @@ class StartupTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(window.findChild<QWidget*>("HeaderFooterPage"));
-    for (const char* name : {"GraphicsPage", "ColoursFontsPage", "PreviewPage", "SingleMailPage", "SerialMailPage"})
-      QVERIFY2(window.findChild<QWidget*>(name), name);
+    // Each takes its tab, which keeps its title; the first page stays shown.
+    const char* names[] = {"BlockPage", "HeaderFooterPage", "GraphicsPage", "ColoursFontsPage", "PreviewPage",
+                           "SingleMailPage", "SerialMailPage"};
+    for (int index = 0; index < 7; ++index) QCOMPARE(window.pages()->widget(index)->objectName(), QString(names[index]));
+    QCOMPARE(window.pages()->count(), 7);
+    QCOMPARE(window.pages()->tabText(1), QString("Kopf- u. Fußzeile  "));
+    QCOMPARE(window.pages()->currentIndex(), 0);
     // They show the newsletter opened at start, and building them is no edit of it.
     const QString subject = QString::fromLatin1(window.session().settings.Berteff.c_str());
     QVERIFY(!subject.isEmpty());
@@ -316,7 +321,8 @@ class StartupTest : public QObject {
     MainWindow& window = *start.window;
     QVERIFY(!window.findChild<QWidget*>("GraphicsPage"));
     window.pages()->setCurrentIndex(2);
-    QVERIFY(window.findChild<QWidget*>("GraphicsPage"));
+    QCOMPARE(window.pages()->currentIndex(), 2);
+    QCOMPARE(window.pages()->currentWidget()->objectName(), QString("GraphicsPage"));
     QCOMPARE(window.page(2)->objectName(), QString("GraphicsPage"));
     QVERIFY(window.previewPage());
     QVERIFY(window.session().saved);

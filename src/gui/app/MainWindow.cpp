@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -153,7 +154,7 @@ MainWindow::~MainWindow() = default;
 QWidget* MainWindow::page(int index) {
   if (index < 0 || index >= kPageCount) return nullptr;
   if (index > 0) buildHiddenPages();
-  return pageWidgets_[index];
+  return pages_->widget(index);
 }
 
 PreviewPage* MainWindow::previewPage() {
@@ -198,7 +199,6 @@ void MainWindow::createPages() {
   auto* blocks = new BlockPage(*session_, pages_);
   blocks->setObjectName("BlockPage");
   pages_->addTab(blocks, QString());
-  pageWidgets_[0] = blocks;
   pageHooks_.push_back({[blocks] { blocks->loadFromSession(); }, [blocks] { blocks->retranslate(); }});
   blockPage_ = blocks;
   connect(blocks, &BlockPage::documentChanged, this, &MainWindow::markChanged);
@@ -206,49 +206,63 @@ void MainWindow::createPages() {
           [this](const QString& reason) { commands_->continueAsUntitledCopy(reason); });
   AttachSpellChecking(QString::fromStdString(session_->paths().UserDataDir), this, blocks);
 
-  // The other tabs hold a frame each, which its page fills once it is built.
-  for (int index = 1; index < kPageCount; ++index) {
-    auto* holder = new QWidget(pages_);
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    pages_->addTab(holder, QString());
+  if (!context_.hiddenPagesAfterFirstPaint) {
+    buildHiddenPages();
+    return;
   }
-  if (context_.hiddenPagesAfterFirstPaint) AfterFirstPaint::Run(this, [this] { buildHiddenPages(); });
-  else buildHiddenPages();
+  // Until the other pages are built, empty stand-ins hold their tabs. A click on a tab
+  // builds them before the tab changes.
+  for (int index = 1; index < kPageCount; ++index) pages_->addTab(new QWidget(pages_), QString());
+  connect(pages_->tabBar(), &QTabBar::tabBarClicked, this, [this] { buildHiddenPages(); });
+  AfterFirstPaint::Run(this, [this] { buildHiddenPages(); });
+}
+
+void MainWindow::putPage(int index, QWidget* page) {
+  if (index >= pages_->count()) {
+    pages_->addTab(page, QString());
+    return;
+  }
+  // The page takes its stand-in's place; the page shown stays shown, and no change of page
+  // is reported for the exchange.
+  const QSignalBlocker quiet(pages_);
+  const int current = pages_->currentIndex();
+  QWidget* standIn = pages_->widget(index);
+  const QString text = pages_->tabText(index);
+  pages_->removeTab(index);
+  pages_->insertTab(index, page, text);
+  pages_->setCurrentIndex(current);
+  standIn->deleteLater();
 }
 
 void MainWindow::buildHiddenPages() {
-  if (pageWidgets_[1]) return;
+  if (hiddenPagesBuilt_) return;
+  hiddenPagesBuilt_ = true;
   // A page showing the newsletter it is built for is no edit of it.
   const bool startingUp = std::exchange(startingUp_, true);
   NewsletterSession& session = *session_;
-  auto place = [this](int index, QWidget* page) {
-    pages_->widget(index)->layout()->addWidget(page);
-    pageWidgets_[index] = page;
-  };
-  auto* headerFooter = new HeaderFooterPage(session, pages_->widget(1));
+  auto* headerFooter = new HeaderFooterPage(session, pages_);
   headerFooter->setObjectName("HeaderFooterPage");
-  place(1, headerFooter);
+  putPage(1, headerFooter);
   pageHooks_.push_back({[headerFooter] { headerFooter->loadFromSession(); }, [headerFooter] { headerFooter->retranslate(); }});
   connect(headerFooter, &HeaderFooterPage::documentChanged, this, &MainWindow::markChanged);
-  auto* graphics = new GraphicsPage(session, pages_->widget(2));
+  auto* graphics = new GraphicsPage(session, pages_);
   graphics->setObjectName("GraphicsPage");
-  place(2, graphics);
+  putPage(2, graphics);
   pageHooks_.push_back({[graphics] { graphics->loadFromSession(); }, [graphics] { graphics->retranslate(); }});
   connect(graphics, &GraphicsPage::documentChanged, this, &MainWindow::markChanged);
-  auto* colours = new ColoursFontsPage(session, pages_->widget(3));
+  auto* colours = new ColoursFontsPage(session, pages_);
   colours->setObjectName("ColoursFontsPage");
-  place(3, colours);
+  putPage(3, colours);
   pageHooks_.push_back({[colours] { colours->loadFromSession(); }, [colours] { colours->retranslate(); }});
   connect(colours, &ColoursFontsPage::documentChanged, this, &MainWindow::markChanged);
-  previewPage_ = new PreviewPage(session, pages_->widget(kPreviewPage));
-  place(kPreviewPage, previewPage_);
-  auto* singleMail = new DeliveryPage(true, pages_->widget(kSingleMailPage));
+  previewPage_ = new PreviewPage(session, pages_);
+  putPage(kPreviewPage, previewPage_);
+  auto* singleMail = new DeliveryPage(true, pages_);
   singleMail->setObjectName("SingleMailPage");
-  place(kSingleMailPage, singleMail);
-  auto* massMail = new DeliveryPage(false, pages_->widget(kMassMailPage));
+  putPage(kSingleMailPage, singleMail);
+  auto* massMail = new DeliveryPage(false, pages_);
   massMail->setObjectName("SerialMailPage");
-  place(kMassMailPage, massMail);
+  putPage(kMassMailPage, massMail);
   places_ = std::make_unique<NewsletterPlaces>(session, *this, blockPage_, headerFooter, graphics);
   AttachSpellChecking(headerFooter);
 

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -97,6 +96,7 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   void buildToolBar();
   void createPages();
   void buildHiddenPages();
+  void putPage(int index, QWidget* page);
   void retranslate();
   void startUp();
   void openStartFile();
@@ -122,9 +122,9 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   };
   std::vector<PageHooks> pageHooks_;
   static constexpr int kPageCount = 7;
-  std::array<QWidget*, kPageCount> pageWidgets_{};  // null while a page is not built
   BlockPage* blockPage_ = nullptr;
   PreviewPage* previewPage_ = nullptr;
+  bool hiddenPagesBuilt_ = false;  // the six pages behind the first
   bool previewShown_ = false;  // the preview page was the last page selected
   std::unique_ptr<NewsletterPlaces> places_;
   QPointer<CheckWindow> checkWindow_;
