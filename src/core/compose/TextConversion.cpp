@@ -3,6 +3,7 @@
 // must come out byte for byte the same, so the tables are kept exactly as they are.
 #include "compose/TextConversion.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -345,9 +346,13 @@ std::size_t FindAnyOf(std::string_view text, std::size_t from, const ByteSet& se
 
 }  // namespace
 
-void Html2TextInPlace(std::string& text) {
-  // Entities are collected up to this many characters after the "&".
-  constexpr std::size_t kEntityScan = 8;
+namespace {
+
+// Entities are collected up to this many characters after the "&".
+constexpr std::size_t kEntityScan = 8;
+
+// Html2TextInPlace for a text that starts inside markup or not; returns whether it ends inside.
+bool StripMarkupInPlace(std::string& text, bool insideMarkup) {
   constexpr std::size_t kNoTag = std::string_view::npos;
   // What is written never overtakes what is read: text is kept as it is, markup and entities
   // only shrink, and a tag that ends a line ("<br>" at least) gives two characters.
@@ -359,7 +364,6 @@ void Html2TextInPlace(std::string& text) {
     out += piece.size();
   };
   SameLineCloser closer(html);
-  bool insideMarkup = false;
   std::size_t tagStart = kNoTag;  // just after the "<" that opened the markup
   std::size_t pos = 0;
   while (pos < html.size()) {
@@ -403,6 +407,34 @@ void Html2TextInPlace(std::string& text) {
     }
   }
   text.resize(out);
+  return insideMarkup;
+}
+
+}  // namespace
+
+void Html2TextInPlace(std::string& text) { StripMarkupInPlace(text, false); }
+
+PlainTextStream::PlainTextStream(std::function<void(std::string_view)> takePlainText)
+    : takePlainText_(std::move(takePlainText)) {
+  pending_.reserve(kBatchBytes + 4096);
+}
+
+void PlainTextStream::AddLine(std::string_view line) {
+  pending_.append(line).append("\r\n");
+  // A batch ends after a line break, where no "<" markup is open (its ">" is on its own
+  // line), and no entity whose characters could run on into the next batch starts in its
+  // last few characters: converted alone it gives what it gives within the whole text.
+  if (pending_.size() >= kBatchBytes &&
+      pending_.find('&', pending_.size() - std::min(pending_.size(), kEntityScan)) == std::string::npos)
+    Convert();
+}
+
+void PlainTextStream::Finish() { Convert(); }
+
+void PlainTextStream::Convert() {
+  insideMarkup_ = StripMarkupInPlace(pending_, insideMarkup_);
+  takePlainText_(pending_);
+  pending_.clear();  // keeps its room: every batch lands in the same memory
 }
 
 std::string Html2TextString(std::string_view html) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,23 @@ char EntityToChar(std::string_view entity);
 std::string Html2TextString(std::string_view html);
 // The same on a text of its own, which it replaces, without a second copy of a long text.
 void Html2TextInPlace(std::string& text);
+
+// Html2TextString of a text given line by line (each line taken to end with CR LF), handed
+// on in pieces as it is converted, so that a long text is never held whole; the pieces
+// together are what Html2TextString of the whole text gives.
+class PlainTextStream {
+ public:
+  explicit PlainTextStream(std::function<void(std::string_view)> takePlainText);
+  void AddLine(std::string_view line);
+  void Finish();  // hands on the rest
+
+ private:
+  static constexpr std::size_t kBatchBytes = 32 * 1024;
+  void Convert();
+  std::function<void(std::string_view)> takePlainText_;
+  std::string pending_;
+  bool insideMarkup_ = false;
+};
 
 // Reads inputFile, writes Html2TextString of it to outputFile (atomically).
 // Throws std::runtime_error with a readable message when a file cannot be read or written.

@@ -1,6 +1,7 @@
 // The text version: the page's header, blocks and footer as plain lines. The lines are
 // collected with their markup first, then stripped and decoded in one pass over the whole
 // text, so that markup left open on one line swallows text up to its end on a later one.
+// The text export makes the same pass batch by batch, never holding the whole text.
 #include "compose/TextVersion.h"
 
 #include "compose/TextConversion.h"
@@ -12,15 +13,11 @@ namespace brevora {
 
 namespace {
 
-// The lines of the first pass, each ended by CR LF, collected in one text.
-std::string TextLinesWithMarkup(const ComposeInput& input) {
+// The lines of the first pass, with their markup, each handed to add.
+template <typename AddLine>
+void TextLinesWithMarkup(const ComposeInput& input, AddLine add) {
   const TNewsletterSettings& s = input.settings;
   const std::string separator = " ";
-  std::size_t blockBytes = 0;
-  for (const std::string_view file : input.blocks) blockBytes += file.size();
-  std::string lines;
-  lines.reserve(4096 + blockBytes + blockBytes / 4);  // markup and entities grow a little
-  auto add = [&lines](std::string_view line) { lines.append(line).append("\r\n"); };
   add(separator);
   add(ConvertString(s.Titel1));
   add(ConvertString(s.Titel2));
@@ -45,13 +42,16 @@ std::string TextLinesWithMarkup(const ComposeInput& input) {
   if (!Trim(s.ImpressumZusatz).empty()) add(ConvertString(s.ImpressumZusatz));
   add(ConvertString(s.ImpressumMailTo));
   add(ConvertString(s.ImpressumURL));
-  return lines;
 }
 
 }  // namespace
 
 std::string ComposeTextVersion(const ComposeInput& input) {
-  std::string text = TextLinesWithMarkup(input);
+  std::size_t blockBytes = 0;
+  for (const std::string_view file : input.blocks) blockBytes += file.size();
+  std::string text;
+  text.reserve(4096 + blockBytes + blockBytes / 4);  // markup and entities grow a little
+  TextLinesWithMarkup(input, [&text](std::string_view line) { text.append(line).append("\r\n"); });
   Html2TextInPlace(text);
   return text;
 }
@@ -66,20 +66,61 @@ std::string BuildTextVersion(const ComposeInput& input) {
 
 namespace {
 
-void WriteTextExport(const ComposeInput& input, ChunkedText& text) {
-  const std::string version = ComposeTextVersion(input);
-  // Every line but the second, each ended by CR LF; the greeting line carries mail-merge
-  // placeholders that mean nothing in a text file.
-  text.Reserve(version.size());
-  std::size_t start = 0;
-  for (int line = 0; start < version.size(); ++line) {
-    std::size_t end = FindLineBreak(version, start);
-    if (end == std::string::npos) end = version.size();
-    if (line != 1) text.Append(std::string_view(version).substr(start, end - start)).Append("\r\n");
-    start = end < version.size() && version[end] == '\r' && end + 1 < version.size() && version[end + 1] == '\n'
-                ? end + 2
-                : end + 1;
+// The lines of the text version, every one but the second, each ended by CR LF: the greeting
+// line carries mail-merge placeholders that mean nothing in a text file. The text comes in
+// pieces, in which a line (or a CR LF) may be cut.
+class TextExportLines {
+ public:
+  explicit TextExportLines(ChunkedText& out) : out_(out) {}
+
+  void Add(std::string_view piece) {
+    if (piece.empty()) return;
+    std::size_t start = 0;
+    if (afterCr_ && !piece.empty() && piece[0] == '\n') start = 1;  // the LF of a cut CR LF
+    afterCr_ = false;
+    while (start < piece.size()) {
+      const std::size_t end = FindLineBreak(piece, start);
+      if (end == std::string_view::npos) {
+        Take(piece.substr(start));
+        lineOpen_ = true;
+        return;
+      }
+      Take(piece.substr(start, end - start));
+      EndLine();
+      if (piece[end] == '\r' && end + 1 == piece.size()) afterCr_ = true;
+      start = end + (piece[end] == '\r' && end + 1 < piece.size() && piece[end + 1] == '\n' ? 2 : 1);
+    }
   }
+
+  // A last line without a break ends here.
+  void Finish() {
+    if (lineOpen_) EndLine();
+  }
+
+ private:
+  void Take(std::string_view part) {
+    if (line_ != 1) out_.Append(part);
+  }
+  void EndLine() {
+    if (line_ != 1) out_.Append("\r\n");
+    ++line_;
+    lineOpen_ = false;
+  }
+
+  ChunkedText& out_;
+  int line_ = 0;
+  bool lineOpen_ = false;
+  bool afterCr_ = false;
+};
+
+// The text version made and written batch by batch: a text of a thousand blocks is neither
+// held whole with its markup nor without.
+void WriteTextExport(const ComposeInput& input, ChunkedText& text) {
+  TextExportLines lines(text);
+  PlainTextStream plain([&lines](std::string_view piece) { lines.Add(piece); });
+  TextLinesWithMarkup(input, [&plain](std::string_view line) { plain.AddLine(line); });
+  plain.Finish();
+  lines.Finish();
 }
 
 }  // namespace

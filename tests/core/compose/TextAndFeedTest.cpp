@@ -1,9 +1,13 @@
 // The text version, the text export and the RSS feed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "compose/RssFeed.h"
 #include "compose/TextVersion.h"
 #include "document/BlockWorkspace.h"
+#include "platform/TextUtils.h"
 #include "support/ScratchFolder.h"
 
 namespace brevora {
@@ -83,6 +87,33 @@ TEST_F(TextAndFeedTest, TextExportLeavesOutTheGreetingLine) {
   // A curly-brace block that swallows everything leaves a one-line text: nothing to leave out.
   input.settings.Titel1 = "{open";
   EXPECT_EQ(ComposeTextExport(input), " \r\n");
+}
+
+// The export converts batch by batch what the text version converts whole: a newsletter long
+// enough for many batches, with curly-brace markup open across many lines and entities at
+// line ends, gives the same lines either way.
+TEST_F(TextAndFeedTest, TextExportOfALongNewsletterIsTheTextVersionWithoutTheGreeting) {
+  const char* const pieces[] = {"Text ", "{open ", "close} ", "&amp;", "&", "&euro;", "&#8222;", "<p>", "</p>",
+                                "<br>",  "a < b ", "x&nbsp", "\x80", "\xC3\xBC", "<b>fett</b> ", "}", "{"};
+  std::mt19937 random(5);
+  for (int n = 0; n < 1500; ++n) {
+    std::string text;
+    for (int k = random() % 40; k > 0; --k) text += pieces[random() % std::size(pieces)];
+    const std::string ending = random() % 4 == 0 ? "&" : random() % 3 == 0 ? "&am" : "";
+    blockFiles.push_back("Meldung " + std::to_string(n) + ending + "\r\n\r\nmehr\r\nwww.x.example\r\nleft\r\n" +
+                         text + ending + "\r\n");
+  }
+  SetBlockFiles(input, blockFiles);
+  const std::string version = ComposeTextVersion(input);
+  ASSERT_GT(version.size(), 100'000u);  // several batches of the export
+  std::vector<std::string> lines = SplitLines(version);
+  lines.erase(lines.begin() + 1);
+  const std::string expected = JoinLinesCrLf(lines);
+  const std::string exported = ComposeTextExport(input);
+  const auto [differs, _] = std::mismatch(exported.begin(), exported.end(), expected.begin(), expected.end());
+  const std::size_t at = static_cast<std::size_t>(differs - exported.begin());
+  EXPECT_EQ(exported.size(), expected.size());
+  EXPECT_EQ(exported.substr(at, 80), expected.substr(at, 80)) << "from byte " << at;
 }
 
 TEST(RFC822Date, UsesEnglishNamesAndAFixedZone) {

@@ -136,6 +136,35 @@ TEST(ConvertString, GivesWhatApplyingTheRowsInTurnGives) {
   }
 }
 
+// Line by line, in batches of many kilobytes, the conversion gives what it gives on the whole
+// text, also where a batch would end inside curly-brace markup or just after an "&".
+TEST(PlainTextStream, GivesWhatTheWholeTextGives) {
+  const std::string longLine(40000, 'x');
+  const std::vector<std::vector<std::string>> cases = {
+      {longLine + "&", ";b", "c"},               // an entity across the line break
+      {longLine + "&a", "m;", longLine},
+      {longLine + "{open", longLine, "close}", "after"},
+      {longLine + "<b", "b>", longLine + "<br>", "&euro;"},
+      {"{", longLine, longLine, longLine},  // markup open to the end
+  };
+  for (const auto& lines : cases) {
+    std::string whole;
+    std::string streamed;
+    int pieces = 0;
+    PlainTextStream stream([&](std::string_view piece) {
+      streamed += piece;
+      ++pieces;
+    });
+    for (const std::string& line : lines) {
+      whole += line + "\r\n";
+      stream.AddLine(line);
+    }
+    stream.Finish();
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(streamed, Html2TextString(whole)) << lines.front().substr(longLine.size());
+  }
+}
+
 // The decoding rows: quot, amp, lt, gt, nbsp and the Latin-1 characters 161 to 255, with the
 // broken bar and the macron under their older names.
 std::vector<std::pair<std::string, char>> ExpectedDecoding() {
