@@ -95,7 +95,7 @@ LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
 }
 
 FileMapping::~FileMapping() {
-  if (size_ > 0) ::munmap(address_, size_);
+  if (address_) ::munmap(address_, size_);
 }
 
 MappedRead MapRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
@@ -113,20 +113,22 @@ MappedRead MapRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
   } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     result.problem = ReadProblem::TooLarge;
   } else if (info.st_size == 0) {
-    result.mapping = std::make_shared<const FileMapping>(nullptr, 0);  // nothing to map
+    result.mapping = std::make_shared<const FileMapping>(std::string());  // nothing to map
   } else {
     const std::size_t size = static_cast<std::size_t>(info.st_size);
-    // Populated at once: the pages are in the system's cache already, and one call maps them
-    // all where a fault at every few pages would cost more than the reading.
+    // Populated at once: one call maps every page (usually in the system's cache already)
+    // where a fault at every few pages would cost more than the reading.
     void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (address == MAP_FAILED) {
-      result.problem = ReadProblem::CannotOpen;
-      result.error = errno;
-    } else {
-      result.mapping = std::make_shared<const FileMapping>(address, size);
-    }
+    if (address != MAP_FAILED) result.mapping = std::make_shared<const FileMapping>(address, size);
   }
   ::close(fd);
+  if (result.problem == ReadProblem::None && !result.mapping) {
+    // The file system cannot map the file: it is read as ReadRegularFile reads it.
+    LimitedRead read = ReadRegularFile(path, maxBytes);
+    result.problem = read.problem;
+    result.error = read.error;
+    if (read) result.mapping = std::make_shared<const FileMapping>(std::move(read.bytes));
+  }
   return result;
 }
 

@@ -38,14 +38,19 @@ LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes);
 class FileMapping {
  public:
   FileMapping(void* address, std::size_t size) : address_(address), size_(size) {}
+  // A file that could not be mapped (some file systems cannot map), read instead.
+  explicit FileMapping(std::string copy) : copy_(std::move(copy)) {}
   ~FileMapping();
   FileMapping(const FileMapping&) = delete;
   FileMapping& operator=(const FileMapping&) = delete;
-  std::string_view bytes() const { return {static_cast<const char*>(address_), size_}; }
+  std::string_view bytes() const {
+    return address_ ? std::string_view(static_cast<const char*>(address_), size_) : std::string_view(copy_);
+  }
 
  private:
-  void* address_;
-  std::size_t size_;
+  void* address_ = nullptr;
+  std::size_t size_ = 0;
+  std::string copy_;
 };
 struct MappedRead {
   std::shared_ptr<const FileMapping> mapping;  // set when the file was mapped
