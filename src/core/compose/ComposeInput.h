@@ -19,7 +19,8 @@ struct ComposeInput {
   TNewsletterSettings settings;
   // The block files' bytes in workspace order, as views into blockBytes, which holds them
   // and is shared by every copy of the input: a headless export points them into the
-  // template it read instead of copying a thousand texts.
+  // template it read instead of copying a thousand texts. Set them with SetBlockFiles or
+  // CutBlockFilesIntoInput: a view of a text the input does not hold would outlive it.
   std::vector<std::string_view> blocks;
   std::shared_ptr<const void> blockBytes;
   std::vector<std::string> captions;              // block list captions, same order
