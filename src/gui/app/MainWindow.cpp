@@ -71,17 +71,6 @@ const char* const kMessages[] = {
     QT_TRANSLATE_NOOP("brevora::MainWindow", "help.html"),
 };
 
-// A page that comes with a later version: the gradient and a short note.
-class NotePage : public QWidget {
- public:
-  explicit NotePage(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    PaintPageGradient(this, height());
-  }
-};
-
 // The header across the top: the header picture, or the program title on the gradient
 // when the picture is missing.
 class HeaderBanner : public QLabel {
