@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  const brevora::FontListAhead fonts;
   QApplication::setApplicationName("brevora");
   // Ties the windows to the installed menu entry and its icon.
   QApplication::setDesktopFileName("example.korvane.Brevora");

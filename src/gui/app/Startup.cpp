@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFontDatabase>
 
 #include "common/DialogService.h"
 #include "common/Language.h"
@@ -27,6 +28,10 @@ void Tell(const QString& text, MessageIcon icon) {
 }
 
 }  // namespace
+
+FontListAhead::FontListAhead() : thread_([] { QFontDatabase::families(); }) {}
+
+FontListAhead::~FontListAhead() { thread_.join(); }
 
 StartResult StartProgram(const QStringList& arguments, const QString& programFile, PageBuilding pages) {
   StartResult result;

@@ -5,12 +5,27 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <thread>
 
 namespace brevora {
 
 class LanguageManager;
 class MainWindow;
 class SingleInstance;
+
+// Reads the system's list of fonts on a thread of its own while the main window is being
+// built: the first text laid out waits for that list otherwise, and it is shared by every
+// thread. Made after the application object, gone before it.
+class FontListAhead {
+ public:
+  FontListAhead();
+  ~FontListAhead();
+  FontListAhead(const FontListAhead&) = delete;
+  FontListAhead& operator=(const FontListAhead&) = delete;
+
+ private:
+  std::thread thread_;
+};
 
 struct StartResult {
   std::unique_ptr<SingleInstance> lock;
