@@ -43,26 +43,51 @@ std::optional<std::string> ReadFileBytes(const fs::path& path) {
   return content;
 }
 
-LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
-  LimitedRead result;
+namespace {
+
+// A regular file of at most maxBytes, opened for reading; fd is -1 when it could not be
+// opened, and is to be closed otherwise, problem or not.
+struct OpenedFile {
+  int fd = -1;
+  std::size_t size = 0;
+  ReadProblem problem = ReadProblem::None;
+  int error = 0;  // errno of CannotOpen
+};
+
+OpenedFile OpenRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
+  OpenedFile file;
   // Non-blocking, so that opening a pipe without a writer cannot hang; a regular file reads
   // the same either way.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    result.problem = ReadProblem::CannotOpen;
-    result.error = errno;
-    return result;
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (file.fd < 0) {
+    file.problem = ReadProblem::CannotOpen;
+    file.error = errno;
+    return file;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.problem = ReadProblem::NotAFile;
-  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    result.problem = ReadProblem::TooLarge;
-  } else {
+  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+    file.problem = ReadProblem::NotAFile;
+  else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    file.problem = ReadProblem::TooLarge;
+  else
+    file.size = static_cast<std::size_t>(info.st_size);
+  return file;
+}
+
+}  // namespace
+
+LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
+  LimitedRead result;
+  const OpenedFile file = OpenRegularFile(path, maxBytes);
+  result.problem = file.problem;
+  result.error = file.error;
+  if (file.fd < 0) return result;
+  const int fd = file.fd;
+  if (result.problem == ReadProblem::None) {
     // Read straight into the result, at the size the file has now; a small buffer then
     // looks for bytes beyond it (the file may grow while it is read).
     std::size_t filled = 0;
-    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    result.bytes.resize(file.size);
     char buffer[4096];
     for (;;) {
       const bool intoResult = filled < result.bytes.size();
@@ -100,22 +125,15 @@ FileMapping::~FileMapping() {
 
 MappedRead MapRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
   MappedRead result;
-  // Opened as ReadRegularFile opens: a pipe without a writer cannot hang it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    result.problem = ReadProblem::CannotOpen;
-    result.error = errno;
-    return result;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.problem = ReadProblem::NotAFile;
-  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    result.problem = ReadProblem::TooLarge;
-  } else if (info.st_size == 0) {
+  const OpenedFile file = OpenRegularFile(path, maxBytes);
+  result.problem = file.problem;
+  result.error = file.error;
+  if (file.fd < 0) return result;
+  const int fd = file.fd;
+  if (result.problem == ReadProblem::None && file.size == 0) {
     result.mapping = std::make_shared<const FileMapping>(std::string());  // nothing to map
-  } else {
-    const std::size_t size = static_cast<std::size_t>(info.st_size);
+  } else if (result.problem == ReadProblem::None) {
+    const std::size_t size = file.size;
     // Populated at once: one call maps every page (usually in the system's cache already)
     // where a fault at every few pages would cost more than the reading.
     void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
