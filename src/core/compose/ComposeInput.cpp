@@ -52,15 +52,6 @@ std::optional<std::string_view> StandingBlockFile(std::string_view text, const s
   return std::string_view(begin, static_cast<std::size_t>(at - begin));
 }
 
-std::string JoinedBlockFile(const std::vector<std::string_view>& lines) {
-  std::size_t size = 0;
-  for (const std::string_view line : lines) size += line.size() + 2;
-  std::string file;
-  file.reserve(size);
-  for (const std::string_view line : lines) file.append(line).append("\r\n");
-  return file;
-}
-
 }  // namespace
 
 BlockCutResult CutBlockFilesIntoInput(std::string_view templateBytes, std::shared_ptr<const void> bytesOwner,
@@ -71,7 +62,7 @@ BlockCutResult CutBlockFilesIntoInput(std::string_view templateBytes, std::share
   input.captions.clear();
   BlockCutResult cut = CutBlockSectionViews(templateBytes, [&](const std::vector<std::string_view>& lines) {
     const std::optional<std::string_view> standing = StandingBlockFile(templateBytes, lines);
-    input.blocks.push_back(standing ? *standing : std::string_view(files->joined.emplace_back(JoinedBlockFile(lines))));
+    input.blocks.push_back(standing ? *standing : std::string_view(files->joined.emplace_back(JoinBlockFileLines(lines))));
     input.captions.push_back(BlockCaption(static_cast<int>(input.blocks.size()), Trim(lines.front())));
     return true;
   });

@@ -80,13 +80,8 @@ WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateB
   std::string writeError;
   const BlockCutResult cut =
       CutBlockSectionViews(templateBytes, [&](const std::vector<std::string_view>& lines) {
-        std::size_t size = 0;
-        for (std::string_view line : lines) size += line.size() + 2;
-        std::string bytes;
-        bytes.reserve(size);
-        for (std::string_view line : lines) bytes.append(line).append("\r\n");
         const int position = BlockCount() + 1;
-        writeError = storage_->Write(BlockFileName(position), std::move(bytes));
+        writeError = storage_->Write(BlockFileName(position), JoinBlockFileLines(lines));
         if (!writeError.empty()) return false;
         captions_.push_back(BlockCaption(position, Trim(lines.front())));
         return true;

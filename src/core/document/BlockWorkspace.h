@@ -38,7 +38,7 @@ class BlockWorkspace {
   // settings pictures that are missing. All three end in "/".
   BlockWorkspace(std::filesystem::path tempDir, std::string programDir, std::string imagesDir,
                  Language language = Language::German);
-  // The block files in the given storage (MemoryBlockStorage for an export without files).
+  // The block files in the given storage (MemoryBlockStorage for a workspace without files).
   BlockWorkspace(std::unique_ptr<BlockStorage> storage, std::string programDir, std::string imagesDir,
                  Language language = Language::German);
 

@@ -193,6 +193,15 @@ BlockCutResult CutBlockSectionsFromText(const std::string& fileBytes) {
   return result;
 }
 
+std::string JoinBlockFileLines(const std::vector<std::string_view>& lines) {
+  std::size_t size = 0;
+  for (const std::string_view line : lines) size += line.size() + 2;
+  std::string file;
+  file.reserve(size);
+  for (const std::string_view line : lines) file.append(line).append("\r\n");
+  return file;
+}
+
 BlockCutResult CutBlockSections(const fs::path& file) {
   LimitedRead read = ReadTemplateBytes(file);
   if (!read) {

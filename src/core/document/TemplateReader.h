@@ -76,6 +76,10 @@ BlockCutResult CutBlockSectionViews(std::string_view fileBytes,
                                     const std::function<bool(const std::vector<std::string_view>&)>& takeSection);
 BlockCutResult CutBlockSections(const std::filesystem::path& file);
 
+// A block file made of its section's lines, as the workspace stores it: each line ended by
+// CR LF.
+std::string JoinBlockFileLines(const std::vector<std::string_view>& lines);
+
 // The message (UTF-8) for a cut result with an error, in the interface language; empty when none.
 std::string BlockCutMessage(const BlockCutResult& result, const std::filesystem::path& file, Language language);
 

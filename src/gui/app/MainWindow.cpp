@@ -195,7 +195,7 @@ void MainWindow::createPages() {
           [this](const QString& reason) { commands_->continueAsUntitledCopy(reason); });
   AttachSpellChecking(QString::fromStdString(session_->paths().UserDataDir), this, blocks);
 
-  if (!context_.hiddenPagesAfterFirstPaint) {
+  if (context_.pages == PageBuilding::AllAtOnce) {
     buildHiddenPages();
     return;
   }

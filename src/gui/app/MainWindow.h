@@ -31,15 +31,19 @@ class NewsletterPlaces;
 
 class LanguageManager;
 
+// How much of the main window is built before it is shown.
+enum class PageBuilding {
+  AllAtOnce,        // every page with the window
+  AfterFirstPaint,  // the first page with the window, the six behind it once it has been drawn,
+                    // or at once when anything asks for one of them
+};
+
 // What the program entry hands the main window.
 struct StartContext {
   TWindowsInfo info;
   TAppPaths paths;
   QString startFile;  // first command-line argument, empty when none
-  // Only the first page is built before the window is drawn; the six behind it follow right
-  // after the first paint, or at once when anything asks for one of them. Off, every page
-  // is built with the window.
-  bool hiddenPagesAfterFirstPaint = false;
+  PageBuilding pages = PageBuilding::AllAtOnce;
 };
 
 class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost {

@@ -36,7 +36,7 @@ FontListAhead::~FontListAhead() { thread_.join(); }
 StartResult StartProgram(const QStringList& arguments, const QString& programFile, PageBuilding pages) {
   StartResult result;
   StartContext context;
-  context.hiddenPagesAfterFirstPaint = pages == PageBuilding::AfterFirstPaint;
+  context.pages = pages;
   context.info = ReadWindowsInfo(ProcessEnvironment(), ::getuid());
   // Block files, previews and mails of one user must never lie in a folder that others can
   // reach or replace; without a private folder there is no safe place for them.

@@ -7,10 +7,11 @@
 #include <memory>
 #include <thread>
 
+#include "app/MainWindow.h"
+
 namespace brevora {
 
 class LanguageManager;
-class MainWindow;
 class SingleInstance;
 
 // Reads the system's list of fonts on a thread of its own while the main window is being
@@ -32,12 +33,6 @@ struct StartResult {
   std::unique_ptr<LanguageManager> languages;
   std::unique_ptr<MainWindow> window;  // none when the program must end at once
   int exitCode = 0;
-};
-
-// How much of the main window is built before it is shown.
-enum class PageBuilding {
-  AllAtOnce,        // every page with the window
-  AfterFirstPaint,  // the first page with the window, the others once it has been drawn
 };
 
 // arguments as QCoreApplication::arguments() gives them (the program first); programFile
