@@ -38,16 +38,6 @@ std::string UserDir(const std::string& configHome, const std::string& home, cons
   return {};
 }
 
-bool IsGermanLocale(const EnvironmentLookup& env) {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const std::string value = env(name);
-    if (value.empty()) continue;
-    // Only German as spoken in Germany counts, as only that language code did.
-    return value.rfind("de_DE", 0) == 0;
-  }
-  return true;  // no answer counts as German
-}
-
 }  // namespace
 
 EnvironmentLookup ProcessEnvironment() {
@@ -130,30 +120,10 @@ TWindowsInfo ReadWindowsInfo(const EnvironmentLookup& env, uid_t uid) {
   home = WithoutTrailingSlash(home.empty() ? "/" : home);
   const std::string configHome = WithoutTrailingSlash(env("XDG_CONFIG_HOME").empty() ? home + "/.config" : env("XDG_CONFIG_HOME"));
   const std::string dataHome = WithoutTrailingSlash(env("XDG_DATA_HOME").empty() ? home + "/.local/share" : env("XDG_DATA_HOME"));
-  const std::string cacheHome = WithoutTrailingSlash(env("XDG_CACHE_HOME").empty() ? home + "/.cache" : env("XDG_CACHE_HOME"));
 
-  auto userDir = [&](const char* name, const std::string& fallback) {
-    const std::string dir = UserDir(configHome, home, name);
-    return dir.empty() ? fallback : dir;
-  };
-  info.DesktopDir = userDir("XDG_DESKTOP_DIR", home + "/Desktop");
-  info.PersonalDir = userDir("XDG_DOCUMENTS_DIR", home + "/Documents");
-  info.TemplatesDir = userDir("XDG_TEMPLATES_DIR", home + "/Templates");
-  info.FontsDir = dataHome + "/fonts";
-  info.ProgramsDir = dataHome + "/applications";
-  info.StartMenuDir = dataHome + "/applications";
-  info.StartupDir = configHome + "/autostart";
-  info.RecentDir = dataHome;
-  info.CacheDir = cacheHome;
+  info.PersonalDir = UserDir(configHome, home, "XDG_DOCUMENTS_DIR");
+  if (info.PersonalDir.empty()) info.PersonalDir = home + "/Documents";
   info.AppData = dataHome;
-  info.WindowsVer = "Linux";
-  info.ProgramFilesDir = "/usr/lib";
-  info.CommonFilesDir = "/usr/share";
-  info.MediaPath = "/usr/share/sounds";
-
-  info.User = env("USER");
-  if (const passwd* entry = ::getpwuid(uid)) info.User = entry->pw_name;
-  info.IsGermanOSLanguage = IsGermanLocale(env);
 
   const PrivateFolderResult temp = MakePrivateFolder(env("TMPDIR").empty() ? "/tmp" : env("TMPDIR"), uid);
   info.TempPath = temp.path;

@@ -1,6 +1,5 @@
 // Facts about the machine and the user that the program reads once at start, before any
-// window exists: the user's folders (XDG folders here), the user name, the language of the
-// system and the private temporary folder. Nothing changes them afterwards.
+// window exists: the user's folders (XDG folders here) and the private temporary folder. Nothing changes them afterwards.
 #pragma once
 
 #include <sys/types.h>
@@ -10,30 +9,13 @@
 
 namespace brevora {
 
+// Only what the program reads: the documents folder, the data home and the private
+// temporary folder.
 struct TWindowsInfo {
-  std::string DesktopDir;
-  std::string FavoritesDir;   // no such folder here: empty
-  std::string FontsDir;
-  std::string NetHoodDir;     // no such folder here: empty
   std::string PersonalDir;    // the documents folder
-  std::string ProgramsDir;
-  std::string RecentDir;
-  std::string SendToDir;      // no such folder here: empty
-  std::string StartMenuDir;
-  std::string StartupDir;
-  std::string TemplatesDir;
-  std::string CacheDir;
-  std::string User;
-  std::string WindowsDir;     // empty
-  std::string WindowsVer;     // "Linux"
-  std::string ProgramFilesDir;
-  std::string CommonFilesDir;
-  std::string MediaPath;
+  std::string AppData;        // XDG data home
   std::string TempPath;       // the private temporary folder; empty when it could not be made
   std::string TempPathError;  // why TempPath is empty
-  std::string WabFile;        // empty
-  std::string AppData;        // XDG data home
-  bool IsGermanOSLanguage = true;
 };
 
 // Reads an environment variable; empty when it is not set.

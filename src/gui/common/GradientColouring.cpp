@@ -4,8 +4,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include <QSet>
-#include <QString>
 #include <QWidget>
 #include <algorithm>
 
@@ -17,16 +15,6 @@ namespace {
 
 constexpr unsigned kGradientStart = 16643823;
 constexpr unsigned kGradientEnd = 15784647;
-
-// The controls of the pages that sit on the gradient: the picture-side choices and the
-// overview and numbering check boxes of the block page, the header, footer, jump-link and
-// unsubscribe groups of the header page, and the border check box.
-const QSet<QString>& NamedControls() {
-  static const QSet<QString> names = {"RbPicLeft",     "RBPicRigth",     "UebersichtCheckBox", "Nummerchk",
-                                      "KopfGroupBox",  "FussGroupBox",   "AnchorGroupBox",     "UnsubscribeGroupBox",
-                                      "BorderCheckBox"};
-  return names;
-}
 
 }  // namespace
 
@@ -46,7 +34,7 @@ void PaintPageGradient(QWidget* widget, int height) {
 void ColourControlsOnGradient(QWidget* page) {
   if (!page || page->height() < 2) return;
   for (QWidget* control : page->findChildren<QWidget*>()) {
-    if (!control->property("onGradient").toBool() && !NamedControls().contains(control->objectName())) continue;
+    if (!control->property("onGradient").toBool()) continue;
     const int top = std::clamp(control->mapTo(page, QPoint(0, 0)).y(), 0, page->height() - 1);
     QPalette palette = control->palette();
     // Check boxes and radio buttons fill with their button colour, not the window colour.

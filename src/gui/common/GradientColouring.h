@@ -1,6 +1,6 @@
 // Controls that sit on a page's gradient get the colour the gradient has at their top edge,
 // so that their own background blends in. A page marks such controls by the dynamic
-// property "onGradient" (true), or they are found by their names.
+// property "onGradient" (true).
 #pragma once
 
 #include <QColor>
@@ -16,7 +16,7 @@ QColor PageGradientColourAt(int position, int length);
 // and dialogs.
 void PaintPageGradient(QWidget* widget, int height);
 
-// Colours every marked or named control below page; run when the window is shown and on
+// Colours every marked control below page; run when the window is shown and on
 // every resize.
 void ColourControlsOnGradient(QWidget* page);
 

@@ -76,10 +76,12 @@ BlockPage::BlockPage(NewsletterSession& session, QWidget* parent) : GradientWidg
 
   overview_ = new QCheckBox(this);
   overview_->setObjectName(QStringLiteral("UebersichtCheckBox"));
+  overview_->setProperty("onGradient", true);
   overviewHeading_ = new QLineEdit(this);
   overviewHeading_->setObjectName(QStringLiteral("Ubersichtedit"));
   numbering_ = new QCheckBox(this);
   numbering_->setObjectName(QStringLiteral("Nummerchk"));
+  numbering_->setProperty("onGradient", true);
   listColumn->addSpacing(6);
   listColumn->addWidget(overview_);
   listColumn->addWidget(overviewHeading_);
@@ -174,8 +176,10 @@ void BlockPage::buildEditor() {
   });
   pictureLeft_ = new QRadioButton(pictureGroup_);
   pictureLeft_->setObjectName(QStringLiteral("RbPicLeft"));
+  pictureLeft_->setProperty("onGradient", true);
   pictureRight_ = new QRadioButton(pictureGroup_);
   pictureRight_->setObjectName(QStringLiteral("RBPicRigth"));
+  pictureRight_->setProperty("onGradient", true);
   pictureLayout->addWidget(picturePreview_, 0, 0, 4, 1);
   pictureLayout->addWidget(openPicture_, 0, 1);
   pictureLayout->addWidget(noPicture_, 1, 1);

@@ -61,6 +61,7 @@ ColoursFontsPage::ColoursFontsPage(NewsletterSession& session, QWidget* parent)
 
   border_ = new QCheckBox(colourGroup_);
   border_->setObjectName(QStringLiteral("BorderCheckBox"));
+  border_->setProperty("onGradient", true);
   colourGrid->addWidget(border_, 3, 0, 1, 3);
   borderWidthLabel_ = new QLabel(colourGroup_);
   borderWidth_ = new QLineEdit(colourGroup_);

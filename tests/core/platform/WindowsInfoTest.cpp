@@ -1,4 +1,4 @@
-// Tests of the system facts: XDG folders, the locale rule and the private working folder.
+// Tests of the system facts: XDG folders and the private working folder.
 #include "platform/WindowsInfo.h"
 
 #include <gtest/gtest.h>
@@ -27,38 +27,20 @@ TEST(ReadWindowsInfo, TakesTheFoldersFromXdgWithFallbacks) {
   ScratchFolder scratch;
   const std::string home = scratch.path().string();
   WriteBytes(scratch / ".config/user-dirs.dirs",
-             "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente/\"\nXDG_DESKTOP_DIR=\"relative\"\n");
+             "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente/\"\n");
   const TWindowsInfo info = ReadWindowsInfo(
       FakeEnvironment({{"HOME", home}, {"TMPDIR", home}, {"LANG", "en_GB.UTF-8"}}), ::getuid());
   EXPECT_EQ(info.PersonalDir, home + "/Dokumente");
-  EXPECT_EQ(info.DesktopDir, home + "/Desktop");  // a relative entry does not count
   EXPECT_EQ(info.AppData, home + "/.local/share");
   EXPECT_EQ(info.TempPath, home + "/brevora-" + std::to_string(::getuid()));
-  EXPECT_FALSE(info.IsGermanOSLanguage);
 
   const TWindowsInfo xdg = ReadWindowsInfo(
       FakeEnvironment({{"HOME", home}, {"TMPDIR", home}, {"XDG_DATA_HOME", "/data/"}}), ::getuid());
   EXPECT_EQ(xdg.AppData, "/data");
-  EXPECT_TRUE(xdg.IsGermanOSLanguage);  // no locale: German
-}
 
-TEST(ReadWindowsInfo, OnlyGermanOfGermanyIsTheGermanSystemLanguage) {
-  const struct {
-    std::map<std::string, std::string> env;
-    bool german;
-  } cases[] = {
-      {{{"LANG", "de_DE.UTF-8"}}, true},
-      {{{"LANG", "de_AT.UTF-8"}}, false},
-      {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "fr_FR"}}, false},
-      {{{"LC_MESSAGES", "de_DE"}, {"LANG", "C"}}, true},
-  };
-  ScratchFolder scratch;
-  for (const auto& c : cases) {
-    auto env = c.env;
-    env["HOME"] = scratch.path().string();
-    env["TMPDIR"] = scratch.path().string();
-    EXPECT_EQ(ReadWindowsInfo(FakeEnvironment(env), ::getuid()).IsGermanOSLanguage, c.german);
-  }
+  WriteBytes(scratch / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"relative\"\n");
+  const TWindowsInfo relative = ReadWindowsInfo(FakeEnvironment({{"HOME", home}, {"TMPDIR", home}}), ::getuid());
+  EXPECT_EQ(relative.PersonalDir, home + "/Documents");  // a relative entry does not count
 }
 
 TEST(MakePrivateFolder, CreatesAPrivateFolderAndNeverKeepsALooseOne) {
