@@ -507,5 +507,13 @@ Your changes are kept: you now go on working in an untitled copy. When you save,
         <source>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</source>
         <translation>The block file &quot;%1&quot; cannot be read.</translation>
     </message>
+    <message>
+        <source>Die Datei ist schreibgeschützt; heben Sie den Schreibschutz auf oder wählen Sie eine andere Datei.</source>
+        <translation>The file is read-only; make it writable or choose another file.</translation>
+    </message>
+    <message>
+        <source>Das ist eine Verknüpfung eines anderen Benutzers in einem Ordner, den alle beschreiben dürfen; bitte wählen Sie eine andere Datei.</source>
+        <translation>It is a link of another user in a folder that everyone may write to; please choose another file.</translation>
+    </message>
 </context>
 </TS>

@@ -277,7 +277,34 @@ std::string ReplacementFile::Commit(Durability durability) {
   return {};
 }
 
-WriteTarget ResolveWriteTarget(const fs::path& path) {
+namespace {
+
+// The reasons of the refusals below, each a sentence of its own, so that the windows can say
+// them in the interface language.
+constexpr std::string_view kReadOnlyOutput = "the file is read-only; make it writable or choose another file.";
+constexpr std::string_view kPlantedLink =
+    "it is a link of another user in a folder shared by everyone; choose another file.";
+
+// True when following the link (lstat in linkInfo) may lead a write of this user's elsewhere
+// at someone else's wish: a link in a sticky folder that everyone may write, owned neither by
+// this user nor by the folder's owner.
+bool IsPlantedLink(const fs::path& link, const struct stat& linkInfo) {
+  struct stat folder {};
+  if (::stat((link.has_parent_path() ? link.parent_path() : fs::path(".")).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return shared && linkInfo.st_uid != ::geteuid() && linkInfo.st_uid != folder.st_uid;
+}
+
+// An existing file this user may not write: without the owner's write permission (what the
+// user sets to protect a file; root too respects it), or one the permissions keep from this user.
+bool IsReadOnlyFile(const fs::path& path, const struct stat& info) {
+  if ((info.st_mode & S_IWUSR) == 0) return true;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+}  // namespace
+
+WriteTarget ResolveWriteTarget(const fs::path& path, ReadOnlyFile readOnly) {
   WriteTarget target;
   target.path = path;
   // A chain of links is followed to its end; a loop ends in ELOOP below.
@@ -289,6 +316,10 @@ WriteTarget ResolveWriteTarget(const fs::path& path) {
       return target;
     }
     if (S_ISLNK(info.st_mode)) {
+      if (IsPlantedLink(target.path, info)) {
+        target.error = "Cannot write \"" + path.string() + "\": " + std::string(kPlantedLink);
+        return target;
+      }
       std::error_code ec;
       const fs::path next = fs::read_symlink(target.path, ec);
       if (ec) {
@@ -305,6 +336,9 @@ WriteTarget ResolveWriteTarget(const fs::path& path) {
     } else {
       target.exists = true;
       target.mode = info.st_mode & 07777;
+      target.readOnly = IsReadOnlyFile(target.path, info);
+      if (target.readOnly && readOnly == ReadOnlyFile::Refuse)
+        target.error = "Cannot write \"" + path.string() + "\": " + std::string(kReadOnlyOutput);
     }
     return target;
   }
@@ -312,8 +346,9 @@ WriteTarget ResolveWriteTarget(const fs::path& path) {
   return target;
 }
 
-std::string WriteFileAtomically(const fs::path& path, const std::string& content, Durability durability) {
-  const WriteTarget target = ResolveWriteTarget(path);
+std::string WriteFileAtomically(const fs::path& path, const std::string& content, Durability durability,
+                                ReadOnlyFile readOnly) {
+  const WriteTarget target = ResolveWriteTarget(path, readOnly);
   if (!target.error.empty()) return target.error;
   // The file being replaced keeps its permissions; a new one gets the usual 0666 & ~umask.
   ReplacementFile file(target.path, target.exists ? target.mode : NewFileMode());
@@ -332,8 +367,8 @@ bool ChunkedText::Flush() {
 }
 
 std::string WriteFileInChunks(const fs::path& path, const std::function<std::string(ChunkedText&)>& compose,
-                              Durability durability) {
-  const WriteTarget target = ResolveWriteTarget(path);
+                              Durability durability, ReadOnlyFile readOnly) {
+  const WriteTarget target = ResolveWriteTarget(path, readOnly);
   if (!target.error.empty()) return target.error;
   ReplacementFile file(target.path, target.exists ? target.mode : NewFileMode());
   if (!file.error().empty()) return file.error();
@@ -467,7 +502,7 @@ bool CopyFileReplacing(const fs::path& source, const fs::path& target) {
   if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return true;
   const auto content = ReadFileBytes(source);
   if (!content) return false;
-  return WriteFileAtomically(target, *content, Durability::WorkingCopy).empty();
+  return WriteFileAtomically(target, *content, Durability::WorkingCopy, ReadOnlyFile::Replace).empty();
 }
 
 }  // namespace brevora
