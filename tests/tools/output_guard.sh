@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Outputs of brevora-export and BRV_64BitConvert that the user protected or that someone else
 # prepared: a read-only file is refused by every format, the check report and the converter; a
-# link planted by another user in a folder that everyone may write (as /tmp) is not followed.
-# Arguments: the program folder, tests/data.
+# link planted by another user in a folder that everyone may write (as /tmp) is not followed;
+# hidden copies that killed runs left beside an output are removed by the next write of that
+# output, and only those. Arguments: the program folder, tests/data.
 set -u
 bin=$1
 export_cmd=$bin/brevora-export
@@ -89,6 +90,25 @@ if [ "$(id -u)" -eq 0 ] && other=$(id -u nobody 2>/dev/null); then
   run 0 "link of the folder's owner" "$export_cmd" text "$template" "$shared/news.text"
   [ "$(cat "$scratch/victim/file.html")" != precious ] || fail "the folder owner's link was not followed"
 fi
+
+# Hidden copies that a killed run left beside the output are removed by the next export of it:
+# only the program's own pattern, only those of processes that have ended.
+sleep 0 &
+dead=$!
+wait "$dead"
+sleep 60 &
+alive=$!
+mkdir -p "$scratch/beside"
+for name in ".news.html.brvtmp-$dead-aB3dE9" ".news.html.brvtmp-$alive-aB3dE9" ".news.html.backup" \
+  ".other.html.brvtmp-$dead-aB3dE9"; do
+  printf 'copy' >"$scratch/beside/$name"
+done
+run 0 "export beside stale hidden copies" "$export_cmd" html "$template" "$scratch/beside/news.html"
+[ -e "$scratch/beside/.news.html.brvtmp-$dead-aB3dE9" ] && fail "a killed run's hidden copy was kept"
+for name in ".news.html.brvtmp-$alive-aB3dE9" ".news.html.backup" ".other.html.brvtmp-$dead-aB3dE9"; do
+  [ -e "$scratch/beside/$name" ] || fail "$name was removed"
+done
+kill "$alive" 2>/dev/null
 
 [ "$failures" -eq 0 ] && echo "all output guard checks passed"
 exit $((failures > 0))

@@ -65,8 +65,13 @@ MappedRead MapRegularFile(const fs::path& path, std::uintmax_t maxBytes);
 enum class Durability { Durable, WorkingCopy };
 
 // The new content of one file, written unnamed in the target's folder and put in the target's
-// place by rename only when complete: the old file stays whole until then, and a process that
-// is killed meanwhile leaves nothing behind. target is used as given (no link is followed).
+// place only when complete: the old file stays whole until then, and a process that is killed
+// meanwhile leaves nothing behind. A new target gets the unnamed file linked in under its name;
+// linking cannot replace a file, so an existing target is replaced by a hidden name for the
+// moment between link and rename (".NAME.brvtmp-PID-XXXXXX", PID the writing process). On file
+// systems without unnamed files that hidden file is written instead. A durable commit removes
+// such hidden copies of the same target whose process is gone (a kill at that moment).
+// target is used as given (no link is followed).
 class ReplacementFile {
  public:
   // mode: the permissions of the new file.
@@ -83,11 +88,17 @@ class ReplacementFile {
 
  private:
   void Discard();
+  bool LinkUnderHiddenName();
   fs::path target_;
-  std::string namedTemp_;  // only when the file system has no unnamed files
+  std::string namedTemp_;  // the hidden name, while the content has one
   int fd_ = -1;
   std::string error_;
 };
+
+// Removes the hidden copies that replacements in folder left when their process was killed
+// (see ReplacementFile): only names of that pattern, only regular files of this user, only
+// those whose process no longer runs on this machine. Returns how many were removed.
+int RemoveStaleReplacements(const fs::path& folder);
 
 // The permissions a new file gets: 0666 without the bits of the process's umask.
 mode_t NewFileMode();

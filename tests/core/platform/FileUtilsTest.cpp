@@ -144,6 +144,42 @@ TEST(FileUtils, LinkOfAnotherUserInASharedFolderIsNotFollowed) {
   EXPECT_EQ(ReadBytes(folder / "victim.txt"), "owner's link");
 }
 
+// A process number that no process has any more: a child that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Hidden copies that a killed writer left are removed when the same target is written again,
+// and by the clean-up of a whole folder; those of running processes, other names and the
+// user's own hidden files stay.
+TEST(FileUtils, StaleHiddenCopiesOfKilledWritersAreRemoved) {
+  ScratchFolder folder;
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(::getppid());
+  const std::vector<std::string> kept = {".out.html.brvtmp-" + alive + "-aB3dE9", ".out.html.backup",
+                                         ".out.html.brvtmp-" + dead + "-toolong", ".other.html.brvtmp-" + dead + "-aB3dE9",
+                                         "out.html.brvtmp-" + dead + "-aB3dE9"};
+  const std::string stale = ".out.html.brvtmp-" + dead + "-aB3dE9";
+  for (const std::string& name : kept) WriteBytes(folder / name, "x");
+  WriteBytes(folder / stale, "x");
+
+  ASSERT_EQ(WriteFileAtomically(folder / "out.html", "page"), "");
+  EXPECT_FALSE(fs::exists(folder / stale));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+
+  // A working copy skips the look (written by the hundred); the folder's clean-up finds the rest.
+  WriteBytes(folder / stale, "x");
+  ASSERT_EQ(WriteFileAtomically(folder / "out.html", "copy", Durability::WorkingCopy), "");
+  EXPECT_TRUE(fs::exists(folder / stale));
+  EXPECT_EQ(RemoveStaleReplacements(folder.path()), 2);
+  EXPECT_FALSE(fs::exists(folder / stale));
+  EXPECT_FALSE(fs::exists(folder / (".other.html.brvtmp-" + dead + "-aB3dE9")));
+  EXPECT_TRUE(fs::exists(folder / (".out.html.brvtmp-" + alive + "-aB3dE9")));
+}
+
 // Read or mapped, the same files are refused for the same reasons.
 TEST(FileUtils, ReadsOnlyRegularFilesUpToTheLimit) {
   ScratchFolder folder;
