@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/Language.h"
 #include "app/MainWindow.h"
 #include "common/SingleInstance.h"
@@ -39,6 +42,14 @@ StartResult Start(const Sandbox& box, const QString& argument = {}) {
 }
 
 QAction* Action(MainWindow& window, const char* name) { return window.findChild<QAction*>(name); }
+
+// A process number that no process has any more: a child that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
 
 }  // namespace
 
@@ -109,6 +120,26 @@ class StartupTest : public QObject {
     QCOMPARE(start.window->windowTitle(), QString("Brevora pro [Brevora_Vorlage.brv]"));
     QVERIFY(start.window->session().saveFileName.empty());
     QVERIFY2(dialogs.messages.empty(), qPrintable(dialogs.shownTexts()));
+  }
+
+  // Hidden copies that writes of killed runs left in the private temporary folder are removed
+  // at the next start; those of running programs stay.
+  void startRemovesStraysOfKilledRuns() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    const QString temp = box.root() + QStringLiteral("/tmp/brevora-%1/").arg(::getuid());
+    QDir().mkpath(temp + "Unsaved");
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString dead = QString::number(EndedProcess());
+    const QString alive = QString::number(::getppid());
+    const QStringList stale = {".Temp001.edt.brvtmp-" + dead + "-aB3dE9", "Unsaved/.work.brv.brvtmp-" + dead + "-x1Y2z3"};
+    const QStringList kept = {".Temp002.edt.brvtmp-" + alive + "-aB3dE9", ".Temp003.edt.keep"};
+    for (const QString& name : stale + kept) Sandbox::touch(temp + name);
+
+    StartResult start = Start(box);
+    QVERIFY(start.window);
+    for (const QString& name : stale) QVERIFY2(!QFileInfo::exists(temp + name), qPrintable(name));
+    for (const QString& name : kept) QVERIFY2(QFileInfo::exists(temp + name), qPrintable(name));
   }
 
   void badStartFileIsRefusedAndLeftAlone_data() {

@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <filesystem>
 
 #include "common/DialogService.h"
 #include "common/Language.h"
 #include "app/MainWindow.h"
 #include "common/SingleInstance.h"
 #include "common/Text1252.h"
+#include "platform/FileUtils.h"
 #include "platform/MarkerFiles.h"
 #include "platform/TextUtils.h"
 
@@ -25,6 +27,19 @@ void Tell(const QString& text, MessageIcon icon) {
   request.text = text;
   request.icon = icon;
   Dialogs().message(nullptr, request);
+}
+
+// Hidden files that writes of killed runs left in the private temporary folder and in its
+// folders (the update download, the unsaved copies, an export's work folder) go; those of
+// programs still running stay.
+void RemoveStrays(const std::string& tempDir) {
+  namespace fs = std::filesystem;
+  RemoveStaleReplacements(tempDir);
+  std::error_code ec;
+  for (fs::directory_iterator it(tempDir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() == fs::file_type::directory) RemoveStaleReplacements(it->path());
+  }
 }
 
 }  // namespace
@@ -66,6 +81,8 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
   result.languages->apply(ReadLanguageFile(OwnFileToRead(context.paths, "Language.ini")));
   if (!pathError.empty())
     Tell(MainWindow::ids(3).arg(QString::fromLocal8Bit(pathError.c_str())), MessageIcon::Warning);
+
+  RemoveStrays(context.info.TempPath);
 
   result.window = std::make_unique<MainWindow>(std::move(context), *result.languages);
   // Building the window reads the template and decodes pictures into memory that is freed

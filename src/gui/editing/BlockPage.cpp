@@ -482,6 +482,11 @@ void BlockPage::emptyEditor() {
 }
 
 void BlockPage::newBlock() {
+  // A full list refuses before anything is stored or marked changed.
+  if (const WorkspaceMessage full = session_.workspace().NewBlockRefusal()) {
+    showMessage(full, MessageIcon::Information);
+    return;
+  }
   markChanged();
   clearUndoHistory();
   storeBlockEditor();
