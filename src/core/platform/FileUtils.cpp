@@ -249,7 +249,10 @@ int RemoveStaleReplacementsStartingWith(const fs::path& folder, const std::strin
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.compare(0, prefix.size(), prefix) == 0 && IsStaleReplacement(::dirfd(dir), name)) stale.push_back(name);
+    // With a target's prefix, only its own copies: the mark follows the prefix directly.
+    const bool matches = name.compare(0, prefix.size(), prefix) == 0 &&
+                         (prefix == "." || name.rfind('.') + 1 == prefix.size());
+    if (matches && IsStaleReplacement(::dirfd(dir), name)) stale.push_back(name);
   }
   int removed = 0;
   for (const std::string& name : stale)

@@ -161,6 +161,7 @@ TEST(FileUtils, StaleHiddenCopiesOfKilledWritersAreRemoved) {
   const std::string alive = std::to_string(::getppid());
   const std::vector<std::string> kept = {".out.html.brvtmp-" + alive + "-aB3dE9", ".out.html.backup",
                                          ".out.html.brvtmp-" + dead + "-toolong", ".other.html.brvtmp-" + dead + "-aB3dE9",
+                                         ".out.html.1.brvtmp-" + dead + "-aB3dE9",
                                          "out.html.brvtmp-" + dead + "-aB3dE9"};
   const std::string stale = ".out.html.brvtmp-" + dead + "-aB3dE9";
   for (const std::string& name : kept) WriteBytes(folder / name, "x");
@@ -174,7 +175,7 @@ TEST(FileUtils, StaleHiddenCopiesOfKilledWritersAreRemoved) {
   WriteBytes(folder / stale, "x");
   ASSERT_EQ(WriteFileAtomically(folder / "out.html", "copy", Durability::WorkingCopy), "");
   EXPECT_TRUE(fs::exists(folder / stale));
-  EXPECT_EQ(RemoveStaleReplacements(folder.path()), 2);
+  EXPECT_EQ(RemoveStaleReplacements(folder.path()), 3);
   EXPECT_FALSE(fs::exists(folder / stale));
   EXPECT_FALSE(fs::exists(folder / (".other.html.brvtmp-" + dead + "-aB3dE9")));
   EXPECT_TRUE(fs::exists(folder / (".out.html.brvtmp-" + alive + "-aB3dE9")));
