@@ -516,4 +516,11 @@ Ihre Änderungen bleiben erhalten: Sie arbeiten jetzt in einer unbenannten Kopie
         <translation>Das ist eine Verknüpfung eines anderen Benutzers in einem Ordner, den alle beschreiben dürfen; bitte wählen Sie eine andere Datei.</translation>
     </message>
 </context>
+<context>
+    <name>brevora::Startup</name>
+    <message>
+        <source>Der letzte Start von Brevora endete beim Laden der Vorlage &quot;%1&quot;, bevor das Programmfenster erschien. Brevora startet deshalb ohne diese Vorlage; Sie können sie über &quot;Vorlage öffnen&quot; wieder öffnen.</source>
+        <translation>Der letzte Start von Brevora endete beim Laden der Vorlage &quot;%1&quot;, bevor das Programmfenster erschien. Brevora startet deshalb ohne diese Vorlage; Sie können sie über &quot;Vorlage öffnen&quot; wieder öffnen.</translation>
+    </message>
+</context>
 </TS>
