@@ -507,5 +507,20 @@ Ihre Änderungen bleiben erhalten: Sie arbeiten jetzt in einer unbenannten Kopie
         <source>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</source>
         <translation>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>Die Datei ist schreibgeschützt; heben Sie den Schreibschutz auf oder wählen Sie eine andere Datei.</source>
+        <translation>Die Datei ist schreibgeschützt; heben Sie den Schreibschutz auf oder wählen Sie eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>Das ist eine Verknüpfung eines anderen Benutzers in einem Ordner, den alle beschreiben dürfen; bitte wählen Sie eine andere Datei.</source>
+        <translation>Das ist eine Verknüpfung eines anderen Benutzers in einem Ordner, den alle beschreiben dürfen; bitte wählen Sie eine andere Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::Startup</name>
+    <message>
+        <source>Der letzte Start von Brevora endete beim Laden der Vorlage &quot;%1&quot;, bevor das Programmfenster erschien. Brevora startet deshalb ohne diese Vorlage; Sie können sie über &quot;Vorlage öffnen&quot; wieder öffnen.</source>
+        <translation>Der letzte Start von Brevora endete beim Laden der Vorlage &quot;%1&quot;, bevor das Programmfenster erschien. Brevora startet deshalb ohne diese Vorlage; Sie können sie über &quot;Vorlage öffnen&quot; wieder öffnen.</translation>
+    </message>
 </context>
 </TS>

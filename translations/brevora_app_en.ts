@@ -507,5 +507,20 @@ Your changes are kept: you now go on working in an untitled copy. When you save,
         <source>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</source>
         <translation>The block file &quot;%1&quot; cannot be read.</translation>
     </message>
+    <message>
+        <source>Die Datei ist schreibgeschützt; heben Sie den Schreibschutz auf oder wählen Sie eine andere Datei.</source>
+        <translation>The file is read-only; make it writable or choose another file.</translation>
+    </message>
+    <message>
+        <source>Das ist eine Verknüpfung eines anderen Benutzers in einem Ordner, den alle beschreiben dürfen; bitte wählen Sie eine andere Datei.</source>
+        <translation>It is a link of another user in a folder that everyone may write to; please choose another file.</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::Startup</name>
+    <message>
+        <source>Der letzte Start von Brevora endete beim Laden der Vorlage &quot;%1&quot;, bevor das Programmfenster erschien. Brevora startet deshalb ohne diese Vorlage; Sie können sie über &quot;Vorlage öffnen&quot; wieder öffnen.</source>
+        <translation>The last start of Brevora ended while it loaded the template &quot;%1&quot;, before the program window appeared. Brevora therefore starts without this template; you can open it again with &quot;Open Template&quot;.</translation>
+    </message>
 </context>
 </TS>

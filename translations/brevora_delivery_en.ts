@@ -125,6 +125,10 @@ With &quot;No&quot; Thunderbird shows the finished e-mail.</translation>
         <source>Newsletter an Serien-E-Mail-Programm Sendrix übergeben</source>
         <translation>Use this Newsletter in bulk e-mail program Sendrix</translation>
     </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist schreibgeschützt. Soll sie trotzdem ersetzt werden?</source>
+        <translation>The file &quot;%1&quot; is read-only. Replace it anyway?</translation>
+    </message>
 </context>
 <context>
     <name>brevora::DeliveryPage</name>

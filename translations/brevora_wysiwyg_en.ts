@@ -57,5 +57,9 @@
         <source>Dieser Text enthält HTML, das die WYSIWYG-Ansicht nicht darstellen kann (%1). Er wird hier nur angezeigt, damit nichts verloren geht. Bitte bearbeiten Sie ihn auf der Seite HTML.</source>
         <translation>This text contains HTML that the WYSIWYG view cannot show (%1). It is only displayed here so that nothing gets lost. Please edit it on the HTML page.</translation>
     </message>
+    <message>
+        <source>Dieser Text ist tiefer verschachtelt, als die WYSIWYG-Ansicht darstellen kann (mehr als %1 Ebenen). Er wird hier vereinfacht und nur zum Lesen angezeigt, damit nichts verloren geht. Bitte bearbeiten Sie ihn auf der Seite HTML.</source>
+        <translation>This text is nested deeper than the WYSIWYG view can show (more than %1 levels). It is shown here simplified and read-only so that nothing gets lost. Please edit it on the HTML page.</translation>
+    </message>
 </context>
 </TS>

@@ -16,8 +16,14 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/Language.h"
 #include "app/MainWindow.h"
+#include "editing/BlockPage.h"
+#include "editing/HtmlSourceEditor.h"
+#include "editing/WysiwygEditor.h"
 #include "common/SingleInstance.h"
 #include "app/Startup.h"
 #include "platform/WindowPlacement.h"
@@ -39,6 +45,20 @@ StartResult Start(const Sandbox& box, const QString& argument = {}) {
 }
 
 QAction* Action(MainWindow& window, const char* name) { return window.findChild<QAction*>(name); }
+
+// A template of one block whose text nests depth <div> elements.
+QByteArray NestedTemplate(int depth) {
+  return "[SETTINGS]\r\nBerteff=Tief\r\n \r\n[BLOCK001]\r\nVerschachtelt\r\n\r\n\r\n\r\nleft\r\n" +
+         QByteArray("<div>").repeated(depth) + "Ganz innen" + QByteArray("</div>").repeated(depth) + "\r\n";
+}
+
+// A process number that no process has any more: a child that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
 
 }  // namespace
 
@@ -109,6 +129,90 @@ class StartupTest : public QObject {
     QCOMPARE(start.window->windowTitle(), QString("Brevora pro [Brevora_Vorlage.brv]"));
     QVERIFY(start.window->session().saveFileName.empty());
     QVERIFY2(dialogs.messages.empty(), qPrintable(dialogs.shownTexts()));
+  }
+
+  // A block nested a hundred thousand <div> deep (half a megabyte) took Qt's reader minutes, so
+  // that the program never reached its window: the visual editor shows it flattened and
+  // read-only with a note, the HTML page holds all of it, and nothing of it is lost.
+  void deeplyNestedBlockOpensWithoutHangingAndIsKept() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    const QString file = box.root() + "/letters/deep.brv";
+    const QByteArray original = NestedTemplate(100000);
+    Sandbox::write(file, original);
+    Sandbox::write(box.programDir() + "LastFile.ini", (file + "\r\n").toLocal8Bit());
+
+    StartResult start = Start(box);
+    QVERIFY(start.window);
+    QCOMPARE(start.window->windowTitle(), QString("Brevora pro [deep.brv]"));
+    auto* wysiwyg = start.window->findChild<WysiwygEditor*>();
+    QVERIFY(wysiwyg->readOnlyText());
+    QVERIFY(wysiwyg->note()->isVisibleTo(start.window.get()));
+    QVERIFY2(wysiwyg->note()->text().contains("verschachtelt"), qPrintable(wysiwyg->note()->text()));
+    QVERIFY(wysiwyg->rve()->toPlainText().contains("Ganz innen"));
+    auto* blocks = start.window->findChild<BlockPage*>();
+    QCOMPARE(blocks->htmlEditor()->memo()->toPlainText().count("<div>"), 100000);
+    start.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(start.window.get()));
+    start.window->session().markChanged();
+    QVERIFY(start.window->commands().save());
+    QVERIFY(Sandbox::read(file).contains(QByteArray("<div>").repeated(100000) + "Ganz innen"));
+  }
+
+  // A start that died or hung before its window was drawn (the marker of the start is still
+  // there) is not repeated: the next start leaves that template out, says which it was, and
+  // starts on the default template; once the window is drawn the marker is gone again.
+  void startThatDidNotReachItsWindowSkipsItsTemplate_data() {
+    QTest::addColumn<bool>("asStartFile");
+    QTest::newRow("last template") << false;
+    QTest::newRow("start file") << true;
+  }
+  void startThatDidNotReachItsWindowSkipsItsTemplate() {
+    QFETCH(bool, asStartFile);
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    const QString file = box.root() + "/letters/hang.brv";
+    Sandbox::write(file, Sandbox::read(Template(box)));
+    Sandbox::write(box.programDir() + "LastFile.ini", (file + "\r\n").toLocal8Bit());
+    const QString marker = box.programDir() + "Starting.ini";
+    Sandbox::write(marker, (file + "\r\n").toLocal8Bit());
+    {
+      StartResult start = Start(box, asStartFile ? file : QString());
+      QVERIFY(start.window);
+      QCOMPARE(start.window->windowTitle(), QString("Brevora pro [Brevora_Vorlage.brv]"));
+      QCOMPARE(dialogs.messages.size(), size_t(1));
+      QVERIFY2(dialogs.messages[0].text.contains(file), qPrintable(dialogs.shownTexts()));
+      QVERIFY(!QFileInfo::exists(box.programDir() + "LastFile.ini"));
+      // Until the window is drawn, the marker names what this start loads.
+      QCOMPARE(Sandbox::read(marker), (Template(box) + "\r\n").toLocal8Bit());
+      start.window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(start.window.get()));
+      QTRY_VERIFY(!QFileInfo::exists(marker));
+    }
+    // The template itself is fine: opened again, it opens.
+    StartResult again = Start(box, file);
+    QCOMPARE(again.window->windowTitle(), QString("Brevora pro [hang.brv]"));
+    QCOMPARE(dialogs.messages.size(), size_t(1));
+  }
+
+  // Hidden copies that writes of killed runs left in the private temporary folder are removed
+  // at the next start; those of running programs stay.
+  void startRemovesStraysOfKilledRuns() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    const QString temp = box.root() + QStringLiteral("/tmp/brevora-%1/").arg(::getuid());
+    QDir().mkpath(temp + "Unsaved");
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString dead = QString::number(EndedProcess());
+    const QString alive = QString::number(::getppid());
+    const QStringList stale = {".Temp001.edt.brvtmp-" + dead + "-aB3dE9", "Unsaved/.work.brv.brvtmp-" + dead + "-x1Y2z3"};
+    const QStringList kept = {".Temp002.edt.brvtmp-" + alive + "-aB3dE9", ".Temp003.edt.keep"};
+    for (const QString& name : stale + kept) Sandbox::touch(temp + name);
+
+    StartResult start = Start(box);
+    QVERIFY(start.window);
+    for (const QString& name : stale) QVERIFY2(!QFileInfo::exists(temp + name), qPrintable(name));
+    for (const QString& name : kept) QVERIFY2(QFileInfo::exists(temp + name), qPrintable(name));
   }
 
   void badStartFileIsRefusedAndLeftAlone_data() {

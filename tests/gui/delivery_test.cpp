@@ -161,6 +161,36 @@ class DeliveryTest : public QObject {
     QVERIFY(r->dialogs.messages.empty());
   }
 
+  // A read-only file chosen as an export's output was protected by the user: the window asks,
+  // "Nein" leaves it as it was, "Ja" replaces it.
+  void readOnlyOutputIsReplacedOnlyWhenTheUserSaysYes() {
+    auto r = Start();
+    const QString text = r->out("protected.txt");
+    const QString page = r->out("protected.html");
+    for (const QString& file : {text, page}) {
+      Sandbox::write(file, "protected");
+      QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    r->dialogs.saveAnswers = {text, page};
+    r->dialogs.messageAnswers = {QMessageBox::No, QMessageBox::No};
+    r->window().findChild<QAction*>("TextDatei1")->trigger();
+    r->window().findChild<QAction*>("HTMLDatei1")->trigger();
+    QCOMPARE(r->dialogs.messages.size(), size_t(2));
+    QVERIFY2(r->dialogs.messages[0].text.contains("schreibgeschützt") && r->dialogs.messages[0].text.contains(text),
+             qPrintable(r->dialogs.shownTexts()));
+    QCOMPARE(Sandbox::read(text), QByteArray("protected"));
+    QCOMPARE(Sandbox::read(page), QByteArray("protected"));
+
+    r->dialogs.messages.clear();
+    r->dialogs.saveAnswers = {text, page};
+    r->dialogs.messageAnswers = {QMessageBox::Yes, QMessageBox::Yes};
+    r->window().findChild<QAction*>("TextDatei1")->trigger();
+    r->window().findChild<QAction*>("HTMLDatei1")->trigger();
+    QCOMPARE(r->dialogs.messages.size(), size_t(2));  // the two questions, no failure
+    QVERIFY(Sandbox::read(text).startsWith(" \r\n"));
+    QVERIFY(Sandbox::read(page).contains("<table"));
+  }
+
   void rssExportWritesAWellFormedFeedAndSaveAsksAfterwards() {
     auto r = Start();
     r->dialogs.saveAnswers = {r->out("feed")};

@@ -79,9 +79,10 @@ class EditingPagesTest : public QObject {
 
   fs::path temp() const { return scratch->path() / "temp"; }
 
-  void open(const TNewsletterSettings& settings) {
+  void open(const TNewsletterSettings& settings, int extraBlocks = 0) {
     std::vector<std::vector<std::string>> lines;
     for (const char* name : {"A", "B", "C"}) lines.push_back(BlockFileLines(Block(name, std::string("text ") + name)));
+    for (int i = 0; i < extraBlocks; ++i) lines.push_back(BlockFileLines(Block("more", "text")));
     WriteBytes(session->workingFile, ComposeTemplate(settings, lines));
     QVERIFY(!session->loadWorkingFile());
     blocks->loadFromSession();
@@ -203,6 +204,19 @@ class EditingPagesTest : public QObject {
     QVERIFY(blocks->headlineEdit()->text().isEmpty());
     QVERIFY(memo()->toPlainText().isEmpty());
     QCOMPARE(changes, 1);
+  }
+
+  void theThousandthBlockIsRefusedAndChangesNothing() {
+    open(TNewsletterSettings(), kMaxBlocks - 3);
+    clickBlock(1);
+    const std::string stored = ReadBytes(session->workingFile);
+    const std::size_t shown = dialogs.messages.size();
+    blocks->newBlock();
+    QCOMPARE(dialogs.messages.size(), shown + 1);
+    QVERIFY(dialogs.messages.back().text.contains("999"));
+    QCOMPARE(captions().size(), kMaxBlocks);
+    QCOMPARE(changes, 0);
+    QVERIFY(ReadBytes(session->workingFile) == stored);
   }
 
   void deleteClosesTheGapAndHidesTheEditorAtTheEnd() {

@@ -146,6 +146,50 @@ class WysiwygHtmlTest : public QObject {
     QCOMPARE(prepared.obstacle, obstacle);
   }
 
+  // Nesting deeper than the editor's limit reaches Qt's reader cut to that depth (its time
+  // grows with the square of the nesting), read-only; as deep as the limit, or elements that
+  // end at their next sibling, stay as they are.
+  void nestingIsCutAtTheLimit_data() {
+    const int limit = kMaxWysiwygNesting;
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("flattened");
+    QTest::newRow("divs at the limit") << QString("<div>").repeated(limit) + "x" + QString("</div>").repeated(limit)
+                                       << false;
+    QTest::newRow("divs beyond it") << QString("<div>").repeated(5000) + "x" + QString("</div>").repeated(5000) << true;
+    QTest::newRow("bold never closed") << QString("<b>x").repeated(5000) << true;
+    QTest::newRow("end tags of nothing open") << QString("<i></u>").repeated(5000) + "x" << true;
+    QTest::newRow("paragraphs never closed") << QString("<p>x").repeated(5000) << false;
+    QTest::newRow("list items never closed") << "<ul>" + QString("<li>x").repeated(5000) + "</ul>" << false;
+    QTest::newRow("many in a row") << QString("<b>x</b><br>").repeated(5000) << false;
+  }
+  void nestingIsCutAtTheLimit() {
+    QFETCH(QString, html);
+    QFETCH(bool, flattened);
+    const WysiwygImport prepared = PrepareWysiwygImport(html);
+    QCOMPARE(prepared.flattened, flattened);
+    if (flattened) QVERIFY(!prepared.editable);
+    // What the reader gets never opens more than the limit without closing.
+    int depth = 0, deepest = 0;
+    static const QRegularExpression tag(QStringLiteral("<(/?)(div|b|i)>"));
+    for (auto it = tag.globalMatch(prepared.html); it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      depth += match.captured(1).isEmpty() ? 1 : -1;
+      deepest = std::max(deepest, depth);
+    }
+    QVERIFY2(deepest <= kMaxWysiwygNesting, qPrintable(QString::number(deepest)));
+    QTextDocument document;
+    LoadWysiwygDocument(document, prepared.html);
+    QVERIFY(document.toPlainText().contains('x'));
+  }
+
+  // The rest of the text after a tag that never ends would be tags nested without end to Qt's
+  // reader: it gets it as text.
+  void aTagThatNeverEndsReachesTheReaderAsText() {
+    const WysiwygImport prepared = PrepareWysiwygImport("a " + QString("<div#").repeated(5000));
+    QVERIFY(!prepared.editable);
+    QVERIFY(!prepared.html.contains('<'));
+  }
+
   void aLessThanSignInTextIsNoTag() {
     const Loaded loaded = ReadAndWrite(QStringLiteral("3 < 4 und 5 > 4"));
     QVERIFY(loaded.editable);

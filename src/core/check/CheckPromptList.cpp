@@ -36,7 +36,7 @@ std::string TurnCheckPromptOff(const std::filesystem::path& listFile, const std:
   const std::string key = Key(templateFile);
   if (std::find(lines.begin(), lines.end(), key) != lines.end()) return {};
   lines.push_back(key);
-  return WriteFileAtomically(listFile, JoinLinesCrLf(lines));
+  return WriteFileAtomically(listFile, JoinLinesCrLf(lines), Durability::Durable, ReadOnlyFile::Replace);
 }
 
 }  // namespace brevora

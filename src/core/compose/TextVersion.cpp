@@ -61,7 +61,8 @@ std::string BuildTextVersion(const ComposeInput& input) {
   std::error_code ignored;
   fs::remove(input.tempDir / "text_input.txt", ignored);
   fs::remove(input.tempDir / "text_output.txt", ignored);
-  return WriteFileAtomically(input.tempDir / "preview1.txt", ComposeTextVersion(input), Durability::WorkingCopy);
+  return WriteFileAtomically(input.tempDir / "preview1.txt", ComposeTextVersion(input), Durability::WorkingCopy,
+                             ReadOnlyFile::Replace);
 }
 
 namespace {

@@ -34,7 +34,7 @@ std::optional<std::string> FolderBlockStorage::Take(const std::string& name) {
 
 std::string FolderBlockStorage::Write(const std::string& name, std::string bytes) {
   // Block files are rebuilt from the template whenever it is read: no need to wait for the disk.
-  return WriteFileAtomically(folder_ / name, bytes, Durability::WorkingCopy);
+  return WriteFileAtomically(folder_ / name, bytes, Durability::WorkingCopy, ReadOnlyFile::Replace);
 }
 
 void FolderBlockStorage::Remove(const std::string& name) {

@@ -171,11 +171,14 @@ WorkspaceMessage BlockWorkspace::StoreBlock(const TNewsBlock& editor, TNewslette
   return message;
 }
 
+WorkspaceMessage BlockWorkspace::NewBlockRefusal() const {
+  if (BlockCount() < kMaxBlocks) return {};
+  return Message("Ein Newsletter kann höchstens 999 Blöcke enthalten. Es wurde kein neuer Block angelegt.",
+                 "A newsletter can hold at most 999 blocks. No block was added.", "Information", "Information", false);
+}
+
 WorkspaceMessage BlockWorkspace::NewBlock() {
-  if (BlockCount() >= kMaxBlocks)
-    return Message("Ein Newsletter kann höchstens 999 Blöcke enthalten. Es wurde kein neuer Block angelegt.",
-                   "A newsletter can hold at most 999 blocks. No block was added.", "Information", "Information",
-                   false);
+  if (WorkspaceMessage refused = NewBlockRefusal()) return refused;
   if (selection_ >= 0) {
     const std::string error = storage_->Write(BlockFileName(BlockCount() + 1), std::string());
     if (!error.empty()) return Error(error);

@@ -84,6 +84,9 @@ class BlockWorkspace {
   // Adds an empty block at the end and selects it; its file exists at once only when a
   // block was selected. Refused when the list already holds 999 blocks.
   WorkspaceMessage NewBlock();
+  // The refusal of NewBlock when the list is full, else nothing: asked before anything else is
+  // done for a new block, so that a refused one leaves the newsletter unchanged.
+  WorkspaceMessage NewBlockRefusal() const;
 
   // Removes the selected block, then writes and reloads the template; no selection after.
   WorkspaceMessage DeleteBlock(TNewsletterSettings& settings, const std::filesystem::path& workingFile);

@@ -18,7 +18,8 @@ std::string UndoSnapshots::OnTextChanged(const std::string& text) {
     ++counter_;
     undoEnabled_ = true;
     // Snapshots are scratch copies rebuilt on every keystroke; they need no disk sync.
-    error = WriteFileAtomically(SnapshotPath(counter_), JoinLinesCrLf(SplitLines(text)), Durability::WorkingCopy);
+    error = WriteFileAtomically(SnapshotPath(counter_), JoinLinesCrLf(SplitLines(text)), Durability::WorkingCopy,
+                                ReadOnlyFile::Replace);
   }
   recording_ = true;
   return error;

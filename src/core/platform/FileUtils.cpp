@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -178,10 +180,14 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// ".NAME.XXXXXX" beside target, with NAME shortened so that the whole name fits the 255 bytes
-// of a file name even when the target's own name is that long. It is cut before a UTF-8
-// continuation byte, so that the hidden name stays readable.
-std::string HiddenNameBeside(const fs::path& target, const std::string& suffix) {
+// The hidden names of replacements: "." + NAME + "." + kHiddenMark + PID + "-" + six letters or
+// digits. The process number tells a copy left by a killed writer from one still being written.
+constexpr std::string_view kHiddenMark = "brvtmp-";
+
+// The target's name as it appears in its hidden names: shortened so that the whole hidden name
+// fits the 255 bytes of a file name even when the target's own name is that long, cut before a
+// UTF-8 continuation byte so that it stays readable.
+std::string HiddenNamePart(const fs::path& target) {
   constexpr std::size_t kMaxNamePart = 200;
   std::string name = target.filename().string();
   if (name.size() > kMaxNamePart) {
@@ -189,11 +195,75 @@ std::string HiddenNameBeside(const fs::path& target, const std::string& suffix) 
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     name.resize(cut);
   }
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  return (folder / ("." + name + "." + suffix)).string();
+  return name;
+}
+
+fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+
+std::string HiddenNameBeside(const fs::path& target, const std::string& random) {
+  const std::string name =
+      "." + HiddenNamePart(target) + "." + std::string(kHiddenMark) + std::to_string(::getpid()) + "-" + random;
+  return (FolderOf(target) / name).string();
+}
+
+// The writing process of a hidden replacement name, or 0 when name is none.
+pid_t WriterOfHiddenName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (name.size() < 2 || name[0] != '.' || dot == std::string_view::npos || dot < 2) return 0;
+  std::string_view rest = name.substr(dot + 1);
+  if (rest.substr(0, kHiddenMark.size()) != kHiddenMark) return 0;
+  rest.remove_prefix(kHiddenMark.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || rest.size() - dash - 1 != 6) return 0;
+  pid_t pid = 0;
+  for (const char c : rest.substr(0, dash)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  for (const char c : rest.substr(dash + 1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
+  return pid;
+}
+
+// A hidden replacement in the folder open as dirFd that its writer left: a regular file of this
+// user whose process is gone. A process of another user counts as running (EPERM).
+bool IsStaleReplacement(int dirFd, const std::string& name) {
+  const pid_t writer = WriterOfHiddenName(name);
+  if (writer <= 0 || writer == ::getpid()) return false;
+  struct stat info {};
+  if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return false;
+  return ::kill(writer, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the stale hidden replacements in folder whose names start with prefix (all of them
+// with an empty prefix).
+int RemoveStaleReplacementsStartingWith(const fs::path& folder, const std::string& prefix) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return 0;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    // With a target's prefix, only its own copies: the mark follows the prefix directly.
+    const bool matches = name.compare(0, prefix.size(), prefix) == 0 &&
+                         (prefix == "." || name.rfind('.') + 1 == prefix.size());
+    if (matches && IsStaleReplacement(::dirfd(dir), name)) stale.push_back(name);
+  }
+  int removed = 0;
+  for (const std::string& name : stale)
+    if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) ++removed;
+  ::closedir(dir);
+  return removed;
 }
 
 }  // namespace
+
+int RemoveStaleReplacements(const fs::path& folder) { return RemoveStaleReplacementsStartingWith(folder, "."); }
 
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -202,9 +272,8 @@ mode_t NewFileMode() {
 }
 
 ReplacementFile::ReplacementFile(fs::path target, mode_t mode) : target_(std::move(target)) {
-  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
   // An unnamed file vanishes by itself when the process dies before the commit.
-  fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  fd_ = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     namedTemp_ = HiddenNameBeside(target_, "XXXXXX");
     fd_ = ::mkstemp(namedTemp_.data());
@@ -234,6 +303,35 @@ bool ReplacementFile::Write(const char* data, std::size_t size) {
   return false;
 }
 
+namespace {
+
+// Gives the unnamed file open as fd the name path; errno tells why not. The link through /proc
+// needs no privilege; the one by descriptor serves where /proc is not mounted.
+bool LinkUnnamed(int fd, const std::string& path) {
+  const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+  return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+}  // namespace
+
+bool ReplacementFile::LinkUnderHiddenName() {
+  for (int attempt = 0; attempt < 32; ++attempt) {
+    const std::string name = HiddenNameBeside(target_, RandomSuffix());
+    if (LinkUnnamed(fd_, name)) {
+      namedTemp_ = name;
+      return true;
+    }
+    if (errno != EEXIST) {
+      error_ = SystemReason("Cannot write", target_, errno);
+      return false;
+    }
+  }
+  error_ = SystemReason("Cannot write", target_, EEXIST);
+  return false;
+}
+
 std::string ReplacementFile::Commit(Durability durability) {
   if (fd_ < 0) return error_.empty() ? SystemReason("Cannot write", target_, EBADF) : error_;
   if (durability == Durability::Durable && ::fsync(fd_) != 0) {
@@ -241,43 +339,61 @@ std::string ReplacementFile::Commit(Durability durability) {
     Discard();
     return error_;
   }
-  if (namedTemp_.empty()) {
-    // The unnamed file gets a hidden name for the moment between link and rename.
-    const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
-    for (int attempt = 0; attempt < 32 && namedTemp_.empty(); ++attempt) {
-      const std::string name = HiddenNameBeside(target_, RandomSuffix());
-      if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-          ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
-        namedTemp_ = name;
-      } else if (errno != EEXIST) {
-        error_ = SystemReason("Cannot write", target_, errno);
-        Discard();
-        return error_;
-      }
-    }
-    if (namedTemp_.empty()) {
-      error_ = SystemReason("Cannot write", target_, EEXIST);
-      Discard();
-      return error_;
-    }
+  // A new target gets the unnamed file directly: nothing hidden is named even for a moment.
+  const bool linkedAsTarget = namedTemp_.empty() && LinkUnnamed(fd_, target_.string());
+  if (!linkedAsTarget && namedTemp_.empty() && !LinkUnderHiddenName()) {
+    Discard();
+    return error_;
   }
   if (::close(fd_) != 0) {
     fd_ = -1;
     error_ = SystemReason("Cannot write", target_, errno);
+    if (linkedAsTarget) ::unlink(target_.c_str());
     Discard();
     return error_;
   }
   fd_ = -1;
-  if (::rename(namedTemp_.c_str(), target_.c_str()) != 0) {
+  if (!linkedAsTarget && ::rename(namedTemp_.c_str(), target_.c_str()) != 0) {
     error_ = SystemReason("Cannot replace", target_, errno);
     Discard();
     return error_;
   }
   namedTemp_.clear();
+  // Working copies are rebuilt anyway and are written by the hundred into the private temporary
+  // folder, whose strays the program removes when it starts; outputs and settings look here.
+  if (durability == Durability::Durable)
+    RemoveStaleReplacementsStartingWith(FolderOf(target_), "." + HiddenNamePart(target_) + ".");
   return {};
 }
 
-WriteTarget ResolveWriteTarget(const fs::path& path) {
+namespace {
+
+// The reasons of the refusals below, each a sentence of its own, so that the windows can say
+// them in the interface language.
+constexpr std::string_view kReadOnlyOutput = "the file is read-only; make it writable or choose another file.";
+constexpr std::string_view kPlantedLink =
+    "it is a link of another user in a folder shared by everyone; choose another file.";
+
+// True when following the link (lstat in linkInfo) may lead a write of this user's elsewhere
+// at someone else's wish: a link in a sticky folder that everyone may write, owned neither by
+// this user nor by the folder's owner.
+bool IsPlantedLink(const fs::path& link, const struct stat& linkInfo) {
+  struct stat folder {};
+  if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return shared && linkInfo.st_uid != ::geteuid() && linkInfo.st_uid != folder.st_uid;
+}
+
+// An existing file this user may not write: without the owner's write permission (what the
+// user sets to protect a file; root too respects it), or one the permissions keep from this user.
+bool IsReadOnlyFile(const fs::path& path, const struct stat& info) {
+  if ((info.st_mode & S_IWUSR) == 0) return true;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+}  // namespace
+
+WriteTarget ResolveWriteTarget(const fs::path& path, ReadOnlyFile readOnly) {
   WriteTarget target;
   target.path = path;
   // A chain of links is followed to its end; a loop ends in ELOOP below.
@@ -289,6 +405,10 @@ WriteTarget ResolveWriteTarget(const fs::path& path) {
       return target;
     }
     if (S_ISLNK(info.st_mode)) {
+      if (IsPlantedLink(target.path, info)) {
+        target.error = "Cannot write \"" + path.string() + "\": " + std::string(kPlantedLink);
+        return target;
+      }
       std::error_code ec;
       const fs::path next = fs::read_symlink(target.path, ec);
       if (ec) {
@@ -305,6 +425,9 @@ WriteTarget ResolveWriteTarget(const fs::path& path) {
     } else {
       target.exists = true;
       target.mode = info.st_mode & 07777;
+      target.readOnly = IsReadOnlyFile(target.path, info);
+      if (target.readOnly && readOnly == ReadOnlyFile::Refuse)
+        target.error = "Cannot write \"" + path.string() + "\": " + std::string(kReadOnlyOutput);
     }
     return target;
   }
@@ -312,8 +435,9 @@ WriteTarget ResolveWriteTarget(const fs::path& path) {
   return target;
 }
 
-std::string WriteFileAtomically(const fs::path& path, const std::string& content, Durability durability) {
-  const WriteTarget target = ResolveWriteTarget(path);
+std::string WriteFileAtomically(const fs::path& path, const std::string& content, Durability durability,
+                                ReadOnlyFile readOnly) {
+  const WriteTarget target = ResolveWriteTarget(path, readOnly);
   if (!target.error.empty()) return target.error;
   // The file being replaced keeps its permissions; a new one gets the usual 0666 & ~umask.
   ReplacementFile file(target.path, target.exists ? target.mode : NewFileMode());
@@ -332,8 +456,8 @@ bool ChunkedText::Flush() {
 }
 
 std::string WriteFileInChunks(const fs::path& path, const std::function<std::string(ChunkedText&)>& compose,
-                              Durability durability) {
-  const WriteTarget target = ResolveWriteTarget(path);
+                              Durability durability, ReadOnlyFile readOnly) {
+  const WriteTarget target = ResolveWriteTarget(path, readOnly);
   if (!target.error.empty()) return target.error;
   ReplacementFile file(target.path, target.exists ? target.mode : NewFileMode());
   if (!file.error().empty()) return file.error();
@@ -467,7 +591,7 @@ bool CopyFileReplacing(const fs::path& source, const fs::path& target) {
   if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return true;
   const auto content = ReadFileBytes(source);
   if (!content) return false;
-  return WriteFileAtomically(target, *content, Durability::WorkingCopy).empty();
+  return WriteFileAtomically(target, *content, Durability::WorkingCopy, ReadOnlyFile::Replace).empty();
 }
 
 }  // namespace brevora

@@ -65,8 +65,13 @@ MappedRead MapRegularFile(const fs::path& path, std::uintmax_t maxBytes);
 enum class Durability { Durable, WorkingCopy };
 
 // The new content of one file, written unnamed in the target's folder and put in the target's
-// place by rename only when complete: the old file stays whole until then, and a process that
-// is killed meanwhile leaves nothing behind. target is used as given (no link is followed).
+// place only when complete: the old file stays whole until then, and a process that is killed
+// meanwhile leaves nothing behind. A new target gets the unnamed file linked in under its name;
+// linking cannot replace a file, so an existing target is replaced by a hidden name for the
+// moment between link and rename (".NAME.brvtmp-PID-XXXXXX", PID the writing process). On file
+// systems without unnamed files that hidden file is written instead. A durable commit removes
+// such hidden copies of the same target whose process is gone (a kill at that moment).
+// target is used as given (no link is followed).
 class ReplacementFile {
  public:
   // mode: the permissions of the new file.
@@ -83,31 +88,49 @@ class ReplacementFile {
 
  private:
   void Discard();
+  bool LinkUnderHiddenName();
   fs::path target_;
-  std::string namedTemp_;  // only when the file system has no unnamed files
+  std::string namedTemp_;  // the hidden name, while the content has one
   int fd_ = -1;
   std::string error_;
 };
 
+// Removes the hidden copies that replacements in folder left when their process was killed
+// (see ReplacementFile): only names of that pattern, only regular files of this user, only
+// those whose process no longer runs on this machine. Returns how many were removed.
+int RemoveStaleReplacements(const fs::path& folder);
+
 // The permissions a new file gets: 0666 without the bits of the process's umask.
 mode_t NewFileMode();
 
+// What a write does with an existing file that this user may not write: an output refuses it,
+// since the user protected that file; the program's own working files are replaced all the
+// same.
+enum class ReadOnlyFile { Refuse, Replace };
+
 // Where a write to path lands: path itself, or when path is a symbolic link, the file it
 // finally points to, so that the link stays and its target is replaced. Refused (reason in
-// error) when that is a folder, device, pipe or socket.
+// error) when that is a folder, device, pipe or socket, when it is a read-only file (unless
+// readOnly allows it), and when a link on the way lies in a sticky folder that everyone may
+// write (as /tmp) and belongs neither to this user nor to the folder's owner: another user may
+// have planted it there to have a file of this user's replaced (the rule the kernel applies
+// with protected_symlinks, which not every machine has on).
 struct WriteTarget {
   fs::path path;
   bool exists = false;
+  bool readOnly = false;  // an existing file that this user may not write
   mode_t mode = 0;  // permissions of the existing file
   std::string error;
 };
-WriteTarget ResolveWriteTarget(const fs::path& path);
+WriteTarget ResolveWriteTarget(const fs::path& path, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 
 // Replaces path with content (see ReplacementFile). A symbolic link's target is replaced, not
-// the link; an existing file keeps its permissions; a folder, device, pipe or socket at path
-// is refused. Returns an empty string on success, else a readable reason.
+// the link (with the rules of ResolveWriteTarget); an existing file keeps its permissions; a
+// folder, device, pipe or socket at path is refused, and so is a read-only file unless
+// readOnly allows it. Returns an empty string on success, else a readable reason.
 std::string WriteFileAtomically(const fs::path& path, const std::string& content,
-                                Durability durability = Durability::Durable);
+                                Durability durability = Durability::Durable,
+                                ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 
 // Text made piece by piece: collected in memory, or on its way into a ReplacementFile, which
 // then gets it in chunks as it grows, so that a large output is never held whole and the
@@ -148,7 +171,8 @@ class ChunkedText {
 // (the old file stays whole until the new text is complete; nothing is replaced when compose
 // returns an error, which is passed on). Returns an empty string on success, else the reason.
 std::string WriteFileInChunks(const fs::path& path, const std::function<std::string(ChunkedText&)>& compose,
-                              Durability durability = Durability::Durable);
+                              Durability durability = Durability::Durable,
+                              ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 
 // Gives the owner write permission. True when the file was read-only before. A symbolic link
 // is never followed: it is left as it is and counts as not read-only.
@@ -166,8 +190,8 @@ std::vector<fs::path> ListFilesByMask(const fs::path& folder, const std::string&
 // first. True when at least one file matched and no error occurred.
 bool DeleteFilesByMask(const fs::path& mask);
 
-// Copies a file, replacing target; false on any error. Copying a file onto itself is a no-op
-// that succeeds.
+// Copies a file, replacing target, read-only or not (it serves the program's own copies);
+// false on any error. Copying a file onto itself is a no-op that succeeds.
 bool CopyFileReplacing(const fs::path& source, const fs::path& target);
 
 }  // namespace brevora

@@ -16,7 +16,7 @@ std::optional<std::string> ReadFirstLine(const std::filesystem::path& file) {
 }
 
 std::string WriteOneLineFile(const std::filesystem::path& file, const std::string& line) {
-  return WriteFileAtomically(file, line + "\r\n");
+  return WriteFileAtomically(file, line + "\r\n", Durability::Durable, ReadOnlyFile::Replace);
 }
 
 Language ReadLanguageFile(const std::filesystem::path& file) {

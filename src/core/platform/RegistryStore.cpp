@@ -106,7 +106,7 @@ std::string RegistryStore::Save(const std::filesystem::path& file) const {
     if (ec) return "Cannot create the folder \"" + folder.string() + "\": " + ec.message();
     ::chmod(folder.c_str(), 0700);
   }
-  return WriteFileAtomically(file, content);
+  return WriteFileAtomically(file, content, Durability::Durable, ReadOnlyFile::Replace);
 }
 
 std::filesystem::path UserRegistryFile() {

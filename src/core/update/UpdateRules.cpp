@@ -183,7 +183,7 @@ std::string WriteAutoCheckSetting(const std::filesystem::path& settingsFile, boo
     if (!inSection) out.push_back("[Update]");
     out.push_back(entry);
   }
-  return WriteFileAtomically(settingsFile, JoinLinesCrLf(out));
+  return WriteFileAtomically(settingsFile, JoinLinesCrLf(out), Durability::Durable, ReadOnlyFile::Replace);
 }
 
 bool IsAdministratorAccount(unsigned uid, const std::vector<std::string>& groupNames) {

@@ -4,14 +4,18 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <filesystem>
 
+#include "common/AfterFirstPaint.h"
 #include "common/DialogService.h"
 #include "common/Language.h"
 #include "app/MainWindow.h"
 #include "common/SingleInstance.h"
 #include "common/Text1252.h"
+#include "platform/FileUtils.h"
 #include "platform/MarkerFiles.h"
 #include "platform/TextUtils.h"
 
@@ -25,6 +29,48 @@ void Tell(const QString& text, MessageIcon icon) {
   request.text = text;
   request.icon = icon;
   Dialogs().message(nullptr, request);
+}
+
+// Hidden files that writes of killed runs left in the private temporary folder and in its
+// folders (the update download, the unsaved copies, an export's work folder) go; those of
+// programs still running stay.
+void RemoveStrays(const std::string& tempDir) {
+  namespace fs = std::filesystem;
+  RemoveStaleReplacements(tempDir);
+  std::error_code ec;
+  for (fs::directory_iterator it(tempDir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() == fs::file_type::directory) RemoveStaleReplacements(it->path());
+  }
+}
+
+// Says that a start is under way, and with which template: written before the template is
+// loaded, removed once the window has been drawn (or is closed before that). Found at the next
+// start, it tells that the last start hung or died on that template, which is then skipped.
+constexpr const char* kStartMarker = "Starting.ini";
+
+std::filesystem::path TemplateToLoad(const StartContext& context) {
+  if (!context.startFile.isEmpty()) return ToPath(context.startFile);
+  return ChooseStartTemplate(context.paths).workingFile;
+}
+
+// The template on which the last start did not reach its window is opened neither as the
+// start file nor as the last template; the user is told which one it was.
+void SkipTemplateOfFailedStart(StartContext& context, const std::string& skipped) {
+  if (skipped.empty()) return;
+  if (!context.startFile.isEmpty() && ToPath(context.startFile) == std::filesystem::path(skipped))
+    context.startFile.clear();
+  const std::filesystem::path lastFile = OwnFileToWrite(context.paths, "LastFile.ini");
+  if (ReadFirstLine(lastFile) == skipped) {
+    std::error_code ignored;
+    std::filesystem::remove(lastFile, ignored);
+  }
+  Tell(QCoreApplication::translate("brevora::Startup",
+                                   "Der letzte Start von Brevora endete beim Laden der Vorlage \"%1\", bevor das "
+                                   "Programmfenster erschien. Brevora startet deshalb ohne diese Vorlage; Sie können "
+                                   "sie über \"Vorlage öffnen\" wieder öffnen.")
+           .arg(FromNativePath(skipped)),
+       MessageIcon::Warning);
 }
 
 }  // namespace
@@ -67,7 +113,18 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
   if (!pathError.empty())
     Tell(MainWindow::ids(3).arg(QString::fromLocal8Bit(pathError.c_str())), MessageIcon::Warning);
 
+  RemoveStrays(context.info.TempPath);
+  const std::filesystem::path marker = OwnFileToWrite(context.paths, kStartMarker);
+  if (const std::optional<std::string> skipped = ReadFirstLine(marker)) SkipTemplateOfFailedStart(context, *skipped);
+  WriteOneLineFile(marker, TemplateToLoad(context).string());
+
   result.window = std::make_unique<MainWindow>(std::move(context), *result.languages);
+  const auto removeMarker = [marker] {
+    std::error_code ignored;
+    std::filesystem::remove(marker, ignored);
+  };
+  AfterFirstPaint::Run(result.window.get(), removeMarker);
+  QObject::connect(result.window.get(), &QObject::destroyed, removeMarker);
   // Building the window reads the template and decodes pictures into memory that is freed
   // again; the C library keeps such memory unless asked to hand it back.
   ::malloc_trim(0);

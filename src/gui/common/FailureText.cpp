@@ -26,6 +26,15 @@ const SystemError kSystemErrors[] = {
     {"Not a directory", QT_TRANSLATE_NOOP("brevora::FailureText", "Das ist kein Ordner")},
     {"File name too long", QT_TRANSLATE_NOOP("brevora::FailureText", "Dateiname zu lang")},
     {"Input/output error", QT_TRANSLATE_NOOP("brevora::FailureText", "Ein-/Ausgabefehler")},
+    // The core's own refusals of an output.
+    {"the file is read-only; make it writable or choose another file.",
+     QT_TRANSLATE_NOOP("brevora::FailureText",
+                       "Die Datei ist schreibgeschützt; heben Sie den Schreibschutz auf oder wählen Sie eine andere "
+                       "Datei.")},
+    {"it is a link of another user in a folder shared by everyone; choose another file.",
+     QT_TRANSLATE_NOOP("brevora::FailureText",
+                       "Das ist eine Verknüpfung eines anderen Benutzers in einem Ordner, den alle beschreiben "
+                       "dürfen; bitte wählen Sie eine andere Datei.")},
 };
 
 QString SystemErrorText(const QString& system) {

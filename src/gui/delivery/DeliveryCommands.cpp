@@ -268,6 +268,19 @@ QString DeliveryCommands::askSavePath(const QString& filter, const QString& prop
   return Dialogs().saveFile(host_.window(), request);
 }
 
+bool DeliveryCommands::mayReplace(const fs::path& target) {
+  const WriteTarget where = ResolveWriteTarget(target, ReadOnlyFile::Replace);
+  if (!where.readOnly) return true;
+  MessageRequest question;
+  question.text = tr("Die Datei \"%1\" ist schreibgeschützt. Soll sie trotzdem ersetzt werden?").arg(PathText(target));
+  question.icon = MessageIcon::Question;
+  question.buttons = QMessageBox::Yes | QMessageBox::No;
+  if (Dialogs().message(host_.window(), question) != QMessageBox::Yes) return false;
+  // The file behind a link is the one made writable; one of another user stays refused.
+  ClearReadOnly(where.path);
+  return true;
+}
+
 void DeliveryCommands::exportMail() {
   if (!host_.readyForMailOut()) return;
   const bool integration = state_.IntegrationOn;
@@ -277,6 +290,7 @@ void DeliveryCommands::exportMail() {
   WaitCursor wait;
   host_.storeBlockEditor();
   const fs::path target = MailExportPath(ToPath(chosen), integration);
+  if (!mayReplace(target)) return;
   if (MailExportKind(target, integration) == MailFileKind::Msg)
     makeOutlookMessage(target);
   else
@@ -289,6 +303,7 @@ void DeliveryCommands::exportHtml() {
   if (chosen.isEmpty()) return;
   WaitCursor wait;
   const fs::path target = WithExtension(ToPath(chosen), ".html");
+  if (!mayReplace(target)) return;
   host_.storeBlockEditor();
   const std::string error = BuildNewsletterHtml(ComposeInputOf(session_), target);
   if (!error.empty())
@@ -302,6 +317,7 @@ void DeliveryCommands::exportText() {
   WaitCursor wait;
   host_.storeBlockEditor();
   const fs::path target = WithExtension(ToPath(chosen), ".txt");
+  if (!mayReplace(target)) return;
   const std::string error = WriteTextExport(ComposeInputOf(session_), target);
   if (!error.empty())
     showError(tr("Die Textdatei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
@@ -315,6 +331,7 @@ void DeliveryCommands::exportRss() {
   session_.saveFileName.clear();
   if (chosen.isEmpty()) return;
   const fs::path target = WithExtension(ToPath(chosen), ".xml");
+  if (!mayReplace(target)) return;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -388,6 +405,7 @@ void DeliveryCommands::saveWithExternalPictures(bool msg) {
   if (chosen.isEmpty()) return;
   bool written;
   const fs::path target = WithExtension(ToPath(chosen), extension.toStdString());
+  if (!mayReplace(target)) return;
   {
     WaitCursor wait;
     host_.storeBlockEditor();

@@ -93,6 +93,9 @@ class DeliveryCommands : public QObject {
   void saveWithExternalPictures(bool msg);
   QString emailFilter(bool withIntegration) const;
   QString askSavePath(const QString& filter, const QString& proposed, const QString& suffix);
+  // A read-only file chosen as the output was protected by the user: it is replaced (made
+  // writable first) only when the user says so. False when the export is to stop.
+  bool mayReplace(const std::filesystem::path& target);
   void showError(const QString& text);
   void showInfo(const QString& text, const QString& caption = {});
   bool english() const;

@@ -389,7 +389,7 @@ QString BlockPage::throughTempHtm(const QString& text) const {
   // The editors hand the text over in a file, as the rest of the program reads it; when the
   // working folder refuses the file, the text goes over as it is rather than getting lost.
   const fs::path file = fs::path(session_.paths().TempDir) / "temp.htm";
-  if (!WriteFileAtomically(file, TempHtmBytes(text), Durability::WorkingCopy).empty()) return text;
+  if (!WriteFileAtomically(file, TempHtmBytes(text), Durability::WorkingCopy, ReadOnlyFile::Replace).empty()) return text;
   const std::optional<std::string> bytes = ReadFileBytes(file);
   return bytes ? TempHtmText(*bytes) : text;
 }
@@ -486,6 +486,11 @@ void BlockPage::emptyEditor() {
 }
 
 void BlockPage::newBlock() {
+  // A full list refuses before anything is stored or marked changed.
+  if (const WorkspaceMessage full = session_.workspace().NewBlockRefusal()) {
+    showMessage(full, MessageIcon::Information);
+    return;
+  }
   markChanged();
   clearUndoHistory();
   storeBlockEditor();

@@ -337,7 +337,7 @@ void WysiwygEditor::retranslate() {
   for (const auto& [name, hint] : hints) toolButton(QString::fromLatin1(name))->setToolTip(hint);
   fontSize_->setToolTip(tr("Schriftgrösse", "size box"));
   undoButton_->setToolTip(tr("Undo"));
-  setReadOnlyText(readOnly_, obstacle_);
+  setReadOnlyText(readOnly_, obstacle_, flattened_);
 }
 
 void WysiwygEditor::changeEvent(QEvent* event) {
@@ -353,7 +353,7 @@ void WysiwygEditor::importHtml(const QString& html, const QString& baseFolder) {
   LoadWysiwygDocument(*rve_->document(), prepared.html,
                       baseFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(baseFolder));
   loading_ = false;
-  setReadOnlyText(!prepared.editable, prepared.obstacle);
+  setReadOnlyText(!prepared.editable, prepared.obstacle, prepared.flattened);
   rve_->moveCursor(QTextCursor::Start);
   undoButton_->setEnabled(false);
   showCaretFormat();
@@ -374,9 +374,10 @@ void WysiwygEditor::clearText() {
   showCaretFormat();
 }
 
-void WysiwygEditor::setReadOnlyText(bool readOnly, const QString& obstacle) {
+void WysiwygEditor::setReadOnlyText(bool readOnly, const QString& obstacle, bool flattened) {
   readOnly_ = readOnly;
   obstacle_ = obstacle;
+  flattened_ = flattened;
   rve_->setReadOnly(readOnly);
   toolBar_->setEnabled(!readOnly);
   fontSize_->setEnabled(!readOnly);
@@ -385,7 +386,12 @@ void WysiwygEditor::setReadOnlyText(bool readOnly, const QString& obstacle) {
   if (readOnly && note_->styleSheet().isEmpty())
     note_->setStyleSheet(QStringLiteral("background: #FFF4CE; border: 1px solid #E0C060; padding: 4px; color: #4A3B00;"));
   note_->setVisible(readOnly);
-  if (readOnly)
+  if (readOnly && flattened)
+    note_->setText(tr("Dieser Text ist tiefer verschachtelt, als die WYSIWYG-Ansicht darstellen kann (mehr als %1 "
+                      "Ebenen). Er wird hier vereinfacht und nur zum Lesen angezeigt, damit nichts verloren geht. "
+                      "Bitte bearbeiten Sie ihn auf der Seite HTML.")
+                       .arg(kMaxWysiwygNesting));
+  else if (readOnly)
     note_->setText(tr("Dieser Text enthält HTML, das die WYSIWYG-Ansicht nicht darstellen kann (%1). Er wird hier nur "
                       "angezeigt, damit nichts verloren geht. Bitte bearbeiten Sie ihn auf der Seite HTML.")
                        .arg(obstacle.toHtmlEscaped()));

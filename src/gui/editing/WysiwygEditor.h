@@ -103,7 +103,7 @@ class WysiwygEditor : public QWidget {
   void textChanged();
   void showCaretFormat();
   void showCharFormat(const QTextCharFormat& format);
-  void setReadOnlyText(bool readOnly, const QString& obstacle);
+  void setReadOnlyText(bool readOnly, const QString& obstacle, bool flattened = false);
 
   QWidget* toolPanel_;
   QToolBar* toolBar_;
@@ -116,6 +116,7 @@ class WysiwygEditor : public QWidget {
   LinkForm* ownLinkForm_ = nullptr;
   QString obstacle_;
   bool readOnly_ = false;
+  bool flattened_ = false;  // shown without the elements nested too deep
   bool changed_ = false;
   bool loading_ = false;     // the text is being replaced, not edited
   bool sizeGuard_ = false;   // the size box shows the caret's size, no choice of the user

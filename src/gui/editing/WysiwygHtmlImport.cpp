@@ -103,6 +103,61 @@ QString Obstacle(const Tag& tag) {
   return {};
 }
 
+// Follows the nesting of the elements as Qt's reader builds it and keeps it within
+// kMaxWysiwygNesting: a start tag beyond that depth is left out, and so is the end tag after
+// it. An end tag closes the innermost open element of its name and those inside it, one whose
+// element is not open is ignored (as the reader does), and a <p>, <li> or table cell ends the
+// one of its kind right before it. Each tag costs at most a look through the kept depth.
+class NestingLimit {
+ public:
+  // True when the tag goes to the reader.
+  bool keep(const Tag& tag) {
+    if (!nests(tag.name)) return true;
+    if (!tag.closing) {
+      if (dropped_ == 0 && !open_.empty() && open_.back() == tag.name && endsAtItsSibling(tag.name))
+        open_.pop_back();
+      if (dropped_ == 0 && open_.size() < static_cast<std::size_t>(kMaxWysiwygNesting)) {
+        open_.push_back(tag.name);
+        return true;
+      }
+      ++dropped_;
+      flattened_ = true;
+      return false;
+    }
+    if (dropped_ > 0) {
+      --dropped_;
+      return false;
+    }
+    for (std::size_t depth = open_.size(); depth > 0; --depth) {
+      if (open_[depth - 1] == tag.name) {
+        open_.resize(depth - 1);
+        break;
+      }
+    }
+    return true;
+  }
+  bool flattened() const { return flattened_; }
+
+ private:
+  static bool nests(const QString& name) {
+    static const std::set<QString> empty = {
+        QStringLiteral("br"),    QStringLiteral("img"),  QStringLiteral("hr"),     QStringLiteral("input"),
+        QStringLiteral("meta"),  QStringLiteral("link"), QStringLiteral("area"),   QStringLiteral("base"),
+        QStringLiteral("col"),   QStringLiteral("wbr"),  QStringLiteral("source"), QStringLiteral("param"),
+        QStringLiteral("embed"), QStringLiteral("track")};
+    return !name.isEmpty() && !empty.count(name);
+  }
+  static bool endsAtItsSibling(const QString& name) {
+    return name == QLatin1String("p") || name == QLatin1String("li") || name == QLatin1String("td") ||
+           name == QLatin1String("th") || name == QLatin1String("tr") || name == QLatin1String("dt") ||
+           name == QLatin1String("dd");
+  }
+
+  std::vector<QString> open_;
+  int dropped_ = 0;  // start tags left out whose end has not come yet
+  bool flattened_ = false;
+};
+
 }  // namespace
 
 WysiwygImport PrepareWysiwygImport(const QString& html) {
@@ -126,6 +181,7 @@ WysiwygImport PrepareWysiwygImport(const QString& html) {
     inLooseItem = false;
   };
 
+  NestingLimit nesting;
   const int n = html.size();
   int i = 0;
   while (i < n) {
@@ -144,12 +200,18 @@ WysiwygImport PrepareWysiwygImport(const QString& html) {
       Tag tag;
       const int end = ReadTag(html, i, tag);
       if (end < 0) {
+        // A tag that never ends is no tag to a browser; Qt's reader would take the rest of the
+        // text for tags, nested without end.
         refuse(html.mid(i, 12));
-        out += html.mid(i);
+        out += html.mid(i).replace(QLatin1Char('<'), QStringLiteral("&lt;"));
         break;
       }
       const QString obstacle = Obstacle(tag);
       if (!obstacle.isEmpty()) refuse(obstacle);
+      if (!nesting.keep(tag)) {
+        i = end;
+        continue;
+      }
       const bool isList = tag.name == QLatin1String("ul") || tag.name == QLatin1String("ol");
       const bool isItem = tag.name == QLatin1String("li");
       if (isItem && !tag.closing && listDepth == 0) {
@@ -172,6 +234,10 @@ WysiwygImport PrepareWysiwygImport(const QString& html) {
     ++i;
   }
   closeLooseList();
+  if (nesting.flattened()) {
+    result.flattened = true;
+    result.editable = false;
+  }
   return result;
 }
 

@@ -15,12 +15,20 @@ struct WysiwygImport {
   QString html;      // the text as Qt's reader gets it
   bool editable = true;
   QString obstacle;  // the first element or attribute the visual editor cannot keep, e.g. "<table>"
+  bool flattened = false;  // elements nested deeper than kMaxWysiwygNesting were left out
 };
+
+// How deep elements may nest in the visual editor. Qt's reader takes time that grows with the
+// square of the nesting (ten thousand nested <div> take seconds, a hundred thousand hang the
+// program); a text nested deeper is shown without the deeper elements, read-only.
+inline constexpr int kMaxWysiwygNesting = 32;
 
 // Looks at every tag of the text. Editable are the elements our writer produces (font with
 // size, color and face; b, strong, i, em, u; a with href; p and div with align; center, br,
 // ul, ol, li, blockquote) and plain text with entities; anything else (tables, pictures,
-// styles, classes, comments, other attributes) makes the text read-only in the visual editor.
+// styles, classes, comments, other attributes) makes the text read-only in the visual editor,
+// and so does nesting deeper than kMaxWysiwygNesting, whose deeper tags are left out. The
+// time taken grows with the length of the text only.
 WysiwygImport PrepareWysiwygImport(const QString& html);
 
 // Replaces the document by the HTML and converts what Qt's reader made into the editor's

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/ScratchFolder.h"
@@ -75,6 +76,109 @@ TEST(FileUtils, AtomicWriteFitsBesideALongNameAndLeavesNoNamedTemporary) {
   }  // not committed: discarded
   EXPECT_FALSE(fs::exists(folder / "b.txt"));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// A file the user protected is no output: refused by every write unless the caller replaces
+// its own working files; a copy (the program's own files) replaces it.
+TEST(FileUtils, ReadOnlyFileIsRefusedUnlessTheCallerReplacesItsOwn) {
+  ScratchFolder folder;
+  const fs::path file = folder / "out.html";
+  const fs::path link = folder / "link.html";
+  fs::create_symlink("out.html", link);
+  const auto protect = [&] {
+    WriteBytes(file, "protected");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
+  const auto chunked = [](const fs::path& path) {
+    return WriteFileInChunks(path, [](ChunkedText& text) {
+      text.Append("new");
+      return std::string();
+    });
+  };
+  for (const fs::path& path : {file, link}) {
+    SCOPED_TRACE(path.filename().string());
+    protect();
+    const WriteTarget target = ResolveWriteTarget(path);
+    EXPECT_TRUE(target.readOnly);
+    EXPECT_NE(target.error.find("read-only"), std::string::npos) << target.error;
+    EXPECT_NE(WriteFileAtomically(path, "new").find("read-only"), std::string::npos);
+    EXPECT_NE(chunked(path).find("read-only"), std::string::npos);
+    EXPECT_EQ(ReadBytes(file), "protected");
+    EXPECT_EQ(WriteFileAtomically(path, "own", Durability::WorkingCopy, ReadOnlyFile::Replace), "");
+    EXPECT_EQ(ReadBytes(file), "own");
+  }
+  protect();
+  WriteBytes(folder / "source.txt", "copied");
+  EXPECT_TRUE(CopyFileReplacing(folder / "source.txt", file));
+  EXPECT_EQ(ReadBytes(file), "copied");
+}
+
+// In a sticky folder that everyone may write, a link is followed only when it belongs to this
+// user or to the folder's owner. Giving a link to another user needs root.
+TEST(FileUtils, LinkOfAnotherUserInASharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  constexpr uid_t kOther = 65534;  // nobody
+  ScratchFolder folder;
+  const fs::path shared = folder / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  WriteBytes(folder / "victim.txt", "precious");
+  fs::create_symlink(folder / "victim.txt", shared / "out.txt");
+  ASSERT_EQ(::lchown((shared / "out.txt").c_str(), kOther, kOther), 0);
+
+  // Also when the planted link is a later hop of a chain that starts with the user's own link.
+  fs::create_symlink(shared / "out.txt", folder / "mine.txt");
+  for (const fs::path& path : {shared / "out.txt", folder / "mine.txt"}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_NE(WriteFileAtomically(path, "replaced").find("link of another user"), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder / "victim.txt"), "precious");
+  }
+  // Outside a shared folder, or without the sticky bit, the same link is followed.
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  EXPECT_EQ(WriteFileAtomically(shared / "out.txt", "open folder"), "");
+  EXPECT_EQ(ReadBytes(folder / "victim.txt"), "open folder");
+  // The folder's owner may place links in it.
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chown(shared.c_str(), kOther, kOther), 0);
+  EXPECT_EQ(WriteFileAtomically(shared / "out.txt", "owner's link"), "");
+  EXPECT_EQ(ReadBytes(folder / "victim.txt"), "owner's link");
+}
+
+// A process number that no process has any more: a child that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Hidden copies that a killed writer left are removed when the same target is written again,
+// and by the clean-up of a whole folder; those of running processes, other names and the
+// user's own hidden files stay.
+TEST(FileUtils, StaleHiddenCopiesOfKilledWritersAreRemoved) {
+  ScratchFolder folder;
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(::getppid());
+  const std::vector<std::string> kept = {".out.html.brvtmp-" + alive + "-aB3dE9", ".out.html.backup",
+                                         ".out.html.brvtmp-" + dead + "-toolong", ".other.html.brvtmp-" + dead + "-aB3dE9",
+                                         ".out.html.1.brvtmp-" + dead + "-aB3dE9",
+                                         "out.html.brvtmp-" + dead + "-aB3dE9"};
+  const std::string stale = ".out.html.brvtmp-" + dead + "-aB3dE9";
+  for (const std::string& name : kept) WriteBytes(folder / name, "x");
+  WriteBytes(folder / stale, "x");
+
+  ASSERT_EQ(WriteFileAtomically(folder / "out.html", "page"), "");
+  EXPECT_FALSE(fs::exists(folder / stale));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+
+  // A working copy skips the look (written by the hundred); the folder's clean-up finds the rest.
+  WriteBytes(folder / stale, "x");
+  ASSERT_EQ(WriteFileAtomically(folder / "out.html", "copy", Durability::WorkingCopy), "");
+  EXPECT_TRUE(fs::exists(folder / stale));
+  EXPECT_EQ(RemoveStaleReplacements(folder.path()), 3);
+  EXPECT_FALSE(fs::exists(folder / stale));
+  EXPECT_FALSE(fs::exists(folder / (".other.html.brvtmp-" + dead + "-aB3dE9")));
+  EXPECT_TRUE(fs::exists(folder / (".out.html.brvtmp-" + alive + "-aB3dE9")));
 }
 
 // Read or mapped, the same files are refused for the same reasons.
