@@ -81,6 +81,11 @@ def strict_problems(path, inherited=None):
     except Exception as e:  # strict raises the first defect it meets
         return ["parse: %s: %s" % (type(e).__name__, e)]
     problems = []
+    raw = data if data is not None else open(path, "rb").read()
+    if re.search(rb"\r(?!\n)", raw):
+        problems.append("a bare CR (not before LF)")
+    if re.search(rb"(?<!\r)\n", raw):
+        problems.append("a bare LF (not after CR)")
     if message["Date"] is None:
         problems.append("no Date header")
     for part in message.walk():
@@ -88,7 +93,12 @@ def strict_problems(path, inherited=None):
         if data is not None:
             problems += ["%s: defect %s" % (ctype, type(d).__name__) for d in part.defects]
         for name in ADDRESS_HEADERS:
-            for value in part.get_all(name) or []:
+            try:
+                values = part.get_all(name) or []
+            except Exception as e:  # an address Python refuses to hold (CR or LF inside)
+                problems.append("%s: %s" % (name, e))
+                continue
+            for value in values:
                 try:
                     header = part.policy.header_factory(name, value)
                     for address in header.addresses:
@@ -146,14 +156,18 @@ class Peers:
         if not self.use_msgreader:
             return {}
         paths = list(paths)
-        if len(paths) > 8:  # node ends before a long output is through the pipe
+        if len(paths) > 8:
             views = {}
             for at in range(0, len(paths), 8):
                 views.update(self.msgreader(paths[at:at + 8]))
             return views
         if not paths:
             return {}
-        p = run(["node", MSGDUMP] + paths)
+        # node may end before a long output is through a pipe: it goes to a file.
+        with tempfile.TemporaryFile() as out:
+            p = subprocess.run(["node", MSGDUMP] + paths, stdout=out, stderr=subprocess.PIPE, timeout=120)
+            out.seek(0)
+            p.stdout = out.read()
         try:
             results = json.loads(p.stdout)
         except ValueError:

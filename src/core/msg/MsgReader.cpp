@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -469,6 +470,12 @@ MsgReadResult ReadMsgBytes(std::string_view bytes) {
   if (result.error.empty() && !result.message.date && containerTime && *containerTime > 0)
     result.message.date = containerTime;
   return result;
+}
+
+bool IsCompoundFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char start[sizeof kCompoundFileSignature - 1] = {};
+  return in.read(start, sizeof start) && std::string_view(start, sizeof start) == kCompoundFileSignature;
 }
 
 MsgReadResult ReadMsgFile(const std::filesystem::path& path) {
