@@ -619,7 +619,16 @@ GObjectPtr<GMimeObject> MessageReportPart(const MsgAttachment& a, const std::str
   return part;
 }
 
+GObjectPtr<GMimeObject> NamedPart(const MsgAttachment& a, bool inlinePicture, int depth);
+
 GObjectPtr<GMimeObject> AttachmentPart(const MsgAttachment& a, bool inlinePicture, int depth) {
+  GObjectPtr<GMimeObject> part = NamedPart(a, inlinePicture, depth);
+  if (part && !GMIME_IS_MULTIPART(part.get())) EncodeLookAlikeFileNames(part.get());
+  return part;
+}
+
+// The part of an attachment, its name set.
+GObjectPtr<GMimeObject> NamedPart(const MsgAttachment& a, bool inlinePicture, int depth) {
   std::string name = OneLineHeaderText(a.PreferredName());
   if (a.embeddedMessage && depth < kMaxEmbeddingDepth) {
     GObjectPtr<GMimeMessage> inner(BuildMessage(*a.embeddedMessage, depth + 1));
@@ -970,6 +979,7 @@ GMimeMessage* BuildMessage(const MsgMessage& m, int depth) {
   if (original) CopyStoredHeaders(message, original.get());
   FillHeadersFromProperties(message, m, original.get());
   SetMessageSubject(message, OneLineHeaderText(m.subject));
+  EncodeLookAlikeNames(message);
   if (m.unsent) g_mime_object_set_header(GMIME_OBJECT(message), "X-Unsent", "1", nullptr);
   GObjectPtr<GMimeObject> body = BodyStructure(m, depth);
   g_mime_message_set_mime_part(message, body.get());

@@ -162,6 +162,10 @@ std::string JoinEncodedWords(std::string_view raw) {
 
 std::string EncodedHeaderValue(std::string_view utf8) {
   if (!NeedsEncodedWords(utf8)) return " " + std::string(utf8);
+  return EncodedWords(utf8);
+}
+
+std::string EncodedWords(std::string_view utf8) {
   // GMime joins the payloads of neighbouring words before it decodes them (base64 padding
   // inside would cut the text), other readers decode each word alone: Q-encoded words that
   // end at whole characters read the same in both.
@@ -197,6 +201,63 @@ void SetMessageSubject(GMimeMessage* message, const std::string& utf8) {
   GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
   if (GMimeHeader* header = g_mime_header_list_get_header(headers, "Subject"))
     g_mime_header_set_raw_value(header, (EncodedHeaderValue(utf8) + "\n").c_str());
+}
+
+void EncodeLookAlikeNames(GMimeMessage* message) {
+  static const std::pair<GMimeAddressType, const char*> kHeaders[] = {
+      {GMIME_ADDRESS_TYPE_FROM, "From"}, {GMIME_ADDRESS_TYPE_SENDER, "Sender"}, {GMIME_ADDRESS_TYPE_REPLY_TO, "Reply-To"},
+      {GMIME_ADDRESS_TYPE_TO, "To"},     {GMIME_ADDRESS_TYPE_CC, "Cc"},         {GMIME_ADDRESS_TYPE_BCC, "Bcc"}};
+  GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
+  for (const auto& [type, name] : kHeaders) {
+    InternetAddressList* list = g_mime_message_get_addresses(message, type);
+    bool lookAlike = false, onlyMailboxes = true;
+    for (int i = 0; i < internet_address_list_length(list); ++i) {
+      InternetAddress* address = internet_address_list_get_address(list, i);
+      const char* display = internet_address_get_name(address);
+      lookAlike |= display && std::strstr(display, "=?") != nullptr;
+      onlyMailboxes &= INTERNET_ADDRESS_IS_MAILBOX(address) != 0;
+    }
+    GMimeHeader* header = g_mime_header_list_get_header(headers, name);
+    if (!lookAlike || !onlyMailboxes || !header) continue;
+    std::string raw;
+    for (int i = 0; i < internet_address_list_length(list); ++i) {
+      InternetAddress* address = internet_address_list_get_address(list, i);
+      const char* display = internet_address_get_name(address);
+      std::string mailbox = std::string("<") + internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)) + ">";
+      // Encoded words throughout: a phrase may hold them where it may hold no "=" or "?".
+      std::string phrase = display && *display ? EncodedWords(display) + "\n " : " ";
+      raw += (i ? ",\n" : "") + phrase + mailbox;
+    }
+    g_mime_header_set_raw_value(header, (raw + "\n").c_str());
+  }
+}
+
+void EncodeLookAlikeFileNames(GMimeObject* part) {
+  // GMime writes an ASCII value quoted whatever encoding its parameter asks for, so the
+  // header's text is changed in place: name="VALUE" becomes name*=UTF-8''PERCENT-ENCODED.
+  auto encode = [part](const char* header, const char* name, const char* value) {
+    if (!value || !std::strstr(value, "=?")) return;
+    const char* current = g_mime_object_get_header(part, header);
+    GMimeHeader* entry = g_mime_header_list_get_header(g_mime_object_get_header_list(part), header);
+    if (!current || !entry) return;
+    std::string raw = g_mime_header_get_raw_value(entry);
+    std::string quoted = std::string(name) + "=\"" + value + "\"";
+    std::size_t at = raw.find(quoted);
+    if (at == std::string::npos) return;
+    std::string encoded = std::string(name) + "*=UTF-8''";
+    for (const char* c = value; *c; ++c) {
+      auto u = static_cast<unsigned char>(*c);
+      if (u > 0x20 && u < 0x7F && !std::strchr("*'%()<>@,;:\\\"/[]?=", u)) encoded.push_back(*c);
+      else {
+        static const char kDigits[] = "0123456789ABCDEF";
+        encoded += {'%', kDigits[u >> 4], kDigits[u & 0x0F]};
+      }
+    }
+    raw.replace(at, quoted.size(), encoded);
+    g_mime_header_set_raw_value(entry, raw.c_str());
+  };
+  encode("Content-Disposition", "filename", g_mime_object_get_content_disposition_parameter(part, "filename"));
+  encode("Content-Type", "name", g_mime_object_get_content_type_parameter(part, "name"));
 }
 
 std::string ReadableHeaderValue(std::string_view raw) {

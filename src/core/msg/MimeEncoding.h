@@ -17,8 +17,18 @@ namespace brevora {
 // with the blank after the colon.
 std::string EncodedHeaderValue(std::string_view utf8);
 
+// text as UTF-8 Q-encoded words throughout, whatever it holds (EncodedHeaderValue's form).
+std::string EncodedWords(std::string_view utf8);
+
 // Sets the subject of message to utf8 so that it reads back unchanged (EncodedHeaderValue).
 void SetMessageSubject(GMimeMessage* message, const std::string& utf8);
+
+// Display names and file names that hold something like an encoded word ("=?") are written
+// encoded themselves, so that readers show them as they are and do not decode them: the
+// names of message's address headers as UTF-8 encoded words, the file name parameters of
+// part in the RFC 2231 form.
+void EncodeLookAlikeNames(GMimeMessage* message);
+void EncodeLookAlikeFileNames(GMimeObject* part);
 
 // A raw header value made so that GMime reads it as other mail readers do:
 // - neighbouring encoded words (separated by white space or nothing) decode each on its own:

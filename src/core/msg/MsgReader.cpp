@@ -55,6 +55,18 @@ std::string StripTrailingNuls(std::string text) {
   return text;
 }
 
+// Text with the C1 control characters (U+0080 to U+009F) read as the Windows-1252 characters
+// of the same numbers: programs that widened Windows-1252 bytes to Unicode without
+// converting them left "\u0099" where "™" was meant, and no text means the controls.
+std::string WithoutC1Controls(std::string utf8) {
+  if (utf8.find('\xC2') == std::string::npos) return utf8;
+  std::string out;
+  out.reserve(utf8.size());
+  for (char32_t cp : Utf8ToCodePoints(utf8))
+    AppendUtf8(out, cp >= 0x80 && cp <= 0x9F ? Windows1252CodePoint(static_cast<unsigned char>(cp)) : cp);
+  return out;
+}
+
 // One storage of the compound file with its children listed by upper-case name, since some
 // writers use lower-case hex digits in stream names.
 class Storage {
@@ -178,7 +190,7 @@ class ObjectReader {
   std::optional<std::string> Unicode(std::uint16_t id) const {
     std::optional<std::string> utf16 = storage_.Stream(ValueStreamName(Tag(id, kTypeUnicode)));
     if (!utf16) return std::nullopt;
-    return StripTrailingNuls(Utf16LeToUtf8(*utf16));
+    return WithoutC1Controls(StripTrailingNuls(Utf16LeToUtf8(*utf16)));
   }
 
   std::optional<std::string> Ansi(std::uint16_t id) const {
