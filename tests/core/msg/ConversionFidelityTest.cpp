@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path RealMsg(const std::string& name) { return fs::path(BREVORA_TEST_DATA) / "msg" / "real" / name; }
-fs::path RealEml(const std::string& name) { return fs::path(BREVORA_TEST_DATA) / "mail" / "real" / name; }
+fs::path RealMsg(const std::string& name) { return fs::path(BREVORA_SHARED_TESTDATA) / "fixtures" / "msg-real" / name; }
+fs::path RealEml(const std::string& name) { return fs::path(BREVORA_SHARED_TESTDATA) / "fixtures" / "eml-real" / name; }
 fs::path SharedMsg(const std::string& name) { return fs::path(BREVORA_SHARED_TESTDATA) / "msg" / name; }
 
 std::string Read(const fs::path& path) {
