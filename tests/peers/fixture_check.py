@@ -281,8 +281,14 @@ class Peers:
 
     def msgconvert_failures(self, paths, folder):
         """path -> msgconvert's complaint, for each .msg msgconvert cannot read."""
+        paths = list(paths)
+        if len(paths) > 20:  # one run of many files outlasts the time limit on a busy machine
+            failures = {}
+            for at in range(0, len(paths), 20):
+                failures.update(self.msgconvert_failures(paths[at:at + 20], folder))
+            return failures
         failures = {}
-        if paths and run(["msgconvert"] + list(paths)).returncode == 0:
+        if paths and run(["msgconvert"] + paths).returncode == 0:
             return failures
         for path in paths:  # find out which
             p = run(["msgconvert", "--outfile", os.path.join(folder, "msgconvert.eml"), path])

@@ -292,8 +292,6 @@ TEST(ConversionFidelity, ManyAttachmentsAreAllKept) {
     eml += "--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=f" +
            std::to_string(i) + ".bin\r\n\r\nx\r\n";
   eml += "--b--\r\n";
-  // (Through the .msg writer this takes a minute: libgsf sorts a storage's children anew for
-  // every child it adds.)
   EmlReadResult read = ReadEmlBytes(eml);
   ASSERT_EQ(read.error, "");
   EXPECT_EQ(read.message.attachments.size(), 5000u);
