@@ -242,28 +242,38 @@ void ReadStoredHtml(const ObjectReader& object, MsgMessage& message) {
 }
 
 // Outlook keeps the HTML of drafts only inside the RTF body; plain-text messages may keep
-// their text there too.
-void ReadRtfBody(const ObjectReader& object, MsgMessage& message) {
+// their text there too. A damaged RTF body gives what is intact of it; when nothing is and
+// the message has no other body, the reason is returned (the message would arrive empty).
+std::string ReadRtfBody(const ObjectReader& object, MsgMessage& message) {
   std::optional<std::string> rtf = object.Binary(kRtfCompressed);
-  if (!rtf) return;
+  if (!rtf) return {};
   message.compressedRtf = std::move(*rtf);
-  if (message.HasHtml() && !message.plainBody.empty()) return;
+  if (message.HasHtml() && !message.plainBody.empty()) return {};
   DecompressedRtf decompressed = DecompressRtf(message.compressedRtf);
-  if (!decompressed.error.empty()) return;  // a broken RTF body leaves the other bodies usable
-  DeEncapsulatedRtf content = DeEncapsulateRtf(decompressed.rtf);
-  if (!content.error.empty()) return;
+  DeEncapsulatedRtf content;
+  if (!decompressed.rtf.empty()) content = DeEncapsulateRtf(decompressed.rtf);
+  bool usable = content.error.empty() && content.kind != RtfContentKind::None && !content.utf8.empty();
+  if (!decompressed.error.empty()) {
+    // A broken RTF body leaves the other bodies usable, and damaged RTF written anew would
+    // pass for intact.
+    message.compressedRtf.clear();
+    if (!usable && !message.HasHtml() && message.plainBody.empty())
+      return "its only body is damaged (" + decompressed.error + ")";
+  }
+  if (!usable) return {};
   if (content.kind == RtfContentKind::Html && !message.HasHtml()) {
     message.htmlBody = ReplaceHtmlCharsetDeclaration(content.utf8, "utf-8");
     message.htmlCharset = "utf-8";
   } else if (content.kind == RtfContentKind::Text && message.plainBody.empty()) {
     message.plainBody = content.utf8;
   }
+  return {};
 }
 
-void ReadBodies(const ObjectReader& object, MsgMessage& message) {
+std::string ReadBodies(const ObjectReader& object, MsgMessage& message) {
   message.plainBody = object.String(kBody);
   ReadStoredHtml(object, message);
-  ReadRtfBody(object, message);
+  return ReadRtfBody(object, message);
 }
 
 std::string SmtpAddressOf(const ObjectReader& object, std::uint16_t smtpId, std::uint16_t addrTypeId,
@@ -412,9 +422,15 @@ MsgReadResult ReadMessage(const Storage& storage, std::size_t headerSize, const 
   MsgReadResult result;
   FixedProperties probe(storage, headerSize);
   if (!probe.Present()) {
-    result.error = storage.Has(kPropertyStream)
-                       ? "the file is damaged or incomplete"
-                       : "it holds no message properties (not an Outlook message file)";
+    // Value streams without the property stream: a message whose directory entry for its
+    // properties is broken (the reader leaves out an entry whose size or place lies outside
+    // the file), not some other compound file.
+    bool messageStreams = !storage.Named("__substg1.0_").empty() || !storage.Named(kRecipientPrefix).empty() ||
+                          !storage.Named(kAttachmentPrefix).empty();
+    result.error = storage.Has(kPropertyStream) ? "the file is damaged or incomplete"
+                   : messageStreams ? "the file is damaged: the directory entry of its message properties is "
+                                      "broken (its size or place lies outside the file)"
+                                    : "it holds no message properties (not an Outlook message file)";
     return result;
   }
   if (storage.Overfull()) {
@@ -433,7 +449,11 @@ MsgReadResult ReadMessage(const Storage& storage, std::size_t headerSize, const 
   m.importance = static_cast<int>(std::min<std::uint32_t>(object.Fixed().Int32(kImportance).value_or(1), 2));
   std::uint32_t flags = object.Fixed().Int32(kMessageFlags).value_or(0);
   m.unsent = (flags & kMessageFlagUnsent) != 0;
-  ReadBodies(object, m);
+  result.error = ReadBodies(object, m);
+  if (!result.error.empty()) {
+    result.message = MsgMessage();
+    return result;
+  }
   SenderEntry sender = ReadSender(object, m);
   m.messageId = object.String(kInternetMessageId);
   m.transportHeaders = object.String(kTransportHeaders);
