@@ -40,6 +40,17 @@ void ReadAll(GsfInfile* storage, const std::string& prefix, std::map<std::string
   }
 }
 
+// Every stream of file as libgsf reads it; empty when libgsf cannot open the file.
+std::map<std::string, std::string> ReadBack(const std::string& file) {
+  EnsureGsfInitialized();
+  GObjectPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()),
+                                                  static_cast<gsf_off_t>(file.size()), FALSE));
+  GObjectPtr<GsfInfile> root(gsf_infile_msole_new(input.get(), nullptr));
+  std::map<std::string, std::string> read;
+  if (root) ReadAll(root.get(), "", read);
+  return read;
+}
+
 // Checks the sibling tree under each storage of the file's directory: names in order from
 // left to right, no red node with a red child, the same number of black nodes on every path.
 void CheckTrees(const std::string& file) {
@@ -109,14 +120,7 @@ TEST(CompoundFileWriter, EveryStreamReadsBackAndTheTreesAreValid) {
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.size() % 512, 0u);
 
-    EnsureGsfInitialized();
-    GObjectPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()),
-                                                    static_cast<gsf_off_t>(file.size()), FALSE));
-    GObjectPtr<GsfInfile> root(gsf_infile_msole_new(input.get(), nullptr));
-    ASSERT_NE(root, nullptr);
-    std::map<std::string, std::string> read;
-    ReadAll(root.get(), "", read);
-    EXPECT_EQ(read, expected);
+    EXPECT_EQ(ReadBack(file), expected);
     CheckTrees(file);
   }
 }
@@ -132,13 +136,7 @@ TEST(CompoundFileWriter, LargeFilesListTheirAllocationTableBeyondTheHeader) {
   std::string file = writer.Bytes();
   ASSERT_GT(Le32(file, 0x2C), 109u);
   EXPECT_EQ(Le32(file, 0x48), 1u);  // one sector of the list
-  EnsureGsfInitialized();
-  GObjectPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()),
-                                                  static_cast<gsf_off_t>(file.size()), FALSE));
-  GObjectPtr<GsfInfile> root(gsf_infile_msole_new(input.get(), nullptr));
-  ASSERT_NE(root, nullptr);
-  std::map<std::string, std::string> read;
-  ReadAll(root.get(), "", read);
+  std::map<std::string, std::string> read = ReadBack(file);
   EXPECT_EQ(read["big"], big);
   EXPECT_EQ(read["small"], "tiny");
 }
