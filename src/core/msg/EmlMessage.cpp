@@ -451,7 +451,7 @@ bool ReadProtectedMessage(GMimeMessage* message, std::string_view rawBytes, int 
 MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits, std::string_view rawBytes) {
   MsgMessage m;
   GMimeObject* object = GMIME_OBJECT(message);
-  m.subject = OneLineHeaderText(OrEmpty(g_mime_message_get_subject(message)));
+  m.subject = SubjectLine(OrEmpty(g_mime_message_get_subject(message)));
   std::vector<MsgRecipient> from;
   AddAddresses(g_mime_message_get_from(message), RecipientKind::To, from, limits);
   if (!from.empty()) {
@@ -978,7 +978,7 @@ GMimeMessage* BuildMessage(const MsgMessage& m, int depth) {
   GObjectPtr<GMimeMessage> original = m.unsent ? nullptr : ParseHeaderBlock(m.transportHeaders);
   if (original) CopyStoredHeaders(message, original.get());
   FillHeadersFromProperties(message, m, original.get());
-  SetMessageSubject(message, OneLineHeaderText(m.subject));
+  SetMessageSubject(message, SubjectLine(m.subject));
   EncodeLookAlikeNames(message);
   if (m.unsent) g_mime_object_set_header(GMIME_OBJECT(message), "X-Unsent", "1", nullptr);
   GObjectPtr<GMimeObject> body = BodyStructure(m, depth);

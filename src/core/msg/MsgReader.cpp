@@ -445,7 +445,7 @@ MsgReadResult ReadMessage(const Storage& storage, std::size_t headerSize, const 
   m.subject = object.String(kSubject);
   if (m.subject.empty()) m.subject = object.String(kSubjectPrefix) + object.String(kNormalizedSubject);
   // A subject is one line of text, read the same way from every file.
-  m.subject = OneLineHeaderText(m.subject);
+  m.subject = SubjectLine(m.subject);
   m.importance = static_cast<int>(std::min<std::uint32_t>(object.Fixed().Int32(kImportance).value_or(1), 2));
   std::uint32_t flags = object.Fixed().Int32(kMessageFlags).value_or(0);
   m.unsent = (flags & kMessageFlagUnsent) != 0;

@@ -73,6 +73,24 @@ TEST(MailReadingRules, NeighbouringEncodedWordsDecodeEachOnItsOwn) {
   }
 }
 
+TEST(MailReadingRules, SubjectsKeepTheBlanksTheSenderWrote) {
+  struct Case {
+    std::string raw, text;
+  };
+  const std::vector<Case> cases = {
+      {"Re:  two blanks", "Re:  two blanks"}, {"a\tb", "a\tb"},         {"folded\r\n line", "folded line"},
+      {"folded\r\n\ttab", "folded\ttab"},     {"   leading", "leading"}, {"=?utf-8?Q?a_?=  b", "a   b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    MsgMessage m = Read(Mail("Subject: " + c.raw + "\r\n"));
+    EXPECT_EQ(m.subject, c.text);
+    MsgMessage msg = ThroughMsg(m);
+    EXPECT_EQ(msg.subject, c.text);
+    EXPECT_EQ(Read(BuildEmlBytes(msg)).subject, c.text);
+  }
+}
+
 TEST(MailReadingRules, EightBitNamesAreDecidedAsAWhole) {
   struct Case {
     std::string raw, text;
