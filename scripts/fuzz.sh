@@ -59,6 +59,12 @@ for name in "${fuzzers[@]}"; do
   if [ -d "$project_dir/tests/fuzz/corpus/$corpus_name" ]; then
     cp -R "$project_dir/tests/fuzz/corpus/$corpus_name/." "$work_dir/corpus/"
   fi
+  # Real mail seeds the mail readers; it lies beside the project, never in it.
+  shared=$project_dir/../shared/testdata
+  case $corpus_name in
+    msg_reader | msg_to_eml) cp "$shared"/msg/*.msg "$work_dir/corpus/" 2>/dev/null || true ;;
+    eml_import) cp "$shared"/eml/*.eml "$work_dir/corpus/" 2>/dev/null || true ;;
+  esac
 
   echo "== $name: ${seconds}s, corpus copy in $work_dir/corpus"
   if "$build_dir/bin/$name" "$work_dir/corpus" \

@@ -3,6 +3,8 @@
 // BM_MsgToEml: an .msg's message (HTML of the given size, the given number of inline pictures
 // that the HTML names) written as .eml; the time must grow with HTML size plus attachments,
 // not with their product.
+// BM_MsgWrite: a message with the given number of small attachments written as .msg; the time
+// must grow with the attachments, not with their square (5,000 within 3 s).
 // BM_EmlImport: an .eml of many tiny MIME parts (or, with a part count past the cap, a file
 // that is refused) read into the message model. The counters give the file size and the
 // process's peak memory: the peak must stay a small multiple of the file.
@@ -13,6 +15,7 @@
 
 #include "msg/EmlMessage.h"
 #include "msg/MsgMessage.h"
+#include "msg/MsgWriter.h"
 
 namespace brevora {
 namespace {
@@ -42,6 +45,20 @@ void BM_MsgToEml(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0)) + " MB HTML, " + std::to_string(state.range(1)) + " pictures");
 }
 BENCHMARK(BM_MsgToEml)->Args({1, 100})->Args({1, 1000})->Args({4, 1000})->Args({8, 4000})->Unit(benchmark::kMillisecond);
+
+void BM_MsgWrite(benchmark::State& state) {
+  MsgMessage m = HtmlWithPictures(0, 0);
+  for (int i = 0; i < state.range(0); ++i) {
+    MsgAttachment a;
+    a.longFileName = "file" + std::to_string(i) + ".pdf";
+    a.mimeType = "application/pdf";
+    a.data = std::string(200 + i % 5000, 'x');
+    m.attachments.push_back(std::move(a));
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(BuildMsgBytes(m));
+  state.SetLabel(std::to_string(state.range(0)) + " attachments");
+}
+BENCHMARK(BM_MsgWrite)->Arg(500)->Arg(5000)->Arg(15000)->Unit(benchmark::kMillisecond);
 
 std::string TinyParts(int parts) {
   std::string eml = "From: a@example.com\r\nSubject: tiny\r\nMIME-Version: 1.0\r\n"

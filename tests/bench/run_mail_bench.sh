@@ -42,7 +42,7 @@ if [ ! -x "$convert" ] || ! command -v msgconvert > /dev/null; then
   exit 0
 fi
 BREVORA_CONVERT_TOKEN=bench-token-of-twenty \
-  "$python" - "$convert" "$top/tests/data/shared/msg" "$work" "$seconds" <<'PY'
+  "$python" - "$convert" "$top/../shared/testdata/msg" "$work" "$seconds" <<'PY'
 import os, subprocess, sys, time
 convert, folder, work, seconds = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
 token = os.environ["BREVORA_CONVERT_TOKEN"]

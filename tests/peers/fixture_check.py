@@ -12,6 +12,11 @@ their label, and the MIME rules of RFC 2046 must hold (no base64 message/rfc822,
 multipart/signed is a real multipart). Every .msg we write must be read by msgconvert and,
 when NODE_PATH finds it, by msgreader, with the subject and attachments the source had.
 
+Signed mail keeps its signed content byte for byte through every trip; a signature that
+openssl verifies before verifies after. Besides the files in the folders, a message signed
+with S/MIME (openssl) and one with PGP/MIME (gpg), both made at run time with a throw-away
+key, go .eml -> .msg -> .eml and must still verify.
+
 Files the reader refuses (damaged on purpose) must be refused with a reason, never crash.
 Lines "FAIL: ..." name each broken check; --report adds what each conversion lost. Exit code
 0 when every check passed.
@@ -28,7 +33,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MSGDUMP = os.path.join(HERE, "..", "data", "shared", "tools", "msgdump.js")
+MSGDUMP = os.path.join(HERE, "..", "..", "..", "shared", "testdata", "tools", "msgdump.js")
 ADDRESS_HEADERS = ("from", "sender", "reply-to", "to", "cc", "bcc", "resent-from", "resent-sender",
                    "resent-to", "resent-cc", "resent-bcc")
 C1_CONTROLS = re.compile("[\u0080-\u009f]")
@@ -81,6 +86,11 @@ def strict_problems(path, inherited=None):
     except Exception as e:  # strict raises the first defect it meets
         return ["parse: %s: %s" % (type(e).__name__, e)]
     problems = []
+    raw = data if data is not None else open(path, "rb").read()
+    if re.search(rb"\r(?!\n)", raw):
+        problems.append("a bare CR (not before LF)")
+    if re.search(rb"(?<!\r)\n", raw):
+        problems.append("a bare LF (not after CR)")
     if message["Date"] is None:
         problems.append("no Date header")
     for part in message.walk():
@@ -88,7 +98,12 @@ def strict_problems(path, inherited=None):
         if data is not None:
             problems += ["%s: defect %s" % (ctype, type(d).__name__) for d in part.defects]
         for name in ADDRESS_HEADERS:
-            for value in part.get_all(name) or []:
+            try:
+                values = part.get_all(name) or []
+            except Exception as e:  # an address Python refuses to hold (CR or LF inside)
+                problems.append("%s: %s" % (name, e))
+                continue
+            for value in values:
                 try:
                     header = part.policy.header_factory(name, value)
                     for address in header.addresses:
@@ -111,6 +126,101 @@ def strict_problems(path, inherited=None):
             except Exception as e:
                 problems.append("%s: cannot decode: %s" % (ctype, e))
     return problems
+
+
+def crlf(data):
+    return re.sub(rb"\r?\n|\r", b"\r\n", data)
+
+
+def signed_parts(path):
+    """(signed content, signature) of a top-level multipart/signed .eml as its bytes stand
+    (CR LF line ends), or None for any other message."""
+    with open(path, "rb") as f:
+        data = crlf(without_bom(f.read()))
+    message = email.message_from_bytes(data, policy=email.policy.compat32)
+    boundary = message.get_param("boundary")
+    if message.get_content_type() != "multipart/signed" or not boundary:
+        return None
+    body = b"\r\n" + data[data.find(b"\r\n\r\n") + 4:]
+    delimiter = b"\r\n--" + boundary.encode()
+    starts, at = [], body.find(delimiter)
+    while at >= 0 and len(starts) < 3:
+        starts.append(at)
+        at = body.find(delimiter, at + len(delimiter))
+    if len(starts) < 3:
+        return None
+    part = lambda i: body[body.find(b"\r\n", starts[i] + len(delimiter)) + 2:starts[i + 1]]
+    return part(0), part(1)
+
+
+def smime_verifies(path):
+    """Whether openssl verifies an S/MIME signature of the .eml (the certificate not checked)."""
+    return run(["openssl", "smime", "-verify", "-noverify", "-in", path, "-out", os.devnull]).returncode == 0
+
+
+def compare_signed(name, before, after):
+    """The signed content of before comes back in after byte for byte, and a signature that
+    verified still does."""
+    parts = signed_parts(before)
+    if parts is None:
+        return
+    back = signed_parts(after)
+    if back is None:
+        fail("%s: the signed message is no multipart/signed after the trip" % name)
+    elif back != parts:
+        fail("%s: the signed content changed on the trip" % name)
+    elif smime_verifies(before) and not smime_verifies(after):
+        fail("%s: openssl verified the signature before the trip, not after" % name)
+
+
+def make_signed_messages(folder):
+    """An S/MIME-signed and a PGP/MIME-signed .eml with throw-away keys; returns
+    [(path, gnupg home or None)] of those the installed tools could make."""
+    made = []
+    headers = (b"From: Signer <signer@example.com>\r\nTo: b@example.com\r\n"
+               b"Subject: =?utf-8?B?U2lnbmVk?= =?utf-8?B?IG1haWw=?=\r\nDate: Mon, 14 Dec 2026 10:00:00 +0000\r\n"
+               b"Message-ID: <signed@example.com>\r\n")
+    content = (b"Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+               b"Signed text with a blank at the end =20\r\nGr=C3=BC=C3=9Fe\r\n")
+    key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
+    part = os.path.join(folder, "content.txt")
+    with open(part, "wb") as f:
+        f.write(content)
+    if run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
+            "-subj", "/CN=Signer/emailAddress=signer@example.com"]).returncode == 0:
+        p = run(["openssl", "smime", "-sign", "-binary", "-in", part, "-signer", cert, "-inkey", key])
+        if p.returncode == 0:
+            path = os.path.join(folder, "made_smime_signed.eml")
+            with open(path, "wb") as f:
+                f.write(headers + crlf(p.stdout))
+            made.append((path, None))
+    home = os.path.join(folder, "gnupg")
+    os.makedirs(home, mode=0o700)
+    gpg = ["gpg", "--homedir", home, "--batch", "--pinentry-mode", "loopback", "--passphrase", ""]
+    if shutil.which("gpg") and run(gpg + ["--quick-gen-key", "Signer <signer@example.com>", "ed25519", "sign",
+                                          "never"]).returncode == 0:
+        p = run(gpg + ["--detach-sign", "--armor", "--digest-algo", "SHA256", "-o", "-", part])
+        if p.returncode == 0:
+            path = os.path.join(folder, "made_pgp_signed.eml")
+            with open(path, "wb") as f:
+                f.write(headers + b"MIME-Version: 1.0\r\nContent-Type: multipart/signed; micalg=pgp-sha256;\r\n"
+                        b" protocol=\"application/pgp-signature\"; boundary=\"pgp\"\r\n\r\n"
+                        b"--pgp\r\n" + content + b"\r\n--pgp\r\nContent-Type: application/pgp-signature; "
+                        b"name=signature.asc\r\n\r\n" + crlf(p.stdout) + b"\r\n--pgp--\r\n")
+            made.append((path, gpg))
+    return made
+
+
+def pgp_verifies(path, gpg):
+    parts = signed_parts(path)
+    if parts is None:
+        return False
+    folder = os.path.dirname(path)
+    content, signature = os.path.join(folder, "pgp_content"), os.path.join(folder, "pgp_signature.asc")
+    for file, data in ((content, parts[0]), (signature, parts[1])):
+        with open(file, "wb") as f:
+            f.write(data)
+    return run(gpg + ["--verify", signature, content]).returncode == 0
 
 
 def leaves(part):
@@ -146,14 +256,18 @@ class Peers:
         if not self.use_msgreader:
             return {}
         paths = list(paths)
-        if len(paths) > 8:  # node ends before a long output is through the pipe
+        if len(paths) > 8:
             views = {}
             for at in range(0, len(paths), 8):
                 views.update(self.msgreader(paths[at:at + 8]))
             return views
         if not paths:
             return {}
-        p = run(["node", MSGDUMP] + paths)
+        # node may end before a long output is through a pipe: it goes to a file.
+        with tempfile.TemporaryFile() as out:
+            p = subprocess.run(["node", MSGDUMP] + paths, stdout=out, stderr=subprocess.PIPE, timeout=120)
+            out.seek(0)
+            p.stdout = out.read()
         try:
             results = json.loads(p.stdout)
         except ValueError:
@@ -167,8 +281,14 @@ class Peers:
 
     def msgconvert_failures(self, paths, folder):
         """path -> msgconvert's complaint, for each .msg msgconvert cannot read."""
+        paths = list(paths)
+        if len(paths) > 20:  # one run of many files outlasts the time limit on a busy machine
+            failures = {}
+            for at in range(0, len(paths), 20):
+                failures.update(self.msgconvert_failures(paths[at:at + 20], folder))
+            return failures
         failures = {}
-        if paths and run(["msgconvert"] + list(paths)).returncode == 0:
+        if paths and run(["msgconvert"] + paths).returncode == 0:
             return failures
         for path in paths:  # find out which
             p = run(["msgconvert", "--outfile", os.path.join(folder, "msgconvert.eml"), path])
@@ -226,6 +346,9 @@ class Run:
             self.problem("msg", name, "our .eml does not convert back: " + error)
         else:
             self.our_msgs[back] = (name, "msg", None)
+            again = os.path.join(self.tmp, name + ".back.eml")
+            if signed_parts(eml) is not None and convert(back, again)[0] == 0:
+                compare_signed(name + " -> .eml -> .msg -> .eml", eml, again)
 
     def eml_fixture(self, src):
         name = os.path.basename(src)
@@ -236,16 +359,21 @@ class Run:
             self.problem("eml", name, ".eml -> .msg %s: %s" % ("refused" if rc == 1 and error else
                                                                "ended with %d" % rc, error))
             return
-        before = eml_summary(src)
-        self.our_msgs[msg] = (name, "eml", before["subject"])
+        with open(src, "rb") as f:
+            outlook_item = f.read(8) == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"  # an .msg saved as .eml
+        before = eml_summary(src) if not outlook_item else None
+        self.our_msgs[msg] = (name, "eml", before["subject"] if before else None)
         back = os.path.join(self.tmp, name + ".back.eml")
         rc, error = convert(msg, back)
         if rc != 0:
             self.problem("eml", name, "our .msg does not convert back: " + error)
             return
-        for problem in strict_problems(back, source_defects(src)):
+        for problem in strict_problems(back, source_defects(src) if before else None):
             self.problem("eml", name, "-> .msg -> .eml: " + problem)
-        compare(name + " -> .msg -> .eml", before, eml_summary(back))
+        if before:
+            compare(name + " -> .msg -> .eml", before, eml_summary(back))
+            compare_signed(name + " -> .msg -> .eml", src, back)
+        return back
 
     def check_our_msgs(self):
         """Every .msg we wrote, read by msgconvert and msgreader."""
@@ -282,6 +410,18 @@ def main(argv):
     with tempfile.TemporaryDirectory() as tmp:
         os.chdir(tmp)  # msgconvert writes its .eml files into the working folder
         checks = Run(tmp, Peers(use_msgreader))
+        made = os.path.join(tmp, "made")
+        os.makedirs(made)
+        signed = make_signed_messages(made)
+        if len(signed) < 2:
+            fail("openssl or gpg could not make a signed message to check")
+        for path, gpg in signed:
+            name = os.path.basename(path)
+            if gpg is None and not smime_verifies(path):
+                fail("%s: openssl does not verify the message it signed" % name)
+            back = checks.eml_fixture(path)
+            if back and gpg is not None and not pgp_verifies(back, gpg):
+                fail("%s: gpg does not verify the signature after .eml -> .msg -> .eml" % name)
         for folder in folders:
             for entry in sorted(os.listdir(folder)):
                 path = os.path.abspath(os.path.join(folder, entry))

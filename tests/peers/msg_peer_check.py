@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Peer checks of the .msg/.eml files our mail library writes (run by msg_peers.sh).
 
-    /usr/bin/python3 msg_peer_check.py WRITER DATA_DIR
+    /usr/bin/python3 msg_peer_check.py WRITER DATA_DIR SHARED_TESTDATA
 
 WRITER converts INPUT.eml to .msg and INPUT.msg to .eml. DATA_DIR is tests/data, holding
-msg/newsletter.eml (shaped like the e-mail builder's output) and shared/ (real files and the
-peer tools). Exit code 0 when every check passed; each failure is printed.
+msg/newsletter.eml (shaped like the e-mail builder's output); SHARED_TESTDATA is
+../shared/testdata beside the project (real files and the peer tools). Exit code 0 when every check passed; each failure is printed.
 """
 import email
 import email.header
@@ -18,8 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-WRITER, DATA = sys.argv[1], sys.argv[2]
-SHARED = os.path.join(DATA, "shared")
+WRITER, DATA, SHARED = sys.argv[1], sys.argv[2], sys.argv[3]
 TOOLS = os.path.join(SHARED, "tools")
 sys.path.insert(0, TOOLS)
 try:

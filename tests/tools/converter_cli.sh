@@ -173,7 +173,7 @@ expect_failure "an .eml in a folder named .msg is read as .msg"
 # The real .msg files of the shared test data: every file that the peer readers read
 # converts; the broken ones fail cleanly.
 broken=" marirs_bad_outlook.msg poi_clusterfuzz_5336473854148608.msg poi_unknown_properties.msg "
-for msg in "$data"/shared/msg/*.msg; do
+for msg in "$data"/../../../shared/testdata/msg/*.msg; do
   name=$(basename "$msg")
   run "$token" "$msg" "$work/real.eml"
   if [[ "$broken" == *" $name "* ]]; then

@@ -73,7 +73,7 @@ else
 fi
 
 # olefile (system Python): an unsent IPM.Note with an HTML body and hidden inline pictures.
-if /usr/bin/python3 "$data/shared/tools/msgprops.py" --summary "$work/news.msg" > "$work/props.json"; then
+if /usr/bin/python3 "$data/../../../shared/testdata/tools/msgprops.py" --summary "$work/news.msg" > "$work/props.json"; then
   if /usr/bin/python3 - "$work/props.json" <<'PY'
 import json, sys
 p = json.load(open(sys.argv[1]))

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "mail/MailText.h"
+#include "msg/MimeEncoding.h"
 
 namespace brevora {
 
@@ -95,7 +96,7 @@ std::string ComposeMailMessage(const MailContent& content) {
   g_mime_multipart_add(alternative.get(), html.get());
 
   GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
-  g_mime_message_set_subject(message.get(), Windows1252ToUtf8(content.subject).c_str(), "utf-8");
+  SetMessageSubject(message.get(), Windows1252ToUtf8(content.subject));
   if (GDateTime* date = MessageDate(content.date)) {
     g_mime_message_set_date(message.get(), date);
     g_date_time_unref(date);

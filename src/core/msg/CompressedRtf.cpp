@@ -216,6 +216,11 @@ namespace {
 
 DecompressedRtf Failure(std::string reason) { return {{}, "compressed RTF body: " + std::move(reason)}; }
 
+// What could be decoded before the damage, with the reason.
+DecompressedRtf Partial(std::string decoded, std::string reason) {
+  return {std::move(decoded), "compressed RTF body: " + std::move(reason)};
+}
+
 DecompressedRtf DecodeRuns(std::string_view contents, std::size_t rawSize) {
   Dictionary dictionary = InitialDictionary();
   std::size_t writePos = kInitialDictionary.size();
@@ -230,16 +235,19 @@ DecompressedRtf DecodeRuns(std::string_view contents, std::size_t rawSize) {
   while (pos < contents.size()) {
     unsigned control = static_cast<unsigned char>(contents[pos++]);
     for (unsigned bit = 0; bit < 8; ++bit) {
-      if (out.size() > rawSize) return Failure("longer than its header says");
+      if (out.size() > rawSize) {
+        out.resize(rawSize);
+        return Partial(std::move(out), "longer than its header says");
+      }
       if (pos >= contents.size()) {
         if (out.size() == rawSize) return {std::move(out), {}};
-        return Failure("data ends without its end mark");
+        return Partial(std::move(out), "data ends without its end mark");
       }
       if ((control & (1u << bit)) == 0) {
         emit(static_cast<unsigned char>(contents[pos++]));
         continue;
       }
-      if (pos + 2 > contents.size()) return Failure("data ends inside a reference");
+      if (pos + 2 > contents.size()) return Partial(std::move(out), "data ends inside a reference");
       unsigned word =
           (static_cast<unsigned char>(contents[pos]) << 8) | static_cast<unsigned char>(contents[pos + 1]);
       pos += 2;
@@ -250,7 +258,7 @@ DecompressedRtf DecodeRuns(std::string_view contents, std::size_t rawSize) {
     }
   }
   if (out.size() == rawSize) return {std::move(out), {}};
-  return Failure("data ends without its end mark");
+  return Partial(std::move(out), "data ends without its end mark");
 }
 
 }  // namespace
@@ -261,18 +269,28 @@ DecompressedRtf DecompressRtf(std::string_view compressed) {
   std::uint32_t rawSize = ReadLe32(compressed, 4);
   std::uint32_t type = ReadLe32(compressed, 8);
   std::uint32_t crc = ReadLe32(compressed, 12);
-  if (compSize < 12) return Failure("invalid size in its header");
-  if (compSize - 12 > compressed.size() - kHeaderSize) return Failure("truncated");
-  if (rawSize > kMaxDecompressedRtf) return Failure("too large");
-  std::string_view contents = compressed.substr(kHeaderSize, compSize - 12);
-  if (type == kTypeUncompressed) {
-    if (contents.size() < rawSize) return Failure("truncated");
-    return {std::string(contents.substr(0, rawSize)), {}};
+  if (type != kTypeUncompressed && type != kTypeCompressed) return Failure("unknown compression type");
+  // A damaged header or checksum still leaves the data readable as far as it is intact: it is
+  // decoded, within the data there is and the size cap, and the first damage is reported.
+  std::string damage;
+  std::string_view contents = compressed.substr(kHeaderSize);
+  if (compSize < 12) damage = "invalid size in its header";
+  else if (compSize - 12 > contents.size()) damage = "truncated";
+  else contents = contents.substr(0, compSize - 12);
+  if (rawSize > kMaxDecompressedRtf) {
+    if (damage.empty()) damage = "its header claims " + std::to_string(rawSize) + " bytes";
+    rawSize = static_cast<std::uint32_t>(std::min<std::size_t>(kMaxDecompressedRtf, contents.size() * 8 + 8));
   }
-  if (type != kTypeCompressed) return Failure("unknown compression type");
-  if (CompressedRtfCrc(contents) != crc) return Failure("checksum mismatch");
+  if (type == kTypeUncompressed) {
+    if (contents.size() < rawSize) return Partial(std::string(contents), "truncated");
+    DecompressedRtf result{std::string(contents.substr(0, rawSize)), {}};
+    if (!damage.empty()) result.error = "compressed RTF body: " + damage;
+    return result;
+  }
+  if (damage.empty() && CompressedRtfCrc(contents) != crc) damage = "checksum mismatch";
   DecompressedRtf result = DecodeRuns(contents, rawSize);
-  if (result.error.empty() && result.rtf.size() > rawSize) result.rtf.resize(rawSize);
+  if (result.rtf.size() > rawSize) result.rtf.resize(rawSize);
+  if (!damage.empty()) result.error = "compressed RTF body: " + damage;
   return result;
 }
 

@@ -17,7 +17,7 @@ std::uint32_t CompressedRtfCrc(std::string_view data);
 std::string CompressRtf(std::string_view rtf);
 
 struct DecompressedRtf {
-  std::string rtf;
+  std::string rtf;    // with an error: what could be decoded before the damage (may be empty)
   std::string error;  // empty on success
 };
 
@@ -25,6 +25,7 @@ struct DecompressedRtf {
 inline constexpr std::size_t kMaxDecompressedRtf = 64u * 1024 * 1024;
 
 // Decompresses a PR_RTF_COMPRESSED value; checks the header sizes and, for "LZFu", the CRC.
+// Damaged input gives the reason and as much RTF as decodes before the damage.
 DecompressedRtf DecompressRtf(std::string_view compressed);
 
 }  // namespace brevora

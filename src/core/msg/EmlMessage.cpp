@@ -15,6 +15,7 @@
 #include "msg/CodePages.h"
 #include "msg/GObjectPtr.h"
 #include "msg/HeaderText.h"
+#include "msg/MimeEncoding.h"
 #include "msg/MimeStructureScan.h"
 #include "platform/FileUtils.h"
 
@@ -65,7 +66,17 @@ std::string ExtensionForMimeType(const std::string& mimeType) {
   if (type == "text/plain") return ".txt";
   if (type == "text/html") return ".htm";
   if (type == "message/rfc822") return ".eml";
+  if (type == "text/calendar") return ".ics";
+  if (type == "text/vcard" || type == "text/x-vcard") return ".vcf";
   return ".dat";
+}
+
+// Text subtypes that show the message's text in another form, as multipart/alternative
+// offers them beside its plain and HTML text.
+bool IsTextRendering(const std::string& subtype) {
+  static const char* const kRenderings[] = {"plain", "html", "enriched", "richtext", "watch-html",
+                                            "x-watch-html", "x-amp-html", "markdown"};
+  return std::any_of(std::begin(kRenderings), std::end(kRenderings), [&](const char* s) { return subtype == s; });
 }
 
 // Parsing failures a reader reports instead of leaving parts or addresses out.
@@ -163,7 +174,7 @@ std::string PreformattedHtml(const std::string& utf8) {
   return out + "</pre>";
 }
 
-MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits);
+MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits, std::string_view rawBytes = {});
 
 class BodyCollector {
  public:
@@ -181,6 +192,7 @@ class BodyCollector {
       bool alternative = type && Lower(OrEmpty(g_mime_content_type_get_media_subtype(type))) == "alternative";
       int count = g_mime_multipart_get_count(multipart);
       for (int i = 0; i < count; ++i) Walk(g_mime_multipart_get_part(multipart, i), level + 1, alternative);
+      if (count == 0) KeepUnsplitContent(multipart);
     } else if (GMIME_IS_MESSAGE_PART(object)) {
       AttachedMessage(object);
     } else if (GMIME_IS_PART(object)) {
@@ -248,8 +260,9 @@ class BodyCollector {
       message_.htmlCharset = charset.empty() ? "us-ascii" : Lower(charset);
       return;
     }
-    // Other renderings of the same text (text/watch-html, text/enriched...) are not attachments.
-    if (isBody && inAlternative) return;
+    // Other renderings of the same text (text/watch-html, text/enriched...) are not attachments;
+    // anything else an alternative offers (an invitation's text/calendar) is.
+    if (isBody && inAlternative && IsTextRendering(subtype)) return;
     if (isBody && subtype == "plain") {
       followingTexts_.push_back(DecodeToUtf8(DecodedContent(part), charset.empty() ? "us-ascii" : charset).utf8);
       return;
@@ -263,6 +276,20 @@ class BodyCollector {
     message_.attachments.push_back(std::move(a));
     locations_.resize(message_.attachments.size());
     locations_.back() = Trimmed(OrEmpty(g_mime_object_get_header(object, "Content-Location")));
+  }
+
+  // A multipart whose boundary never comes holds all its content before it: kept as text,
+  // since it cannot be split into the parts it was meant to have.
+  void KeepUnsplitContent(GMimeMultipart* multipart) {
+    std::string text = OrEmpty(g_mime_multipart_get_prologue(multipart));
+    if (std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+      return;
+    MsgAttachment a;
+    a.mimeType = "text/plain";
+    a.data = std::move(text);
+    a.longFileName = NameFor(a.mimeType);
+    message_.attachments.push_back(std::move(a));
+    locations_.resize(message_.attachments.size());
   }
 
   void AttachedMessage(GMimeObject* object) {
@@ -283,6 +310,7 @@ class BodyCollector {
   }
 
   std::string NameFor(const std::string& mimeType) {
+    if (mimeType == "text/calendar") return "invite.ics";  // as calendar programs name an invitation
     std::string stem = mimeType.rfind("image/", 0) == 0 ? "image" : "attachment";
     char number[16];
     std::snprintf(number, sizeof number, "%03zu", message_.attachments.size() + 1);
@@ -331,10 +359,99 @@ int ImportanceOf(GMimeObject* object) {
   return 1;
 }
 
-MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits) {
+// ----- Signed and encrypted messages
+
+// The bytes of a message as GMime writes them (CR LF line ends).
+std::string MessageBytes(GMimeObject* object) {
+  GMimeFormatOptions* options = g_mime_format_options_new();
+  g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+  GObjectPtr<GMimeStream> out(g_mime_stream_mem_new());
+  g_mime_object_write_to_stream(object, options, out.get());
+  g_mime_format_options_free(options);
+  GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+  return bytes ? std::string(reinterpret_cast<const char*>(bytes->data), bytes->len) : std::string();
+}
+
+// The body of a message as a MIME entity of its own: the Content-* fields of its header
+// block as they stand, then its body byte for byte. Signed content must keep every byte.
+std::string BodyEntity(std::string_view messageBytes) {
+  std::size_t end = 0, at = 0;
+  std::string headers;
+  bool keep = false;
+  while (at < messageBytes.size()) {
+    end = messageBytes.find('\n', at);
+    std::string_view line = messageBytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at + 1);
+    at = end == std::string_view::npos ? messageBytes.size() : end + 1;
+    std::string_view text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty()) break;  // the blank line that ends the headers
+    if (text.front() != ' ' && text.front() != '\t') keep = Lower(text.substr(0, 8)) == "content-";
+    if (keep) headers.append(text).append("\r\n");
+  }
+  return headers + "\r\n" + std::string(messageBytes.substr(at));
+}
+
+// Text with every line end as CR LF: the canonical form that signatures are made over.
+std::string WithCrLf(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 32);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+bool IsPkcs7Mime(GMimeObject* object) {
+  GMimeContentType* type = g_mime_object_get_content_type(object);
+  if (!type || !GMIME_IS_PART(object)) return false;
+  std::string media = Lower(OrEmpty(g_mime_content_type_get_media_type(type)));
+  std::string subtype = Lower(OrEmpty(g_mime_content_type_get_media_subtype(type)));
+  if (media != "application") return false;
+  if (subtype == "pkcs7-mime" || subtype == "x-pkcs7-mime") return true;
+  std::string name = Lower(OrEmpty(g_mime_part_get_filename(GMIME_PART(object))));
+  return subtype == "octet-stream" && name.size() > 4 && name.compare(name.size() - 4, 4, ".p7m") == 0;
+}
+
+// A signed or encrypted message kept as Outlook keeps it: a clear-signed one (S/MIME or
+// PGP/MIME) with its texts read from the signed content and the whole multipart/signed entity
+// as its one attachment; an encrypted or opaque-signed one with no text and the PKCS #7 data
+// as "smime.p7m". Returns false for any other message. rawBytes: the message as it was read.
+bool ReadProtectedMessage(GMimeMessage* message, std::string_view rawBytes, int depth, ReadLimits& limits,
+                          MsgMessage& m) {
+  GMimeObject* body = g_mime_message_get_mime_part(message);
+  MsgAttachment a;
+  if (body && GMIME_IS_MULTIPART_SIGNED(body) && g_mime_multipart_get_count(GMIME_MULTIPART(body)) == 2) {
+    m.messageClass = "IPM.Note.SMIME.MultipartSigned";
+    BodyCollector collector(m, depth, limits);
+    collector.Walk(g_mime_multipart_get_part(GMIME_MULTIPART(body), 0), 1, false);
+    collector.JoinFollowingTexts();
+    // The signed content is shown from the entity; its parts are no attachments of their own.
+    m.attachments.clear();
+    a.mimeType = "multipart/signed";
+    a.longFileName = "smime.p7m";
+    a.data = WithCrLf(BodyEntity(rawBytes.empty() ? MessageBytes(GMIME_OBJECT(message)) : rawBytes));
+  } else if (body && IsPkcs7Mime(body)) {
+    m.messageClass = "IPM.Note.SMIME";
+    a.mimeType = "application/pkcs7-mime";
+    a.longFileName = "smime.p7m";
+    a.data = DecodedContent(GMIME_PART(body));
+  } else {
+    return false;
+  }
+  m.attachments.push_back(std::move(a));
+  return true;
+}
+
+MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits, std::string_view rawBytes) {
   MsgMessage m;
   GMimeObject* object = GMIME_OBJECT(message);
-  m.subject = OneLineHeaderText(OrEmpty(g_mime_message_get_subject(message)));
+  m.subject = SubjectLine(OrEmpty(g_mime_message_get_subject(message)));
   std::vector<MsgRecipient> from;
   AddAddresses(g_mime_message_get_from(message), RecipientKind::To, from, limits);
   if (!from.empty()) {
@@ -352,6 +469,7 @@ MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits) 
   std::string unsent = OrEmpty(g_mime_object_get_header(object, "X-Unsent"));
   m.unsent = unsent.find('1') != std::string::npos;
   if (!m.unsent) m.transportHeaders = AsUtf8(HeaderBlock(message));
+  if (ReadProtectedMessage(message, rawBytes, depth, limits, m)) return m;
 
   BodyCollector collector(m, depth, limits);
   if (GMimeObject* body = g_mime_message_get_mime_part(message)) collector.Walk(body, 0, false);
@@ -400,9 +518,16 @@ GObjectPtr<GMimeObject> TextPart(const char* subtype, std::string_view bytes, co
   GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_text_part_new_with_subtype(subtype)));
   SetContent(GMIME_PART(part.get()), bytes);
   g_mime_object_set_content_type_parameter(part.get(), "charset", HonestCharset(bytes, charset).c_str());
-  g_mime_part_set_content_encoding(
-      GMIME_PART(part.get()),
-      g_mime_part_get_best_content_encoding(GMIME_PART(part.get()), GMIME_ENCODING_CONSTRAINT_7BIT));
+  GMimeContentEncoding encoding =
+      g_mime_part_get_best_content_encoding(GMIME_PART(part.get()), GMIME_ENCODING_CONSTRAINT_7BIT);
+  if (encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE) {
+    // GMime's own encoder lets a line with an encoded blank at its end grow past 76.
+    std::string encoded = QuotedPrintable(bytes);
+    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(encoded.data(), encoded.size()));
+    GObjectPtr<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(stream.get(), encoding));
+    g_mime_part_set_content(GMIME_PART(part.get()), wrapper.get());
+  }
+  g_mime_part_set_content_encoding(GMIME_PART(part.get()), encoding);
   return part;
 }
 
@@ -494,7 +619,16 @@ GObjectPtr<GMimeObject> MessageReportPart(const MsgAttachment& a, const std::str
   return part;
 }
 
+GObjectPtr<GMimeObject> NamedPart(const MsgAttachment& a, bool inlinePicture, int depth);
+
 GObjectPtr<GMimeObject> AttachmentPart(const MsgAttachment& a, bool inlinePicture, int depth) {
+  GObjectPtr<GMimeObject> part = NamedPart(a, inlinePicture, depth);
+  if (part && !GMIME_IS_MULTIPART(part.get())) EncodeLookAlikeFileNames(part.get());
+  return part;
+}
+
+// The part of an attachment, its name set.
+GObjectPtr<GMimeObject> NamedPart(const MsgAttachment& a, bool inlinePicture, int depth) {
   std::string name = OneLineHeaderText(a.PreferredName());
   if (a.embeddedMessage && depth < kMaxEmbeddingDepth) {
     GObjectPtr<GMimeMessage> inner(BuildMessage(*a.embeddedMessage, depth + 1));
@@ -541,6 +675,39 @@ bool IsInlinePicture(const MsgAttachment& a, const std::unordered_set<std::strin
   return a.renderedInBody || a.hidden || referenced.count(Lower(a.contentId)) > 0;
 }
 
+// The PKCS #7 data of an encrypted or opaque-signed message, when the message is one.
+const MsgAttachment* Pkcs7MessageAttachment(const MsgMessage& m) {
+  if (Lower(m.messageClass) != "ipm.note.smime" || m.attachments.size() != 1) return nullptr;
+  const MsgAttachment& a = m.attachments.front();
+  std::string type = Lower(a.mimeType);
+  std::string name = Lower(a.PreferredName());
+  bool p7m = name.size() > 4 && name.compare(name.size() - 4, 4, ".p7m") == 0;
+  if (a.embeddedMessage || a.data.empty() || (type != "application/pkcs7-mime" && type != "application/x-pkcs7-mime" && !p7m))
+    return nullptr;
+  return &a;
+}
+
+// What the PKCS #7 data holds, as its content type names it: data signed in it, or encrypted.
+const char* SmimeType(std::string_view der) {
+  // The OID 1.2.840.113549.1.7.2 (signedData) follows the outer SEQUENCE's header.
+  static const std::string_view kSignedData("\x06\x09\x2A\x86\x48\x86\xF7\x0D\x01\x07\x02", 11);
+  std::size_t head = der.size() > 1 && (static_cast<unsigned char>(der[1]) & 0x80)
+                         ? 2 + (static_cast<unsigned char>(der[1]) & 0x7F)
+                         : 2;
+  return der.substr(std::min(head, der.size()), kSignedData.size()) == kSignedData ? "signed-data" : "enveloped-data";
+}
+
+GObjectPtr<GMimeObject> Pkcs7Part(const MsgAttachment& a) {
+  GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_part_new_with_type("application", "pkcs7-mime")));
+  SetContent(GMIME_PART(part.get()), a.data);
+  g_mime_object_set_content_type_parameter(part.get(), "smime-type", SmimeType(a.data));
+  g_mime_object_set_content_type_parameter(part.get(), "name", "smime.p7m");
+  g_mime_object_set_disposition(part.get(), "attachment");
+  g_mime_object_set_content_disposition_parameter(part.get(), "filename", "smime.p7m");
+  g_mime_part_set_content_encoding(GMIME_PART(part.get()), GMIME_CONTENT_ENCODING_BASE64);
+  return part;
+}
+
 // The attachment that holds the whole signed message, when the message is one: Outlook saves
 // a signed message with its text as a copy and the signed entity as its one attachment.
 const MsgAttachment* SignedMessageAttachment(const MsgMessage& m) {
@@ -556,6 +723,7 @@ const MsgAttachment* SignedMessageAttachment(const MsgMessage& m) {
 }
 
 GObjectPtr<GMimeObject> BodyStructure(const MsgMessage& m, int depth) {
+  if (const MsgAttachment* pkcs7 = Pkcs7MessageAttachment(m)) return Pkcs7Part(*pkcs7);
   std::vector<GObjectPtr<GMimeObject>> inlines, attachments;
   const MsgAttachment* signedBody = SignedMessageAttachment(m);
   std::unordered_set<std::string> referenced = CidReferences(m.htmlBody);
@@ -658,6 +826,24 @@ bool HasOnlyRealMailboxes(InternetAddressList* list, int depth = 0) {
   return internet_address_list_length(list) > 0;
 }
 
+// Makes every display name of list one line of text (a name may be an encoded word that
+// hides a line break). Returns whether any changed.
+bool CleanDisplayNames(InternetAddressList* list, int depth = 0) {
+  bool changed = false;
+  for (int i = 0; list && depth <= 2 && i < internet_address_list_length(list); ++i) {
+    InternetAddress* address = internet_address_list_get_address(list, i);
+    std::string name = OrEmpty(internet_address_get_name(address));
+    std::string clean = OneLineHeaderText(name);
+    if (clean != name) {
+      internet_address_set_name(address, clean.empty() ? nullptr : clean.c_str());
+      changed = true;
+    }
+    if (INTERNET_ADDRESS_IS_GROUP(address))
+      changed |= CleanDisplayNames(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), depth + 1);
+  }
+  return changed;
+}
+
 // The address a header block gives a display name, for names stored without an address.
 std::string AddressOfName(InternetAddressList* list, const std::string& name) {
   if (!list || name.empty()) return {};
@@ -681,6 +867,7 @@ GObjectPtr<GMimeMessage> ParseHeaderBlock(const std::string& headers) {
   GObjectPtr<GMimeMessage> original(g_mime_parser_construct_message(parser.get(), nullptr));
   if (!original || g_mime_header_list_get_count(g_mime_object_get_header_list(GMIME_OBJECT(original.get()))) == 0)
     return nullptr;
+  MakeHeadersReadable(GMIME_OBJECT(original.get()));
   return original;
 }
 
@@ -701,12 +888,13 @@ void CopyStoredHeaders(GMimeMessage* message, GMimeMessage* original) {
     if (IsAddressHeader(lower)) {
       GObjectPtr<InternetAddressList> list(internet_address_list_parse(nullptr, raw.c_str()));
       if (!HasOnlyRealMailboxes(list.get())) continue;
+      if (CleanDisplayNames(list.get())) raw.clear();
       // GMime keeps the addresses of these itself and writes their headers from its lists.
       if (std::optional<GMimeAddressType> type = MessageAddressType(lower)) {
         internet_address_list_append(g_mime_message_get_addresses(message, *type), list.get());
         continue;
       }
-      if (!IsCleanRawValue(raw)) {
+      if (raw.empty() || !IsCleanRawValue(raw)) {
         char* formatted = internet_address_list_to_string(list.get(), nullptr, FALSE);
         value = OrEmpty(formatted);
         g_free(formatted);
@@ -785,61 +973,28 @@ void FillHeadersFromProperties(GMimeMessage* message, const MsgMessage& m, GMime
     g_mime_message_set_message_id(message, id.c_str());
 }
 
-// The subject in a form every reader decodes to the same text. GMime writes text that holds
-// something like an encoded word ("=?...?=") half encoded, so that it reads back changed;
-// such text, and any beyond printable ASCII, goes out as UTF-8 encoded words throughout. They
-// are Q-encoded and end at whole characters: GMime joins the payloads of neighbouring words
-// before it decodes them (base64 padding inside would cut the text), other readers decode
-// each word alone.
-void SetSubject(GMimeMessage* message, const std::string& subject) {
-  g_mime_message_set_subject(message, subject.c_str(), "utf-8");
-  bool plain = subject.find("=?") == std::string::npos &&
-               std::all_of(subject.begin(), subject.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-  if (plain) return;
-  constexpr std::size_t kMaxPayload = 63;  // "=?UTF-8?Q?" + payload + "?=" in 75 characters
-  std::string raw, word;
-  auto flush = [&] {
-    if (word.empty()) return;
-    raw += std::string(raw.empty() ? " " : "\n ") + "=?UTF-8?Q?" + word + "?=";
-    word.clear();
-  };
-  std::size_t at = 0;
-  while (at < subject.size()) {
-    std::size_t length = 1;
-    while (at + length < subject.size() && (static_cast<unsigned char>(subject[at + length]) & 0xC0) == 0x80) ++length;
-    std::string encoded;
-    for (std::size_t i = at; i < at + length; ++i) {
-      unsigned char c = static_cast<unsigned char>(subject[i]);
-      if (std::isalnum(c) || std::strchr("!*+-/", static_cast<char>(c))) {
-        encoded.push_back(static_cast<char>(c));
-      } else if (c == ' ') {
-        encoded.push_back('_');
-      } else {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "=%02X", c);
-        encoded += hex;
-      }
-    }
-    if (word.size() + encoded.size() > kMaxPayload) flush();
-    word += encoded;
-    at += length;
-  }
-  flush();
-  GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
-  if (GMimeHeader* header = g_mime_header_list_get_header(headers, "Subject"))
-    g_mime_header_set_raw_value(header, (raw + "\n").c_str());
-}
-
 GMimeMessage* BuildMessage(const MsgMessage& m, int depth) {
   GMimeMessage* message = g_mime_message_new(TRUE);
   GObjectPtr<GMimeMessage> original = m.unsent ? nullptr : ParseHeaderBlock(m.transportHeaders);
   if (original) CopyStoredHeaders(message, original.get());
   FillHeadersFromProperties(message, m, original.get());
-  SetSubject(message, OneLineHeaderText(m.subject));
+  SetMessageSubject(message, SubjectLine(m.subject));
+  EncodeLookAlikeNames(message);
   if (m.unsent) g_mime_object_set_header(GMIME_OBJECT(message), "X-Unsent", "1", nullptr);
   GObjectPtr<GMimeObject> body = BodyStructure(m, depth);
   g_mime_message_set_mime_part(message, body.get());
   return message;
+}
+
+// Lines of white space before the headers, which some programs save and mail readers skip.
+std::string_view WithoutLeadingBlankLines(std::string_view bytes) {
+  std::size_t at = 0;
+  for (std::size_t end = bytes.find('\n'); end != std::string_view::npos; end = bytes.find('\n', at)) {
+    std::string_view line = bytes.substr(at, end - at);
+    if (!std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; })) break;
+    at = end + 1;
+  }
+  return bytes.substr(at);
 }
 
 }  // namespace
@@ -857,6 +1012,7 @@ EmlReadResult ReadEmlBytes(std::string_view bytes) {
   // A byte-order mark, as some programs save text files, would become part of the first
   // header's name.
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  bytes = WithoutLeadingBlankLines(bytes);
   EnsureGMimeInitialized();
   GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));
   GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
@@ -865,8 +1021,9 @@ EmlReadResult ReadEmlBytes(std::string_view bytes) {
     result.error = "it is not an e-mail message (no message headers)";
     return result;
   }
+  MakeHeadersReadable(GMIME_OBJECT(message.get()));
   ReadLimits limits;
-  result.message = ConvertMessage(message.get(), 0, limits);
+  result.message = ConvertMessage(message.get(), 0, limits, bytes);
   if (!limits.error.empty()) {
     result = EmlReadResult();
     result.error = limits.error;
@@ -899,13 +1056,25 @@ EmlReadResult ReadEmlMessage(const std::filesystem::path& path) {
 std::string BuildEmlBytes(const MsgMessage& message) {
   EnsureGMimeInitialized();
   GObjectPtr<GMimeMessage> mime(BuildMessage(message, 0));
-  GMimeFormatOptions* options = g_mime_format_options_new();
-  g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
-  GObjectPtr<GMimeStream> out(g_mime_stream_mem_new());
-  g_mime_object_write_to_stream(GMIME_OBJECT(mime.get()), options, out.get());
-  g_mime_format_options_free(options);
-  GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
-  return bytes ? std::string(reinterpret_cast<const char*>(bytes->data), bytes->len) : std::string();
+  std::string bytes = MessageBytes(GMIME_OBJECT(mime.get()));
+  // A signed message gets its signed entity back byte for byte (GMime would write it anew),
+  // under the message's own headers.
+  const MsgAttachment* signedBody = SignedMessageAttachment(message);
+  if (signedBody && message.attachments.size() == 1) {
+    std::size_t end = bytes.find("\r\n\r\n");
+    if (end != std::string::npos) {
+      std::string headers, entity = WithCrLf(BodyEntity(signedBody->data));
+      for (std::size_t at = 0, next; at < end + 2; at = next) {
+        next = bytes.find("\r\n", at) + 2;
+        std::size_t fieldEnd = next;
+        while (fieldEnd < end + 2 && (bytes[fieldEnd] == ' ' || bytes[fieldEnd] == '\t')) fieldEnd = bytes.find("\r\n", fieldEnd) + 2;
+        if (Lower(bytes.substr(at, 8)) != "content-") headers.append(bytes, at, fieldEnd - at);
+        next = fieldEnd;
+      }
+      bytes = headers + entity;
+    }
+  }
+  return bytes;
 }
 
 std::string WriteEmlMessage(const MsgMessage& message, const std::filesystem::path& path) {

@@ -45,6 +45,25 @@ std::string OneLineHeaderText(std::string_view text) {
   return out;
 }
 
+std::string SubjectLine(std::string_view text) {
+  std::u32string points = Utf8ToCodePoints(AsUtf8(text));
+  std::string out;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    char32_t cp = points[i];
+    if (cp == '\r' || cp == '\n') {
+      if (cp == '\r' && i + 1 < points.size() && points[i + 1] == '\n') ++i;
+      bool folded = i + 1 < points.size() && (points[i + 1] == ' ' || points[i + 1] == '\t');
+      if (folded) continue;
+      cp = ' ';
+    }
+    bool control = (cp < 0x20 && cp != '\t') || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+    if (control) cp = ' ';
+    if (out.empty() && (cp == ' ' || cp == '\t')) continue;
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
 bool IsMailboxAddress(std::string_view address) {
   std::size_t at = address.rfind('@');
   if (at == std::string_view::npos || at == 0 || at + 1 >= address.size() || address.size() > 320) return false;

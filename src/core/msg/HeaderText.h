@@ -16,6 +16,11 @@ std::string AsUtf8(std::string_view text);
 // either end.
 std::string OneLineHeaderText(std::string_view text);
 
+// A subject as mail readers show it: valid UTF-8 (as AsUtf8), unfolded (a line break before
+// a blank goes, any other becomes a blank), other control characters blanks, no blanks at the
+// start. Blanks inside and at the end stay as the sender wrote them.
+std::string SubjectLine(std::string_view text);
+
 // Whether address is an addr-spec a mail reader accepts as a mailbox: "local@domain", no
 // blanks, controls or brackets, a domain of dot-separated labels.
 bool IsMailboxAddress(std::string_view address);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -52,6 +53,18 @@ std::uint64_t ReadLe(std::string_view data, std::size_t offset, int bytes) {
 std::string StripTrailingNuls(std::string text) {
   while (!text.empty() && text.back() == '\0') text.pop_back();
   return text;
+}
+
+// Text with the C1 control characters (U+0080 to U+009F) read as the Windows-1252 characters
+// of the same numbers: programs that widened Windows-1252 bytes to Unicode without
+// converting them left "\u0099" where "™" was meant, and no text means the controls.
+std::string WithoutC1Controls(std::string utf8) {
+  if (utf8.find('\xC2') == std::string::npos) return utf8;
+  std::string out;
+  out.reserve(utf8.size());
+  for (char32_t cp : Utf8ToCodePoints(utf8))
+    AppendUtf8(out, cp >= 0x80 && cp <= 0x9F ? Windows1252CodePoint(static_cast<unsigned char>(cp)) : cp);
+  return out;
 }
 
 // One storage of the compound file with its children listed by upper-case name, since some
@@ -177,7 +190,7 @@ class ObjectReader {
   std::optional<std::string> Unicode(std::uint16_t id) const {
     std::optional<std::string> utf16 = storage_.Stream(ValueStreamName(Tag(id, kTypeUnicode)));
     if (!utf16) return std::nullopt;
-    return StripTrailingNuls(Utf16LeToUtf8(*utf16));
+    return WithoutC1Controls(StripTrailingNuls(Utf16LeToUtf8(*utf16)));
   }
 
   std::optional<std::string> Ansi(std::uint16_t id) const {
@@ -229,28 +242,38 @@ void ReadStoredHtml(const ObjectReader& object, MsgMessage& message) {
 }
 
 // Outlook keeps the HTML of drafts only inside the RTF body; plain-text messages may keep
-// their text there too.
-void ReadRtfBody(const ObjectReader& object, MsgMessage& message) {
+// their text there too. A damaged RTF body gives what is intact of it; when nothing is and
+// the message has no other body, the reason is returned (the message would arrive empty).
+std::string ReadRtfBody(const ObjectReader& object, MsgMessage& message) {
   std::optional<std::string> rtf = object.Binary(kRtfCompressed);
-  if (!rtf) return;
+  if (!rtf) return {};
   message.compressedRtf = std::move(*rtf);
-  if (message.HasHtml() && !message.plainBody.empty()) return;
+  if (message.HasHtml() && !message.plainBody.empty()) return {};
   DecompressedRtf decompressed = DecompressRtf(message.compressedRtf);
-  if (!decompressed.error.empty()) return;  // a broken RTF body leaves the other bodies usable
-  DeEncapsulatedRtf content = DeEncapsulateRtf(decompressed.rtf);
-  if (!content.error.empty()) return;
+  DeEncapsulatedRtf content;
+  if (!decompressed.rtf.empty()) content = DeEncapsulateRtf(decompressed.rtf);
+  bool usable = content.error.empty() && content.kind != RtfContentKind::None && !content.utf8.empty();
+  if (!decompressed.error.empty()) {
+    // A broken RTF body leaves the other bodies usable, and damaged RTF written anew would
+    // pass for intact.
+    message.compressedRtf.clear();
+    if (!usable && !message.HasHtml() && message.plainBody.empty())
+      return "its only body is damaged (" + decompressed.error + ")";
+  }
+  if (!usable) return {};
   if (content.kind == RtfContentKind::Html && !message.HasHtml()) {
     message.htmlBody = ReplaceHtmlCharsetDeclaration(content.utf8, "utf-8");
     message.htmlCharset = "utf-8";
   } else if (content.kind == RtfContentKind::Text && message.plainBody.empty()) {
     message.plainBody = content.utf8;
   }
+  return {};
 }
 
-void ReadBodies(const ObjectReader& object, MsgMessage& message) {
+std::string ReadBodies(const ObjectReader& object, MsgMessage& message) {
   message.plainBody = object.String(kBody);
   ReadStoredHtml(object, message);
-  ReadRtfBody(object, message);
+  return ReadRtfBody(object, message);
 }
 
 std::string SmtpAddressOf(const ObjectReader& object, std::uint16_t smtpId, std::uint16_t addrTypeId,
@@ -399,9 +422,15 @@ MsgReadResult ReadMessage(const Storage& storage, std::size_t headerSize, const 
   MsgReadResult result;
   FixedProperties probe(storage, headerSize);
   if (!probe.Present()) {
-    result.error = storage.Has(kPropertyStream)
-                       ? "the file is damaged or incomplete"
-                       : "it holds no message properties (not an Outlook message file)";
+    // Value streams without the property stream: a message whose directory entry for its
+    // properties is broken (the reader leaves out an entry whose size or place lies outside
+    // the file), not some other compound file.
+    bool messageStreams = !storage.Named("__substg1.0_").empty() || !storage.Named(kRecipientPrefix).empty() ||
+                          !storage.Named(kAttachmentPrefix).empty();
+    result.error = storage.Has(kPropertyStream) ? "the file is damaged or incomplete"
+                   : messageStreams ? "the file is damaged: the directory entry of its message properties is "
+                                      "broken (its size or place lies outside the file)"
+                                    : "it holds no message properties (not an Outlook message file)";
     return result;
   }
   if (storage.Overfull()) {
@@ -416,11 +445,15 @@ MsgReadResult ReadMessage(const Storage& storage, std::size_t headerSize, const 
   m.subject = object.String(kSubject);
   if (m.subject.empty()) m.subject = object.String(kSubjectPrefix) + object.String(kNormalizedSubject);
   // A subject is one line of text, read the same way from every file.
-  m.subject = OneLineHeaderText(m.subject);
+  m.subject = SubjectLine(m.subject);
   m.importance = static_cast<int>(std::min<std::uint32_t>(object.Fixed().Int32(kImportance).value_or(1), 2));
   std::uint32_t flags = object.Fixed().Int32(kMessageFlags).value_or(0);
   m.unsent = (flags & kMessageFlagUnsent) != 0;
-  ReadBodies(object, m);
+  result.error = ReadBodies(object, m);
+  if (!result.error.empty()) {
+    result.message = MsgMessage();
+    return result;
+  }
   SenderEntry sender = ReadSender(object, m);
   m.messageId = object.String(kInternetMessageId);
   m.transportHeaders = object.String(kTransportHeaders);
@@ -469,6 +502,12 @@ MsgReadResult ReadMsgBytes(std::string_view bytes) {
   if (result.error.empty() && !result.message.date && containerTime && *containerTime > 0)
     result.message.date = containerTime;
   return result;
+}
+
+bool IsCompoundFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char start[sizeof kCompoundFileSignature - 1] = {};
+  return in.read(start, sizeof start) && std::string_view(start, sizeof start) == kCompoundFileSignature;
 }
 
 MsgReadResult ReadMsgFile(const std::filesystem::path& path) {

@@ -21,6 +21,9 @@ struct MsgReadResult {
 inline constexpr std::size_t kMaxMsgFileBytes = 256u * 1024 * 1024;
 
 MsgReadResult ReadMsgFile(const std::filesystem::path& path);
+
+// Whether the file starts as a compound file (the container of every .msg), whatever its name.
+bool IsCompoundFile(const std::filesystem::path& path);
 MsgReadResult ReadMsgBytes(std::string_view bytes);
 
 }  // namespace brevora

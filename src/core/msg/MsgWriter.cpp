@@ -1,11 +1,8 @@
-// Outlook .msg writer on libgsf's Compound File Binary output.
+// Outlook .msg writer: the message's properties as storages and streams of a compound file.
 #include "msg/MsgWriter.h"
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
-
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -13,8 +10,8 @@
 #include <vector>
 
 #include "msg/CodePages.h"
+#include "msg/CompoundFileWriter.h"
 #include "msg/CompressedRtf.h"
-#include "msg/GObjectPtr.h"
 #include "msg/MsgProperties.h"
 #include "msg/RtfHtml.h"
 #include "platform/FileUtils.h"
@@ -26,7 +23,7 @@ using namespace msgfile;
 namespace {
 
 // Outlook's class of a message file; readers don't need it, Outlook may.
-constexpr guint8 kMessageClassId[16] = {0x0B, 0x0D, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+constexpr std::array<std::uint8_t, 16> kMessageClassId = {0x0B, 0x0D, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                         0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
 // Sizes in the file are 32-bit, and the container of 512-byte sectors holds about 2 GB.
@@ -107,44 +104,13 @@ class PropertyList {
   std::vector<std::pair<std::string, std::string>> streams_;
 };
 
-// Collects the first failure of the libgsf calls.
-class StorageWriter {
- public:
-  bool Ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
+using EntryId = CompoundFileWriter::EntryId;
 
-  void Stream(GsfOutfile* storage, const std::string& name, std::string_view data) {
-    if (!Ok()) return;
-    GObjectPtr<GsfOutput> out(gsf_outfile_new_child(storage, name.c_str(), FALSE));
-    if (!out) return Fail("cannot create the stream " + name);
-    bool written = data.empty() ||
-                   gsf_output_write(out.get(), data.size(), reinterpret_cast<const guint8*>(data.data()));
-    if (!gsf_output_close(out.get()) || !written) Fail("cannot write the stream " + name);
-  }
-
-  GObjectPtr<GsfOutfile> Storage(GsfOutfile* parent, const std::string& name) {
-    if (!Ok()) return nullptr;
-    GsfOutput* child = gsf_outfile_new_child(parent, name.c_str(), TRUE);
-    if (!child) Fail("cannot create the storage " + name);
-    return GObjectPtr<GsfOutfile>(child ? GSF_OUTFILE(child) : nullptr);
-  }
-
-  void Close(GsfOutfile* storage) {
-    if (storage && !gsf_output_close(GSF_OUTPUT(storage)) && Ok()) Fail("cannot complete a storage");
-  }
-
-  void Properties(GsfOutfile* storage, const PropertyList& properties, const std::string& header) {
-    for (const auto& [name, data] : properties.ValueStreams()) Stream(storage, name, data);
-    Stream(storage, kPropertyStream, properties.PropertyStream(header));
-  }
-
-  void Fail(std::string reason) {
-    if (Ok()) error_ = std::move(reason);
-  }
-
- private:
-  std::string error_;
-};
+void WriteProperties(CompoundFileWriter& file, EntryId storage, const PropertyList& properties,
+                     const std::string& header) {
+  for (const auto& [name, data] : properties.ValueStreams()) file.AddStream(storage, name, data);
+  file.AddStream(storage, kPropertyStream, properties.PropertyStream(header));
+}
 
 std::string SubObjectName(const char* prefix, std::size_t index) {
   char number[16];
@@ -327,41 +293,41 @@ std::string MessageHeader(const MsgMessage& message, bool topLevel) {
   return header;
 }
 
-void WriteMessage(StorageWriter& w, GsfOutfile* storage, const MsgMessage& message, bool topLevel, int depth);
+// Empty on success, else why the message cannot be written.
+std::string WriteMessage(CompoundFileWriter& file, EntryId storage, const MsgMessage& message, bool topLevel,
+                         int depth);
 
-void WriteAttachment(StorageWriter& w, GsfOutfile* parent, const MsgAttachment& attachment, std::size_t index,
-                     int depth) {
-  GObjectPtr<GsfOutfile> storage = w.Storage(parent, SubObjectName(kAttachmentPrefix, index));
-  if (!storage) return;
+std::string WriteAttachment(CompoundFileWriter& file, EntryId parent, const MsgAttachment& attachment,
+                            std::size_t index, int depth) {
+  EntryId storage = file.AddStorage(parent, SubObjectName(kAttachmentPrefix, index));
   if (attachment.embeddedMessage) {
-    if (depth >= kMaxEmbeddingDepth) return w.Fail("attached messages are nested too deeply");
-    GObjectPtr<GsfOutfile> embedded = w.Storage(storage.get(), kEmbeddedMessageStorage);
-    if (embedded) WriteMessage(w, embedded.get(), *attachment.embeddedMessage, false, depth + 1);
-    w.Close(embedded.get());
+    if (depth >= kMaxEmbeddingDepth) return "attached messages are nested too deeply";
+    EntryId embedded = file.AddStorage(storage, kEmbeddedMessageStorage);
+    std::string error = WriteMessage(file, embedded, *attachment.embeddedMessage, false, depth + 1);
+    if (!error.empty()) return error;
   }
-  w.Properties(storage.get(), AttachmentProperties(attachment, index), std::string(kSubObjectHeader, '\0'));
-  w.Close(storage.get());
+  WriteProperties(file, storage, AttachmentProperties(attachment, index), std::string(kSubObjectHeader, '\0'));
+  return {};
 }
 
-void WriteMessage(StorageWriter& w, GsfOutfile* storage, const MsgMessage& message, bool topLevel,
-                  int depth) {
+std::string WriteMessage(CompoundFileWriter& file, EntryId storage, const MsgMessage& message, bool topLevel,
+                         int depth) {
   if (topLevel) {
     // Outlook expects the named-property storage with its three streams, even when empty.
-    GObjectPtr<GsfOutfile> names = w.Storage(storage, kNamedPropertyStorage);
+    EntryId names = file.AddStorage(storage, kNamedPropertyStorage);
     for (const char* stream : {"__substg1.0_00020102", "__substg1.0_00030102", "__substg1.0_00040102"})
-      w.Stream(names.get(), stream, {});
-    w.Close(names.get());
+      file.AddStream(names, stream, {});
   }
   for (std::size_t i = 0; i < message.recipients.size(); ++i) {
-    GObjectPtr<GsfOutfile> recipient = w.Storage(storage, SubObjectName(kRecipientPrefix, i));
-    if (!recipient) return;
-    w.Properties(recipient.get(), RecipientProperties(message.recipients[i], i),
-                 std::string(kSubObjectHeader, '\0'));
-    w.Close(recipient.get());
+    EntryId recipient = file.AddStorage(storage, SubObjectName(kRecipientPrefix, i));
+    WriteProperties(file, recipient, RecipientProperties(message.recipients[i], i), std::string(kSubObjectHeader, '\0'));
   }
-  for (std::size_t i = 0; i < message.attachments.size(); ++i)
-    WriteAttachment(w, storage, message.attachments[i], i, depth);
-  w.Properties(storage, MessageProperties(message, topLevel), MessageHeader(message, topLevel));
+  for (std::size_t i = 0; i < message.attachments.size(); ++i) {
+    std::string error = WriteAttachment(file, storage, message.attachments[i], i, depth);
+    if (!error.empty()) return error;
+  }
+  WriteProperties(file, storage, MessageProperties(message, topLevel), MessageHeader(message, topLevel));
+  return {};
 }
 
 std::size_t ContentSize(const MsgMessage& message) {
@@ -397,20 +363,13 @@ std::string ShortFileName(const std::string& longName, int number) {
 MsgBytes BuildMsgBytes(const MsgMessage& message) {
   if (ContentSize(message) > kMaxMessageBytes)
     return {{}, "the message is too large for an Outlook message file"};
-  EnsureGsfInitialized();
-  GObjectPtr<GsfOutput> sink(gsf_output_memory_new());
-  GObjectPtr<GsfOutfile> root(gsf_outfile_msole_new_full(sink.get(), 512, 64));
-  if (!root) return {{}, "cannot create the compound file"};
-  gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(root.get()), kMessageClassId);
-  StorageWriter writer;
-  WriteMessage(writer, root.get(), message, true, 0);
-  bool closed = gsf_output_close(GSF_OUTPUT(root.get()));
-  if (!writer.Ok()) return {{}, writer.Error()};
-  if (!closed) return {{}, "cannot complete the compound file"};
-  const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
-  gsf_off_t size = gsf_output_size(sink.get());
-  if (!bytes || size <= 0) return {{}, "the compound file came out empty"};
-  return {std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)), {}};
+  CompoundFileWriter file;
+  file.SetRootClassId(kMessageClassId);
+  std::string error = WriteMessage(file, CompoundFileWriter::kRoot, message, true, 0);
+  if (!error.empty()) return {{}, error};
+  std::string bytes = file.Bytes();
+  if (bytes.empty()) return {{}, "the message is too large for an Outlook message file"};
+  return {std::move(bytes), {}};
 }
 
 std::string WriteMsgFile(const MsgMessage& message, const std::filesystem::path& path) {

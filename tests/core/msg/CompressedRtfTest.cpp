@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "msg/CompressedRtf.h"
@@ -73,7 +74,7 @@ TEST(CompressedRtf, ReadsTheStoredForm) {
   EXPECT_EQ(result.rtf, body);
 }
 
-TEST(CompressedRtf, RefusesDamagedInput) {
+TEST(CompressedRtf, ReportsDamageAndKeepsWhatIsIntact) {
   const std::string good = WorkedExamples()[0].compressed;
   std::string badCrc = good;
   badCrc[20] ^= 0x01;
@@ -87,14 +88,28 @@ TEST(CompressedRtf, RefusesDamagedInput) {
   std::uint32_t crc = CompressedRtfCrc(std::string_view(noEndMark).substr(16));
   for (int i = 0; i < 4; ++i) noEndMark[12 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
 
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"short", good.substr(0, 10)}, {"checksum", badCrc},      {"truncated", truncated},
-      {"type", unknownType},         {"raw size", hugeRawSize}, {"end mark", noEndMark},
+  const std::string body = DecompressRtf(good).rtf;
+  ASSERT_FALSE(body.empty());
+  std::string wrongCrcField = good;
+  wrongCrcField[12] ^= 0x5A;
+  // Nothing can be decoded from a file too short for its header or of an unknown type; a
+  // wrong checksum or size still gives the data as far as it goes.
+  enum Kept { kNothing, kPrefix, kAll, kChanged };
+  const std::vector<std::tuple<std::string, std::string, Kept>> cases{
+      {"short", good.substr(0, 10), kNothing}, {"type", unknownType, kNothing},
+      {"checksum", badCrc, kChanged},           {"checksum field", wrongCrcField, kAll},
+      {"truncated", truncated, kPrefix},       {"raw size", hugeRawSize, kAll},
+      {"end mark", noEndMark, kPrefix},
   };
-  for (const auto& [name, data] : cases) {
+  for (const auto& [name, data, kept] : cases) {
     DecompressedRtf result = DecompressRtf(data);
     EXPECT_NE(result.error, "") << name;
-    EXPECT_EQ(result.rtf, "") << name;
+    if (kept == kChanged) {
+      EXPECT_EQ(result.rtf.size(), body.size()) << name;  // a changed byte, decoded all the same
+      continue;
+    }
+    const std::string expected = kept == kNothing ? "" : kept == kAll ? body : body.substr(0, result.rtf.size());
+    EXPECT_EQ(result.rtf, expected) << name;
   }
 }
 

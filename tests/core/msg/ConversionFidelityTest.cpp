@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path RealMsg(const std::string& name) { return fs::path(BREVORA_TEST_DATA) / "msg" / "real" / name; }
-fs::path RealEml(const std::string& name) { return fs::path(BREVORA_TEST_DATA) / "mail" / "real" / name; }
+fs::path RealMsg(const std::string& name) { return fs::path(BREVORA_SHARED_TESTDATA) / "fixtures" / "msg-real" / name; }
+fs::path RealEml(const std::string& name) { return fs::path(BREVORA_SHARED_TESTDATA) / "fixtures" / "eml-real" / name; }
 fs::path SharedMsg(const std::string& name) { return fs::path(BREVORA_SHARED_TESTDATA) / "msg" / name; }
 
 std::string Read(const fs::path& path) {
@@ -292,8 +292,6 @@ TEST(ConversionFidelity, ManyAttachmentsAreAllKept) {
     eml += "--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=f" +
            std::to_string(i) + ".bin\r\n\r\nx\r\n";
   eml += "--b--\r\n";
-  // (Through the .msg writer this takes a minute: libgsf sorts a storage's children anew for
-  // every child it adds.)
   EmlReadResult read = ReadEmlBytes(eml);
   ASSERT_EQ(read.error, "");
   EXPECT_EQ(read.message.attachments.size(), 5000u);

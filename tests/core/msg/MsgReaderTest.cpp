@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "msg/CodePages.h"
+#include "msg/CompressedRtf.h"
 #include "msg/MsgReader.h"
 #include "msg/MsgWriter.h"
 
@@ -194,6 +195,54 @@ TEST(MsgReader, RefusesWhatIsNoOutlookMessage) {
   // A compound file that holds no message.
   MsgReadResult other = ReadMsgBytes(CompoundFileWithoutMessage());
   EXPECT_NE(other.error.find("no message properties"), std::string::npos) << other.error;
+}
+
+// The stored bytes of the directory entry called name (the last one of that name).
+std::size_t DirectoryEntry(const std::string& file, const std::string& name) {
+  return file.rfind(Utf8ToUtf16Le(name));
+}
+
+TEST(MsgReader, NamesTheDamageOfABrokenSizeEntry) {
+  std::string file = ValidMessageBytes();
+  std::size_t entry = DirectoryEntry(file, "__properties_version1.0");
+  ASSERT_NE(entry, std::string::npos);
+  for (int i = 0; i < 4; ++i) file[entry + 120 + i] = "\xF0\xFF\xFF\x7F"[i];  // size far beyond the file
+  MsgReadResult read = ReadMsgBytes(file);
+  EXPECT_NE(read.error.find("damaged"), std::string::npos) << read.error;
+  EXPECT_EQ(read.error.find("not an Outlook message"), std::string::npos) << read.error;
+}
+
+TEST(MsgReader, ADamagedRtfBodyGivesWhatIsIntactOrTheReason) {
+  const std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\fromtext \\deff0{\\fonttbl{\\f0 Arial;}}\r\n"
+                          "Hello from the intact body\\par\r\n}";
+  const std::string good = CompressRtf(rtf);
+  auto withRtf = [](const std::string& compressed) {
+    MsgMessage m;
+    m.subject = "RTF only";
+    m.compressedRtf = compressed;
+    return ReadMsgBytes(BuildMsgBytes(m).bytes);
+  };
+  ASSERT_NE(withRtf(good).message.plainBody.find("Hello from the intact body"), std::string::npos);
+  std::string wrongCrc = good, hugeSize = good, overwritten = good;
+  wrongCrc[12] ^= 0x01;
+  for (int i = 4; i < 8; ++i) hugeSize[i] = '\xFF';  // 4 GB claimed
+  for (std::size_t i = 16; i < overwritten.size(); ++i) overwritten[i] = '\xFF';
+  for (const std::string& intact : {wrongCrc, hugeSize}) {
+    MsgReadResult read = withRtf(intact);
+    EXPECT_EQ(read.error, "");
+    EXPECT_NE(read.message.plainBody.find("Hello from the intact body"), std::string::npos);
+  }
+  MsgReadResult lost = withRtf(overwritten);
+  EXPECT_NE(lost.error.find("its only body is damaged (compressed RTF body: checksum mismatch)"), std::string::npos)
+      << lost.error;
+  // With another body the damaged RTF is left out and the rest is read.
+  MsgMessage both;
+  both.subject = "Both";
+  both.plainBody = "Plain text";
+  both.compressedRtf = overwritten;
+  MsgReadResult read = ReadMsgBytes(BuildMsgBytes(both).bytes);
+  EXPECT_EQ(read.error, "");
+  EXPECT_EQ(read.message.plainBody, "Plain text");
 }
 
 TEST(MsgReader, SurvivesDamagedFiles) {
