@@ -25,6 +25,7 @@ CREATE TABLE IF NOT EXISTS jobs(
   id INTEGER PRIMARY KEY,
   key TEXT NOT NULL,
   token TEXT NOT NULL,
+  template_hash TEXT NOT NULL,
   created INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS jobs_key ON jobs(key);
 CREATE TABLE IF NOT EXISTS recipients(
@@ -176,20 +177,21 @@ void SendJournal::Exec(const char* sql) {
   }
 }
 
-OpenedJob SendJournal::OpenJob(const std::string& key, bool startOver, const std::vector<Recipient>& recipients,
-                               const std::vector<RecipientMark>& marks) {
+OpenedJob SendJournal::OpenJob(const std::string& key, const std::string& templateHash, bool startOver,
+                               const std::vector<Recipient>& recipients, const std::vector<RecipientMark>& marks) {
   const std::time_t now = std::time(nullptr);
   Exec("BEGIN IMMEDIATE");
   try {
     OpenedJob job;
     if (!startOver) {
       Statement latest(db_,
-                       "SELECT id, token FROM jobs WHERE key = ?1 AND EXISTS (SELECT 1 FROM recipients r "
-                       "WHERE r.job = jobs.id AND r.state IN (0, 1, 3)) ORDER BY id DESC LIMIT 1");
+                       "SELECT id, token, created, template_hash, EXISTS (SELECT 1 FROM recipients r WHERE r.job = "
+                       "jobs.id AND r.state IN (0, 1, 3)) FROM jobs WHERE key = ?1 ORDER BY id DESC LIMIT 1");
       latest.Bind(1, key);
-      if (latest.Step()) {
+      if (latest.Step() && (latest.Int(4) != 0 || latest.Text(3) == templateHash)) {
         job.id = latest.Int(0);
         job.token = latest.Text(1);
+        job.created = static_cast<std::time_t>(latest.Int(2));
         job.resumed = true;
       }
     }
@@ -240,8 +242,9 @@ OpenedJob SendJournal::OpenJob(const std::string& key, bool startOver, const std
       }
     } else {
       job.token = RandomToken();
-      Statement create(db_, "INSERT INTO jobs(key, token, created) VALUES (?1, ?2, ?3)");
-      create.Bind(1, key).Bind(2, job.token).Bind(3, now);
+      job.created = now;
+      Statement create(db_, "INSERT INTO jobs(key, token, template_hash, created) VALUES (?1, ?2, ?3, ?4)");
+      create.Bind(1, key).Bind(2, job.token).Bind(3, templateHash).Bind(4, now);
       create.Step();
       job.id = sqlite3_last_insert_rowid(db_);
       for (std::size_t i = 0; i < recipients.size(); ++i) {
@@ -360,6 +363,14 @@ std::string JobKey(const fs::path& templateFile, const fs::path& listFile, const
   };
   return full(templateFile) + "\n" + full(listFile) + "\n" + AddressKey(senderAddress) + "\n" + LowerAscii(server) +
          "\n" + user;
+}
+
+std::string ContentHash(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
 }
 
 std::string SummaryCsv(const std::vector<JournalRow>& rows) {

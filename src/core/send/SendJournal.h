@@ -42,7 +42,8 @@ struct JobStateCounts {
 
 struct OpenedJob {
   std::int64_t id = 0;
-  bool resumed = false;     // an earlier, unfinished job of the same key goes on
+  bool resumed = false;     // an earlier job of the same key goes on
+  std::time_t created = 0;  // when the job was started
   std::size_t inFlight = 0; // mails that were in flight when that job was cut off: they may arrive twice
   std::string token;        // random, part of every Message-ID of the job
 };
@@ -55,11 +56,13 @@ class SendJournal {
   SendJournal(const SendJournal&) = delete;
   SendJournal& operator=(const SendJournal&) = delete;
 
-  // The job for key (the template, list and account it sends): the latest one of that key
-  // that still has recipients not sent is resumed, unless startOver; else a new job. Resuming
-  // takes in the list as it is now: addresses new to it are added, rows now marked (say,
-  // suppressed) are skipped, and those in flight or failed are pending again. Sent rows stay.
-  OpenedJob OpenJob(const std::string& key, bool startOver, const std::vector<Recipient>& recipients,
+  // The job for key (the template, list and account it sends). The latest job of that key
+  // goes on, unless startOver, or unless it is complete and the template's content
+  // (templateHash) has changed since: then a new job starts. Going on takes in the list as it
+  // is now: addresses new to it are added, rows now suppressed are skipped, and those in
+  // flight or failed are pending again. Sent rows stay sent.
+  OpenedJob OpenJob(const std::string& key, const std::string& templateHash, bool startOver,
+                    const std::vector<Recipient>& recipients,
                     const std::vector<RecipientMark>& marks);
 
   // The next pending recipient whose retry time has come, in list order; when none has,
@@ -96,6 +99,9 @@ std::filesystem::path JournalFile(const std::filesystem::path& dataFolder);
 // server and user. The same command run again names the same job.
 std::string JobKey(const std::filesystem::path& templateFile, const std::filesystem::path& listFile,
                    const std::string& senderAddress, const std::string& server, const std::string& user);
+
+// A short fingerprint of a template's bytes (FNV-1a, hexadecimal).
+std::string ContentHash(std::string_view bytes);
 
 // The rows as CSV (UTF-8 with byte-order mark, ";" separated, as spreadsheet programs read
 // it): address, salutation, name, state, attempts, time, server reply.

@@ -67,8 +67,8 @@ class SendJobTest : public ::testing::Test {
     control.wait = [this](double seconds) { waited += seconds; };
   }
 
-  OpenedJob Open(const std::vector<Recipient>& list, bool startOver = false) {
-    return journal->OpenJob("key", startOver, list, MarkRecipients(list, journal->Suppressed("news@example.com")));
+  OpenedJob Open(const std::vector<Recipient>& list, bool startOver = false, const std::string& hash = "h1") {
+    return journal->OpenJob("key", hash, startOver, list, MarkRecipients(list, journal->Suppressed("news@example.com")));
   }
   JobResult Run(const OpenedJob& job, MailTransport& transport) {
     return RunSendJob(*journal, job, *builder, "news@example.com", transport, settings, control);
@@ -130,10 +130,15 @@ TEST_F(SendJobTest, ResumingSkipsAcceptedRecipientsAndRetriesTheOneInFlight) {
                                               "r3@example.com", "r4@example.com", "new@example.com"};
   EXPECT_EQ(server.delivered, delivered);
 
-  // Run again: the job is done, a new one starts only when asked.
-  EXPECT_FALSE(Open(grown).resumed);
-  OpenedJob fresh = Open(grown, true);
-  EXPECT_NE(fresh.id, job.id);
+  // Run again: the job is done and stays done; a new one starts when asked, or when the
+  // template has changed since.
+  const OpenedJob again = Open(grown);
+  EXPECT_TRUE(again.resumed);
+  EXPECT_EQ(again.id, job.id);
+  EXPECT_EQ(Run(again, server).counts.Left(), 0u);
+  EXPECT_EQ(server.delivered.size(), 6u);
+  EXPECT_FALSE(Open(grown, false, "h2").resumed);
+  EXPECT_NE(Open(grown, true).id, job.id);
 }
 
 TEST_F(SendJobTest, SuppressedAddressesAreSkippedAlsoWhenAddedDuringTheJob) {
