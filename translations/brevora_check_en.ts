@@ -140,6 +140,14 @@
         <translation>The picture %1 does not load from the internet.</translation>
     </message>
     <message>
+        <source>Die Adresse %1 wurde nicht geprüft: Der Newsletter hat mehr als %2 Adressen.</source>
+        <translation>The address %1 was not checked: the newsletter has more than %2 addresses.</translation>
+    </message>
+    <message>
+        <source>Die Adresse %1 wurde nicht geprüft: Die Zeit für die Prüfung war um.</source>
+        <translation>The address %1 was not checked: the time for the check ran out.</translation>
+    </message>
+    <message>
         <source>Der HTML-Text ist %1 KB groß; Gmail kürzt Mails über 102 KB.</source>
         <translation>The HTML has %1 KB; Gmail cuts off mails over 102 KB.</translation>
     </message>

@@ -4,7 +4,8 @@
 Prints the port it listens on as its first line, then serves until stdin is closed or it is
 killed. Paths: /ok (200), /missing (404), /redirect (302 to /ok), /redirect-missing (302 to
 /missing), /slow (answers after 3 seconds), /head-refused (405 to HEAD, 200 to GET),
-/pics/<name> (200 for names starting with "ok", else 404).
+/pics/<name> (200 for names starting with "ok", else 404), /no-location (300 without a place to
+go), /server-error (500), /drip (announces 100 bytes and sends one every half second).
 With --cert and --key, a connection that opens with a TLS handshake is answered over https on
 the same port, so that an http address also "has" https.
 """
@@ -44,6 +45,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(200)
         if path == "/head-refused":
             return self.answer(405 if self.command == "HEAD" else 200)
+        if path == "/no-location":
+            return self.answer(300)
+        if path == "/server-error":
+            return self.answer(500)
+        if path == "/drip":
+            self.send_response(200)
+            self.send_header("Content-Length", "100")
+            self.end_headers()
+            try:
+                for _ in range(100):
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(0.5)
+            except OSError:
+                pass
+            return None
         if path.startswith("/pics/"):
             return self.answer(200 if path[6:].startswith("ok") else 404)
         return self.answer(404)

@@ -430,6 +430,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::PictureTooWide: return "picture-too-wide";
     case FindingKind::PictureHeavy: return "picture-heavy";
     case FindingKind::PictureAddressBroken: return "picture-address-broken";
+    case FindingKind::AddressNotChecked: return "address-not-checked";
     case FindingKind::HtmlTooLarge: return "html-too-large";
     case FindingKind::MailTooLarge: return "mail-too-large";
     case FindingKind::SubjectEmpty: return "subject-empty";
@@ -501,6 +502,11 @@ std::string DescribeFinding(const CheckFinding& f) {
     case FindingKind::PictureAddressBroken:
       what = subject + ": the picture does not load" +
              (f.value ? " (error " + std::to_string(f.value) + ")" : f.detail.empty() ? "" : " (" + f.detail + ")");
+      break;
+    case FindingKind::AddressNotChecked:
+      what = subject + ": not checked (" +
+             (f.value ? "more than " + std::to_string(f.value) + " addresses" : std::string("the check's time ran out")) +
+             ")";
       break;
     case FindingKind::HtmlTooLarge: what = "the HTML has " + Kilobytes(f.value) + ", Gmail cuts mails over 102 KB off"; break;
     case FindingKind::MailTooLarge: what = "the mail has about " + Kilobytes(f.value) + ", more than 5 MB"; break;

@@ -25,6 +25,8 @@ enum class FindingKind {
   PictureTooWide,        // wider than the 600-pixel page
   PictureHeavy,          // over 200 KB
   PictureAddressBroken,  // external pictures: the picture's web address does not load
+  AddressNotChecked,     // a link or picture address not asked: the check's time ran out (value 0)
+                         // or the newsletter has more distinct addresses than value
   HtmlTooLarge,          // the page over 102 KB: Gmail cuts the mail off
   MailTooLarge,          // the whole mail over a few MB
   SubjectEmpty,

@@ -1,5 +1,5 @@
-// Whether a picture's web address answers: asked with HEAD, then GET for servers that do
-// not answer HEAD, with a short timeout. Blocking: windows call it from a worker thread.
+// Whether a picture's web address answers, by the same rule as the newsletter check's
+// (net/AddressProbe). Blocking: windows call it from a worker thread.
 #pragma once
 
 #include <functional>
@@ -9,8 +9,7 @@ namespace brevora {
 
 enum class AddressState { Reachable, Missing };
 
-// http and https only (a typed "file:" or other scheme counts as missing); up to three
-// redirects are followed. Reachable when the last answer has a 2xx status. cancelled, when
+// http and https only (a typed "file:" or other scheme counts as missing). cancelled, when
 // given, is asked while the check runs; true ends it at once as Missing.
 AddressState CheckAddress(const std::string& url, long timeoutMilliseconds = 5000,
                           const std::function<bool()>& cancelled = {});

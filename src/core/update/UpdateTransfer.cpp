@@ -1,27 +1,18 @@
 // libcurl transfers of the update check.
 #include "update/UpdateTransfer.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <memory>
-#include <mutex>
+#include <algorithm>
+#include <limits>
 
+#include "net/WebConnection.h"
 #include "update/UpdateRules.h"
 
 namespace brevora {
 
 namespace {
-
-struct CurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-
-void InitialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // What a transfer collects: into memory (the description) or into a file (the download).
 struct Sink {
@@ -67,15 +58,21 @@ int Progress(void* user, curl_off_t total, curl_off_t done, curl_off_t, curl_off
   return 0;
 }
 
-TransferResult Run(const std::string& url, Sink& sink, const TransferOptions& options) {
+TransferResult Run(const std::string& url, Sink& sink, const TransferOptions& options, long timeLimitMs) {
   TransferResult result;
   if (std::string reason = RefusedUpdateUrl(url); !reason.empty()) {
     result.outcome = TransferOutcome::Refused;
     result.detail = reason;
     return result;
   }
-  InitialiseCurlOnce();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  ConnectionSetup setup;
+  setup.protocols = "https,http";  // http only got past RefusedUpdateUrl for loopback
+  setup.redirects = RedirectRule::HttpsOnly;
+  setup.caFile = options.caFile;
+  setup.connectTimeoutMs = 20 * 1000;
+  setup.transferTimeoutMs = options.timeLimitMs > 0 ? options.timeLimitMs : timeLimitMs;
+  setup.stallSeconds = 60;
+  CurlEasy curl = NewConnection(setup);
   if (!curl) {
     result.detail = "libcurl could not start";
     return result;
@@ -85,20 +82,7 @@ TransferResult Run(const std::string& url, Sink& sink, const TransferOptions& op
   char error[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https,http");  // http only got past RefusedUpdateUrl for loopback
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 20L);
-  // A stalled server ends the transfer instead of keeping it forever.
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Brevora update check");
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteChunk);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -145,13 +129,18 @@ TransferResult Run(const std::string& url, Sink& sink, const TransferOptions& op
 
 }  // namespace
 
+long DownloadTimeLimitMs(std::uint64_t size) {
+  const std::uint64_t seconds = 120 + size / (16 * 1024);
+  return static_cast<long>(std::min<std::uint64_t>(seconds, std::numeric_limits<long>::max() / 1000) * 1000);
+}
+
 TransferResult FetchUpdateText(const std::string& url, std::string& text, const TransferOptions& options,
                                std::size_t maxBytes) {
   text.clear();
   Sink sink;
   sink.text = &text;
   sink.limit = maxBytes;
-  TransferResult result = Run(url, sink, options);
+  TransferResult result = Run(url, sink, options, kDescriptionTimeLimitMs);
   if (result.outcome != TransferOutcome::Done) text.clear();
   return result;
 }
@@ -168,7 +157,7 @@ TransferResult DownloadUpdateFile(const std::string& url, const std::filesystem:
     result.detail = "cannot create " + target.string();
     return result;
   }
-  TransferResult result = Run(url, sink, options);
+  TransferResult result = Run(url, sink, options, DownloadTimeLimitMs(maxBytes));
   if (::close(sink.fd) != 0 && result.outcome == TransferOutcome::Done) {
     result.outcome = TransferOutcome::Failed;
     result.detail = "the download could not be written to the disk";

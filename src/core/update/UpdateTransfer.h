@@ -1,7 +1,9 @@
-// The update check's network work on libcurl: fetching the description file and downloading
-// the installation file. Certificates are always checked; only the addresses that
-// RefusedUpdateUrl allows are used, and redirects only lead to HTTPS. Both calls block: the
-// desktop program runs them on a worker thread and may cancel them from its own.
+// The update check's network work, on the program's libcurl set-up (net/WebConnection):
+// fetching the description file and downloading the installation file. Certificates are always
+// checked; only the addresses that RefusedUpdateUrl allows are used, and redirects only lead
+// to HTTPS. Each transfer has a total time limit, so that a server that drips its answer
+// cannot hold it for hours. Both calls block: the desktop program runs them on a worker
+// thread and may cancel them from its own.
 #pragma once
 
 #include <atomic>
@@ -29,8 +31,16 @@ struct TransferResult {
   std::string detail;  // libcurl's or the system's reason, for the message
 };
 
+// The description is a few lines: a server that has not sent them in this time drips them.
+inline constexpr long kDescriptionTimeLimitMs = 30 * 1000;
+
+// The time a download of size bytes may take in all: two minutes, and a second for every
+// 16 KB (a slow line, not a dripping server).
+long DownloadTimeLimitMs(std::uint64_t size);
+
 struct TransferOptions {
   std::string caFile;  // extra certificate authority (tests); empty: the system's
+  long timeLimitMs = 0;  // the whole transfer; 0: the call's own limit (above)
   std::atomic<bool>* cancel = nullptr;
   // Bytes so far and the total (0 when unknown); called from the transfer's thread.
   std::function<void(std::uint64_t done, std::uint64_t total)> progress;

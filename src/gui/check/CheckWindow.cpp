@@ -408,6 +408,11 @@ QString CheckWindow::FindingText(const CheckFinding& f) {
       return tr("Das Bild %1 ist %2 KB groß (mehr als 200 KB) und lädt langsam.").arg(subject, Kilobytes(f.value));
     case FindingKind::PictureAddressBroken:
       return tr("Das Bild %1 lädt nicht aus dem Internet.").arg(subject);
+    case FindingKind::AddressNotChecked:
+      return f.value ? tr("Die Adresse %1 wurde nicht geprüft: Der Newsletter hat mehr als %2 Adressen.")
+                           .arg(subject)
+                           .arg(f.value)
+                     : tr("Die Adresse %1 wurde nicht geprüft: Die Zeit für die Prüfung war um.").arg(subject);
     case FindingKind::HtmlTooLarge:
       return tr("Der HTML-Text ist %1 KB groß; Gmail kürzt Mails über 102 KB.").arg(Kilobytes(f.value));
     case FindingKind::MailTooLarge:
