@@ -9,17 +9,21 @@ accepted is always on disk.
   --cert FILE --key FILE   STARTTLS offered and required before anything else
   --auth USER:PASSWORD     login required (after STARTTLS when there is a certificate)
   --tempfail ADDR,...      the first RCPT of these addresses gets "451 4.3.0 try again later"
+  --reject ADDR,...        every RCPT of these addresses gets "550 5.1.1 no such user"
   --drop-in-data ADDR,...  the first DATA for these addresses is cut off after a few lines
   --slow SECONDS           each DATA waits this long before its reply
+  --discard                only the recipients are logged, the messages are not kept (benchmarks)
   --limit-after N          on every connection, messages after the N-th get
                            "421 4.7.0 too many messages, slow down" and the connection is closed
 """
 import argparse
 import asyncio
+import logging
 import os
 import ssl
 import sys
 import threading
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -31,8 +35,10 @@ def parse_args():
     p.add_argument("--key")
     p.add_argument("--auth")
     p.add_argument("--tempfail", default="")
+    p.add_argument("--reject", default="")
     p.add_argument("--drop-in-data", default="")
     p.add_argument("--slow", type=float, default=0.0)
+    p.add_argument("--discard", action="store_true")
     p.add_argument("--limit-after", type=int, default=0)
     return p.parse_args()
 
@@ -41,11 +47,15 @@ class Recorder:
     def __init__(self, args):
         self.out = args.out
         self.slow = args.slow
+        self.discard = args.discard
         self.tempfail = set(a.lower() for a in args.tempfail.split(",") if a)
+        self.reject = set(a.lower() for a in args.reject.split(",") if a)
         self.count = len([n for n in os.listdir(self.out) if n.endswith(".eml")])
         self.log = open(os.path.join(self.out, "received.log"), "a", buffering=1)
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower() in self.reject:
+            return "550 5.1.1 no such user"
         if address.lower() in self.tempfail:
             self.tempfail.discard(address.lower())
             return "451 4.3.0 try again later"
@@ -56,9 +66,9 @@ class Recorder:
         if self.slow:
             await asyncio.sleep(self.slow)
         self.count += 1
-        name = os.path.join(self.out, "%06d.eml" % self.count)
-        with open(name, "wb") as f:
-            f.write(envelope.content)
+        if not self.discard:
+            with open(os.path.join(self.out, "%06d.eml" % self.count), "wb") as f:
+                f.write(envelope.content)
         self.log.write(",".join(envelope.rcpt_tos) + "\n")
         return "250 2.0.0 Ok: queued as %06d" % self.count
 
@@ -93,6 +103,9 @@ class FaultySMTP(SMTP):
 
 def main():
     args = parse_args()
+    # The faults it injects on purpose are no news.
+    warnings.filterwarnings("ignore", category=DeprecationWarning)
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
     os.makedirs(args.out, exist_ok=True)
     FaultySMTP.drop = set(a.lower() for a in args.drop_in_data.split(",") if a)
     FaultySMTP.limit_after = args.limit_after
