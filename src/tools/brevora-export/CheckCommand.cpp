@@ -2,129 +2,29 @@
 // of the newsletter check, as lines or as JSON.
 #include "brevora-export/CheckCommand.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <set>
+#include <optional>
 #include <sstream>
 
 #include "check/AddressRequests.h"
-#include "document/BlockWorkspace.h"
-#include "document/TemplateReader.h"
 #include "mail/MailText.h"
 #include "platform/FileUtils.h"
-#include "platform/TextUtils.h"
 
 namespace brevora {
 
 namespace {
 
-constexpr int kClean = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-constexpr int kPartial = 3;
-constexpr int kFindings = 4;
-
-const char* const kCheckUsage =
-    "usage: brevora-export [--json] [--offline] [--timeout SECONDS] [--date TEXT] [--program-dir DIR]\n"
-    "                      [--external URL] check TEMPLATE.brv OUTPUT|-\n";
-
-const std::set<std::string> kValueOptions = {"--date", "--now", "--program-dir", "--external", "--timeout"};
-
-struct CheckOptions {
-  bool json = false;
-  bool offline = false;
-  long timeoutMs = 10000;
-  std::string date;
-  std::string programDir;
-  bool external = false;
-  std::string pictureBaseUrl;
-  fs::path templateFile;
-  std::string output;
-};
-
-std::string TodayText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
-  return buffer;
-}
-
-std::string BinaryFolder() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("./") : WithTrailingBackslash(exe.parent_path().string());
-}
-
-int ParseCheckOptions(const std::vector<std::string>& args, CheckOptions& options, std::ostream& err) {
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (kValueOptions.count(arg)) {
-      if (i + 1 >= args.size()) {
-        err << "brevora-export: " << arg << " needs a value\n" << kCheckUsage;
-        return kUsage;
-      }
-      const std::string& value = args[++i];
-      if (arg == "--date") {
-        options.date = value;
-      } else if (arg == "--program-dir") {
-        options.programDir = WithTrailingBackslash(value);
-      } else if (arg == "--external") {
-        options.external = true;
-        options.pictureBaseUrl = value;
-      } else if (arg == "--timeout") {
-        char* end = nullptr;
-        const double seconds = std::strtod(value.c_str(), &end);
-        if (end == value.c_str() || *end || !(seconds > 0) || seconds > 600) {
-          err << "brevora-export: --timeout wants seconds between 0 and 600, not \"" << value << "\"\n";
-          return kUsage;
-        }
-        options.timeoutMs = static_cast<long>(seconds * 1000);
-      }  // --now means nothing to the check; it is accepted as for the other formats
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--offline") {
-      options.offline = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      err << "brevora-export: unknown option " << arg << "\n" << kCheckUsage;
-      return kUsage;
-    } else {
-      positional.push_back(arg);
-    }
-  }
-  if (positional.size() != 3) {
-    err << kCheckUsage;
-    return kUsage;
-  }
-  options.templateFile = positional[1];
-  options.output = positional[2];
-  if (options.date.empty()) options.date = TodayText();
-  if (options.programDir.empty()) options.programDir = BinaryFolder();
-  return kClean;
-}
+constexpr double kMaxTimeoutSeconds = 600;
+constexpr double kMaxDeadlineSeconds = 24 * 3600;
 
 std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
+  std::string quoted;
   for (const char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
   }
-  return out + "\"";
+  return "\"" + EscapeControls(quoted) + "\"";
 }
 
 std::string FormatJson(const std::vector<CheckFinding>& findings) {
@@ -144,76 +44,92 @@ std::string FormatJson(const std::vector<CheckFinding>& findings) {
 
 std::string FormatLines(const std::vector<CheckFinding>& findings) {
   std::string text;
-  for (const CheckFinding& f : findings) text += std::string(FindingKindName(f.kind)) + "\t" + DescribeFinding(f) + "\n";
+  for (const CheckFinding& f : findings)
+    text += std::string(FindingKindName(f.kind)) + "\t" + EscapeControls(DescribeFinding(f)) + "\n";
   return text;
 }
 
 }  // namespace
 
-bool IsCheckCommand(const std::vector<std::string>& args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (kValueOptions.count(args[i])) {
+std::string EscapeControls(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  auto escape = [&out](unsigned code) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+    out += escaped;
+  };
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto u = static_cast<unsigned char>(utf8[i]);
+    const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0u;
+    if (u < 0x20 || u == 0x7f) {
+      escape(u);
+    } else if (u == 0xc2 && next >= 0x80 && next <= 0x9f) {  // U+0080 to U+009F, the C1 controls
+      escape(next);
       ++i;
-    } else if (args[i].size() > 1 && args[i][0] == '-') {
-      continue;
     } else {
-      return args[i] == "check";
+      out += static_cast<char>(u);
     }
   }
-  return false;
+  return out;
 }
 
-int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CheckOptions options;
-  if (const int status = ParseCheckOptions(args, options, err); status != kClean) return status;
-
-  const std::string imagesDir = options.programDir + "Images/";
-  const SettingsReadResult settings = ReadTemplateSettings(options.templateFile, options.programDir, imagesDir);
-  if (!settings.fileRead) {
-    err << "brevora-export: cannot read the template \"" << options.templateFile.string() << "\"\n";
-    return kFailed;
-  }
-  const char* tmp = std::getenv("TMPDIR");
-  std::string work = std::string(tmp && *tmp ? tmp : "/tmp") + "/brevora-check-XXXXXX";
-  if (!::mkdtemp(work.data())) {
-    err << "brevora-export: cannot create a work folder\n";
-    return kFailed;
-  }
-  struct RemoveWork {
-    fs::path path;
-    ~RemoveWork() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } removeWork{work};
-
-  BlockWorkspace workspace(work, options.programDir, imagesDir, Language::English);
-  const WorkspaceMessage loadMessage = workspace.LoadBlocks(options.templateFile);
-  ComposeInput compose;
-  compose.settings = settings.settings;
-  SetBlockFiles(compose, workspace.BlockTexts());
-  compose.captions = workspace.Captions();
-  compose.programDir = options.programDir;
-  compose.tempDir = work;
-  compose.newsletterDate = options.date;
-  compose.externalPictures = options.external;
-  compose.pictureBaseUrl = options.pictureBaseUrl;
-
+int RunCheckCommand(const CommandLine& line, std::ostream& out, std::string& err) {
   RequestOptions requestOptions;
-  requestOptions.totalTimeoutMs = options.timeoutMs;
-  requestOptions.connectTimeoutMs = std::min(requestOptions.connectTimeoutMs, options.timeoutMs);
-  const std::vector<CheckFinding> findings = RunNewsletterCheck(ReadCheckInput(compose), requestOptions, !options.offline);
-  const std::string report = options.json ? FormatJson(findings) : FormatLines(findings);
-
-  if (options.output == "-") {
-    out << report << std::flush;
-  } else if (const std::string error = WriteFileAtomically(options.output, report); !error.empty()) {
-    err << "brevora-export: " << error << "\n";
-    return kFailed;
+  if (const std::string* timeout = line.Value("--timeout")) {
+    const std::optional<double> seconds = ParseSeconds(*timeout, kMaxTimeoutSeconds);
+    if (!seconds) {
+      err += "brevora-export: --timeout wants seconds between 0 and 600, not \"" + *timeout + "\"\n";
+      return kExitUsage;
+    }
+    requestOptions.totalTimeoutMs = static_cast<long>(*seconds * 1000);
+    requestOptions.connectTimeoutMs = std::min(requestOptions.connectTimeoutMs, requestOptions.totalTimeoutMs);
   }
-  if (loadMessage) err << "brevora-export: " << loadMessage.text << "\n";
-  if (!findings.empty()) return kFindings;
-  return loadMessage ? kPartial : kClean;
+  if (const std::string* deadline = line.Value("--deadline")) {
+    const std::optional<double> seconds = ParseSeconds(*deadline, kMaxDeadlineSeconds);
+    if (!seconds) {
+      err += "brevora-export: --deadline wants seconds between 0 and 86400, not \"" + *deadline + "\"\n";
+      return kExitUsage;
+    }
+    requestOptions.deadlineMs = static_cast<long>(*seconds * 1000);
+  }
+
+  LoadedTemplate loaded;
+  if (const int status = LoadTemplate(line, loaded, err); status != kExitDone) return status;
+  const std::string& output = line.arguments.at(1);
+  if (output != "-") {
+    if (const std::string problem = OutputProblem(output, line.arguments.at(0)); !problem.empty()) {
+      err += "brevora-export: " + problem + "\n";
+      return kExitFailed;
+    }
+  }
+  // The blocks are checked from memory; the work folder is where the newsletter's own
+  // pictures would be, as in the desktop program. Without it the check would not see them
+  // all, which is a failure, not fewer findings.
+  WorkFolder work;
+  if (work.path().empty()) {
+    err += "brevora-export: " + work.error() + "\n";
+    return kExitFailed;
+  }
+  loaded.input.tempDir = work.path();
+
+  const std::vector<CheckFinding> findings =
+      RunNewsletterCheck(ReadCheckInput(loaded.input), requestOptions, !line.Has("--offline"));
+  const std::string report = line.Has("--json") ? FormatJson(findings) : FormatLines(findings);
+
+  if (output == "-") {
+    out << report << std::flush;
+    if (!out) {
+      err += "brevora-export: the report could not be written to standard output\n";
+      return kExitFailed;
+    }
+  } else if (const std::string error = WriteFileAtomically(output, report); !error.empty()) {
+    err += "brevora-export: " + error + "\n";
+    return kExitFailed;
+  }
+  if (!loaded.loadMessage.empty()) err += "brevora-export: " + loaded.loadMessage + "\n";
+  if (!findings.empty()) return kExitFindings;
+  return loaded.loadMessage.empty() ? kExitDone : kExitPartial;
 }
 
 }  // namespace brevora

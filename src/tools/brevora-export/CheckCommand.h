@@ -4,17 +4,21 @@
 
 #include <ostream>
 #include <string>
-#include <vector>
+
+#include "brevora-export/CommandFrame.h"
 
 namespace brevora {
 
-// True when the arguments ask for the check (its first word that is not an option is "check").
-bool IsCheckCommand(const std::vector<std::string>& args);
+// brevora-export [--json] [--offline] [--timeout SECONDS] [--deadline SECONDS] [--date TEXT]
+// [--program-dir DIR] [--external URL] check TEMPLATE.brv OUTPUT: one finding a line (or JSON)
+// to OUTPUT, "-" for out. --timeout limits each address, --deadline all of them; addresses
+// left then are findings "not checked". Exit status 0 nothing found, 4 findings, 1 failed (also
+// when the check could not look at everything), 2 usage, 3 nothing found in a template that
+// was cut short. err collects the messages.
+int RunCheckCommand(const CommandLine& line, std::ostream& out, std::string& err);
 
-// brevora-export [--json] [--offline] [--timeout SECONDS] [--date TEXT] [--program-dir DIR]
-// [--external URL] check TEMPLATE.brv OUTPUT: one finding a line (or JSON) to OUTPUT, "-" for
-// out. Exit status 0 nothing found, 4 findings, 1 failed, 2 usage, 3 nothing found in a
-// template that was cut short.
-int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// text with every control character (C0, DEL, C1) written as \u00XX, so that bytes from a
+// template never reach a terminal as its commands.
+std::string EscapeControls(const std::string& utf8);
 
 }  // namespace brevora

@@ -1,6 +1,7 @@
 // Entry point of brevora-export: the page, the text and the feed are written here; the
-// e-mail formats and the check by the helper program beside it. Messages go to standard
-// error through a plain write: the C++ streams would cost their set-up at every start.
+// commands that need the mail libraries (the e-mail formats, the check) by the helper program
+// beside it. Messages go to standard error through a plain write: the C++ streams would cost
+// their set-up at every start.
 #include <unistd.h>
 
 #include "brevora-export/ExportCommand.h"
@@ -20,8 +21,12 @@ void ShowMessages(const std::string& text) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string messages;
-  const int status = brevora::NeedsMailHelper(args) ? brevora::RunMailHelper(argv, messages)
-                                                    : brevora::RunExport(args, messages);
+  int status = brevora::kExitDone;
+  brevora::CommandLine line;
+  if (brevora::NeedsMailHelper(args))
+    status = brevora::RunMailHelper(argv, messages);
+  else if ((status = brevora::ParseCommandLine(args, line, messages)) == brevora::kExitDone)
+    status = brevora::RunExport(line, messages);
   ShowMessages(messages);
   return status;
 }
