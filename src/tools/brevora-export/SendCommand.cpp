@@ -26,9 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kAllSent = 0;
-constexpr int kNothingSent = 1;
-constexpr int kSomeFailed = 5;
+constexpr int kAllSent = kExitDone;
+constexpr int kNothingSent = kExitFailed;
 
 std::atomic<bool> stopRequested{false};
 
@@ -56,7 +55,7 @@ std::string ReadPasswordLine() {
 }
 
 std::string EmlName(std::size_t number, const std::string& address) {
-  char prefix[16];
+  char prefix[32];
   std::snprintf(prefix, sizeof prefix, "%05zu-", number);
   std::string name = prefix;
   for (char c : address) name += (std::isalnum(static_cast<unsigned char>(c)) || c == '@' || c == '.' || c == '-' || c == '_' || c == '+') ? c : '_';
@@ -101,7 +100,7 @@ int DryRun(const SendOptions& options, const PersonalMailBuilder& builder, const
 
 }  // namespace
 
-int RunSend(const SendOptions& options, const ComposeInput& input, std::string_view templateBytes, std::ostream& out,
+int RunSend(const SendOptions& options, const ComposeInput& input, const std::string& templateHash, std::ostream& out,
             std::ostream& err) {
   const AccountRead read = ReadAccountFile(options.account);
   if (!read.problem.empty()) {
@@ -171,7 +170,7 @@ int RunSend(const SendOptions& options, const ComposeInput& input, std::string_v
   OpenedJob job;
   try {
     job = journal->OpenJob(JobKey(input.templateFile, options.recipients, account.address, account.server, account.user),
-                           ContentHash(templateBytes), options.startOver, list.recipients, marks);
+                           templateHash, options.startOver, list.recipients, marks);
   } catch (const std::exception& e) {
     err << "brevora-export: " << e.what() << "\n";
     return kNothingSent;
@@ -182,15 +181,19 @@ int RunSend(const SendOptions& options, const ComposeInput& input, std::string_v
     std::tm local{};
     localtime_r(&job.created, &local);
     std::strftime(started, sizeof started, "%Y-%m-%d %H:%M", &local);
-    err << "resuming the send started " << started << ": " << before.sent << " already sent, " << before.Left()
-        << " left (--new starts over)\n";
+    if (before.Left() == 0 && before.failed == 0)
+      err << "this list was sent completely with this template and account on " << started
+          << "; nothing is sent again (--new starts over)\n";
+    else
+      err << "resuming the send started " << started << ": " << before.sent << " already sent, "
+          << before.Left() + before.failed << " left (--new starts over)\n";
     if (job.inFlight > 0)
       err << job.inFlight << " mail was being handed over when the send was cut off; it is sent again and may "
           << "arrive twice\n";
   }
 
   StopOnSignals();
-  SmtpTransport transport(account, std::move(password));
+  SmtpTransport transport(account, std::move(password), SmtpOptionsFromEnvironment());
   SendSettings settings;
   settings.ratePerMinute = account.ratePerMinute;
   settings.retrySeconds = account.retrySeconds;
@@ -211,6 +214,45 @@ int RunSend(const SendOptions& options, const ComposeInput& input, std::string_v
   out << result.counts.sent << " sent, " << result.counts.failed << " failed, " << result.counts.skipped
       << " skipped\n";
   return SendExitStatus(result);
+}
+
+}  // namespace brevora
+
+namespace brevora {
+
+int RunSendCommand(const CommandLine& line, std::ostream& out, std::string& err) {
+  SendOptions options;
+  const std::string* account = line.Value("--account");
+  const std::string* recipients = line.Value("--recipients");
+  if (!account || !recipients) {
+    err += "brevora-export: send needs --account and --recipients\n" + UsageText();
+    return kExitUsage;
+  }
+  options.account = *account;
+  options.recipients = *recipients;
+  if (const std::string* dryRun = line.Value("--dry-run")) options.dryRun = *dryRun;
+  options.passwordStdin = line.Has("--password-stdin");
+  options.startOver = line.Has("--new");
+
+  LoadedTemplate loaded;
+  if (const int status = LoadTemplate(line, loaded, err); status != kExitDone) return status;
+  // Half a newsletter is not mailed to a list.
+  if (!loaded.loadMessage.empty()) {
+    err += "brevora-export: " + loaded.loadMessage + "\n";
+    return kExitFailed;
+  }
+  const std::optional<std::string> templateBytes = ReadFileBytes(line.arguments.at(0));
+  if (!templateBytes) {
+    err += "brevora-export: cannot read the template \"" + line.arguments.at(0) + "\"\n";
+    return kExitFailed;
+  }
+  WorkFolder work;
+  if (work.path().empty()) {
+    err += "brevora-export: " + work.error() + "\n";
+    return kExitFailed;
+  }
+  loaded.input.tempDir = work.path();
+  return RunSend(options, loaded.input, ContentHash(*templateBytes), out, std::cerr);
 }
 
 }  // namespace brevora

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "brevora-export/CommandFrame.h"
 #include "compose/ComposeInput.h"
 
 namespace brevora {
@@ -20,11 +21,16 @@ struct SendOptions {
   bool startOver = false;
 };
 
+// brevora-export [--program-dir DIR] send --account ACCOUNT.ini --recipients LIST.csv
+// [--password-stdin] [--dry-run FOLDER] [--new] TEMPLATE.brv. Progress and reasons go to
+// standard error as they happen; err takes the usage messages.
+int RunSendCommand(const CommandLine& line, std::ostream& out, std::string& err);
+
 // Exit status: 0 every recipient sent; 5 some failed or are left (the job can be resumed);
 // 1 nothing could be sent (reason on err). Progress goes to err, the summary line
 // "N sent, N failed, N skipped" to out. input is the loaded template (with a work folder as
-// its tempDir); templateBytes its file's bytes.
-int RunSend(const SendOptions& options, const ComposeInput& input, std::string_view templateBytes, std::ostream& out,
+// its tempDir); templateHash the fingerprint of its file.
+int RunSend(const SendOptions& options, const ComposeInput& input, const std::string& templateHash, std::ostream& out,
             std::ostream& err);
 
 }  // namespace brevora
