@@ -142,13 +142,13 @@ PersonalMailBuilder::Cut PersonalMailBuilder::CutAtPlaceholders(std::string_view
     cut.pieces.back().append(text.substr(i, dollar - i));
     const std::string_view rest = text.substr(dollar);
     if (rest.substr(0, kGreetingLine.size()) == kGreetingLine) {
-      cut.slots.push_back(Slot::GreetingLine);
+      cut.fills.push_back(Slot::GreetingLine);
       i = dollar + kGreetingLine.size();
     } else if (rest.substr(0, kSalutation.size()) == kSalutation) {
-      cut.slots.push_back(Slot::Salutation);
+      cut.fills.push_back(Slot::Salutation);
       i = dollar + kSalutation.size();
     } else if (rest.substr(0, kName.size()) == kName) {
-      cut.slots.push_back(Slot::Name);
+      cut.fills.push_back(Slot::Name);
       i = dollar + kName.size();
     } else {
       cut.pieces.back() += '$';
@@ -166,11 +166,11 @@ std::string PersonalMailBuilder::Join(const Cut& cut, const std::string& greetin
   std::size_t size = 0;
   for (const std::string& piece : cut.pieces) size += piece.size();
   std::string out;
-  out.reserve(size + cut.slots.size() * (greetingLine.size() + 8));
+  out.reserve(size + cut.fills.size() * (greetingLine.size() + 8));
   for (std::size_t k = 0; k < cut.pieces.size(); ++k) {
     out += cut.pieces[k];
-    if (k < cut.slots.size()) {
-      switch (cut.slots[k]) {
+    if (k < cut.fills.size()) {
+      switch (cut.fills[k]) {
         case Slot::GreetingLine: out += greetingLine; break;
         case Slot::Salutation: out += salutation; break;
         case Slot::Name: out += name; break;

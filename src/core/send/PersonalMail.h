@@ -60,8 +60,8 @@ class PersonalMailBuilder {
   // A text cut at its placeholders: the literal pieces and, between them, what stands there.
   enum class Slot { GreetingLine, Salutation, Name };
   struct Cut {
-    std::vector<std::string> pieces;  // one more than slots
-    std::vector<Slot> slots;
+    std::vector<std::string> pieces;  // one more than fills
+    std::vector<Slot> fills;
   };
   static Cut CutAtPlaceholders(std::string_view text);
   static std::string Join(const Cut& cut, const std::string& greetingLine, const std::string& salutation,

@@ -228,6 +228,7 @@ CsvTable ReadCsvTable(std::string_view bytes) {
 RecipientImport RecipientsFromTable(const CsvTable& table, const CsvColumns& columns) {
   RecipientImport result;
   if (columns.address < 0) {
+    result.kind = ListProblem::NoAddressColumn;
     result.problem = "The list has no column named E-Mail, Email, Mail or Adresse.";
     return result;
   }
@@ -284,7 +285,10 @@ RecipientImport ReadVCards(std::string_view bytes) {
       formattedName = CardComponents(CardValue(line))[0];
     }
   }
-  if (result.recipients.empty()) result.problem = "The file holds no vCard.";
+  if (result.recipients.empty()) {
+    result.kind = ListProblem::NoCard;
+    result.problem = "The file holds no vCard.";
+  }
   return result;
 }
 
@@ -292,6 +296,7 @@ RecipientImport ReadRecipientFile(const std::filesystem::path& file) {
   const LimitedRead read = ReadRegularFile(file, kMaxListBytes);
   if (!read) {
     RecipientImport failed;
+    failed.kind = read.problem == ReadProblem::TooLarge ? ListProblem::TooLarge : ListProblem::Unreadable;
     failed.problem = "The list " + file.string() +
                      (read.problem == ReadProblem::TooLarge ? " is too large." : " could not be read.");
     return failed;

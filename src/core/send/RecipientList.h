@@ -43,9 +43,12 @@ struct CsvTable {
   CsvColumns columns;                          // as the header names them
 };
 
+enum class ListProblem { None, Unreadable, TooLarge, NoAddressColumn, NoCard };
+
 struct RecipientImport {
   std::vector<Recipient> recipients;
-  std::string problem;  // English; set when nothing could be read (the rows may still hold a table)
+  ListProblem kind = ListProblem::None;
+  std::string problem;  // English; set when nothing could be read
 };
 
 // The bytes as UTF-8: without its byte-order mark when it has one; as is when they are valid

@@ -106,13 +106,25 @@ bool IsLoopbackHost(const std::string& server) {
   return false;
 }
 
+AccountFault FindAccountFault(const SenderAccount& a) {
+  if (!IsSendableAddress(a.address)) return AccountFault::SenderAddress;
+  if (a.server.empty()) return AccountFault::NoServer;
+  if (a.server.find_first_of(" /?#@\\") != std::string::npos) return AccountFault::ServerName;
+  if (a.port < 1 || a.port > 65535) return AccountFault::Port;
+  if (a.security == SmtpSecurity::None && !IsLoopbackHost(a.server)) return AccountFault::PlainToOtherComputer;
+  return AccountFault::None;
+}
+
 std::string AccountProblem(const SenderAccount& a) {
-  if (!IsSendableAddress(a.address)) return "The sender address \"" + a.address + "\" is not a mail address.";
-  if (a.server.empty()) return "The account names no SMTP server.";
-  if (a.server.find_first_of(" /?#@\\") != std::string::npos) return "\"" + a.server + "\" is not a server name.";
-  if (a.port < 1 || a.port > 65535) return "The port " + std::to_string(a.port) + " is out of range.";
-  if (a.security == SmtpSecurity::None && !IsLoopbackHost(a.server))
-    return "A connection without encryption is only allowed to this computer, not to " + a.server + ".";
+  switch (FindAccountFault(a)) {
+    case AccountFault::None: return {};
+    case AccountFault::SenderAddress: return "The sender address \"" + a.address + "\" is not a mail address.";
+    case AccountFault::NoServer: return "The account names no SMTP server.";
+    case AccountFault::ServerName: return "\"" + a.server + "\" is not a server name.";
+    case AccountFault::Port: return "The port " + std::to_string(a.port) + " is out of range.";
+    case AccountFault::PlainToOtherComputer:
+      return "A connection without encryption is only allowed to this computer, not to " + a.server + ".";
+  }
   return {};
 }
 

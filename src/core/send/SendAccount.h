@@ -43,8 +43,11 @@ std::filesystem::path DefaultAccountFile(const std::string& configHome);
 // there is a connection without encryption allowed.
 bool IsLoopbackHost(const std::string& server);
 
-// Why the account cannot be used, or empty: no sender, no server, a port out of range,
-// or no encryption to another computer.
+// What keeps an account from being used.
+enum class AccountFault { None, SenderAddress, NoServer, ServerName, Port, PlainToOtherComputer };
+AccountFault FindAccountFault(const SenderAccount& account);
+
+// The fault in English words, or empty.
 std::string AccountProblem(const SenderAccount& account);
 
 const char* SecurityName(SmtpSecurity security);  // "starttls", "tls", "none"

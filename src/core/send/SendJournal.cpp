@@ -117,23 +117,7 @@ std::string MarkReason(RecipientMark mark) {
   return {};
 }
 
-std::string CsvCell(const std::string& text) {
-  if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
-  return "\"" + ReplaceAll(text, "\"", "\"\"") + "\"";
-}
-
 }  // namespace
-
-const char* RecipientStateName(RecipientState state) {
-  switch (state) {
-    case RecipientState::Pending: return "pending";
-    case RecipientState::Sending: return "sending";
-    case RecipientState::Sent: return "sent";
-    case RecipientState::Failed: return "failed";
-    case RecipientState::Skipped: return "skipped";
-  }
-  return "?";
-}
 
 std::unique_ptr<SendJournal> SendJournal::Open(const fs::path& file, std::string& error) {
   std::error_code ignored;
@@ -350,43 +334,6 @@ void SendJournal::Suppress(const std::string& sender, const std::string& address
   Statement add(db_, "INSERT OR IGNORE INTO suppressed(sender, address_key, added) VALUES (?1, ?2, ?3)");
   add.Bind(1, AddressKey(sender)).Bind(2, AddressKey(address)).Bind(3, static_cast<std::int64_t>(std::time(nullptr)));
   add.Step();
-}
-
-fs::path JournalFile(const fs::path& dataFolder) { return dataFolder / "send-journal.sqlite"; }
-
-std::string JobKey(const fs::path& templateFile, const fs::path& listFile, const std::string& senderAddress,
-                   const std::string& server, const std::string& user) {
-  std::error_code ignored;
-  auto full = [&ignored](const fs::path& p) {
-    const fs::path canonical = fs::weakly_canonical(fs::absolute(p, ignored), ignored);
-    return canonical.empty() ? p.string() : canonical.string();
-  };
-  return full(templateFile) + "\n" + full(listFile) + "\n" + AddressKey(senderAddress) + "\n" + LowerAscii(server) +
-         "\n" + user;
-}
-
-std::string ContentHash(std::string_view bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return hex;
-}
-
-std::string SummaryCsv(const std::vector<JournalRow>& rows) {
-  std::string csv = "\xEF\xBB\xBF" "E-Mail;Anrede;Name;Status;Versuche;Zeit;Antwort des Servers\r\n";
-  for (const JournalRow& row : rows) {
-    char when[32] = "";
-    if (row.time > 0) {
-      std::tm local{};
-      localtime_r(&row.time, &local);
-      std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
-    }
-    csv += CsvCell(row.recipient.address) + ";" + CsvCell(row.recipient.salutation) + ";" +
-           CsvCell(row.recipient.name) + ";" + RecipientStateName(row.state) + ";" + std::to_string(row.attempts) +
-           ";" + when + ";" + CsvCell(row.reply) + "\r\n";
-  }
-  return csv;
 }
 
 }  // namespace brevora

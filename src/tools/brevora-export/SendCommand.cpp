@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <iostream>
 
-#include "check/NewsletterCheck.h"
 #include "mail/MailBuilder.h"
 #include "platform/FileUtils.h"
 #include "platform/WindowsInfo.h"
 #include "send/Keyring.h"
+#include "send/ListSendService.h"
 #include "send/PersonalMail.h"
 #include "send/SendAccount.h"
 #include "send/SendJob.h"
@@ -60,16 +60,6 @@ std::string EmlName(std::size_t number, const std::string& address) {
   std::string name = prefix;
   for (char c : address) name += (std::isalnum(static_cast<unsigned char>(c)) || c == '@' || c == '.' || c == '-' || c == '_' || c == '+') ? c : '_';
   return name + ".eml";
-}
-
-// What stops a list send before it starts: no unsubscribe link, no imprint.
-std::string CheckProblem(const ComposeInput& input) {
-  std::string problem;
-  for (const CheckFinding& finding : CheckContent(ReadCheckInput(input))) {
-    if (finding.kind == FindingKind::UnsubscribeMissing || finding.kind == FindingKind::ImprintMissing)
-      problem += "  " + DescribeFinding(finding) + "\n";
-  }
-  return problem;
 }
 
 int DryRun(const SendOptions& options, const PersonalMailBuilder& builder, const SenderAccount& account,
@@ -145,7 +135,7 @@ int RunSend(const SendOptions& options, const ComposeInput& input, const std::st
   }
   if (!options.dryRun.empty()) return DryRun(options, *builder, account, list.recipients, marks, out, err);
 
-  if (const std::string problem = CheckProblem(input); !problem.empty()) {
+  if (const std::string problem = ListSendProblems(input); !problem.empty()) {
     err << "brevora-export: a newsletter to a list needs an unsubscribe link and an imprint:\n" << problem;
     return kNothingSent;
   }
