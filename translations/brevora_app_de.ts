@@ -249,6 +249,10 @@
         <translation>Newsletter ausdrucken</translation>
     </message>
     <message>
+        <source>Newsletter an Liste senden …</source>
+        <translation>Newsletter an Liste senden …</translation>
+    </message>
+    <message>
         <location filename="../src/gui/app/MainWindow.cpp" line="385"/>
         <source>Programm beenden</source>
         <translation>Programm beenden</translation>

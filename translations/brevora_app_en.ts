@@ -249,6 +249,10 @@
         <translation>Print Newsletter</translation>
     </message>
     <message>
+        <source>Newsletter an Liste senden …</source>
+        <translation>Send Newsletter to a List …</translation>
+    </message>
+    <message>
         <location filename="../src/gui/app/MainWindow.cpp" line="385"/>
         <source>Programm beenden</source>
         <translation>Close Program</translation>

@@ -143,6 +143,10 @@ With &quot;No&quot; Thunderbird shows the finished e-mail.</translation>
         <source>Sendrix ansehen</source>
         <translation>View Sendrix</translation>
     </message>
+    <message>
+        <source>Selbst an eine Liste senden …</source>
+        <translation>Send to a list yourself …</translation>
+    </message>
 </context>
 <context>
     <name>brevora::SendrixForm</name>

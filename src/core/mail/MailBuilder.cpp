@@ -44,8 +44,12 @@ std::string ContentTag(const std::tm& time, const std::string& page, const std::
 
 }  // namespace
 
-MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output,
-                              const std::optional<std::tm>& messageTime) {
+MailContentResult BuildMailContent(const ComposeInput& input, const std::optional<std::tm>& messageTime) {
+  MailContentResult result;
+  auto failed = [&result](std::string message) -> MailContentResult {
+    result.problem = std::move(message);
+    return std::move(result);
+  };
   // A page or text version that cannot be made stops the build: going on with the files of
   // an earlier build would mail an old newsletter.
   const fs::path pageFile = input.tempDir / "preview1.html";
@@ -54,19 +58,19 @@ MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output,
   pictureRules.tooLargeNote = MailPictureLimitNote();
   if (std::string error = BuildNewsletterHtml(input, pageFile, Durability::WorkingCopy, pictureRules);
       !error.empty()) {
-    return Failed("The newsletter page could not be made: " + error);
+    return failed("The newsletter page could not be made: " + error);
   }
   std::optional<std::string> page = ReadFileBytes(pageFile);
-  if (!page) return Failed("The newsletter page " + pageFile.string() + " could not be read.");
+  if (!page) return failed("The newsletter page " + pageFile.string() + " could not be read.");
 
   if (std::string error = BuildTextVersion(input); !error.empty()) {
-    return Failed("The text version could not be made: " + error);
+    return failed("The text version could not be made: " + error);
   }
   const fs::path textFile = input.tempDir / "preview1.txt";
   std::optional<std::string> text = ReadFileBytes(textFile);
-  if (!text) return Failed("The text version " + textFile.string() + " could not be read.");
+  if (!text) return failed("The text version " + textFile.string() + " could not be read.");
 
-  MailContent content;
+  MailContent& content = result.content;
   content.subject = MailSubject(input.settings.Berteff);
   content.plainText = PlainTextAlternative(*text);
   if (messageTime) {
@@ -78,14 +82,20 @@ MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output,
     content.html = std::move(*page);
   } else {
     PageWithPictures embedded = EmbedLocalPictures(std::move(*page), input.tempDir, content.boundaryTag);
-    if (!embedded.problem.empty()) return Failed(embedded.problem);
+    if (!embedded.problem.empty()) return failed(embedded.problem);
     content.html = std::move(embedded.html);
     content.pictures = std::move(embedded.pictures);
   }
+  return result;
+}
 
+MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output,
+                              const std::optional<std::tm>& messageTime) {
+  MailContentResult built = BuildMailContent(input, messageTime);
+  if (!built.problem.empty()) return Failed(std::move(built.problem));
   std::string message;
   try {
-    message = ComposeMailMessage(content);
+    message = ComposeMailMessage(built.content);
   } catch (const std::exception& error) {
     return Failed(std::string("The e-mail could not be composed: ") + error.what());
   }

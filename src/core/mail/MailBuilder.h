@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compose/ComposeInput.h"
+#include "mail/MailMessage.h"
 
 namespace brevora {
 
@@ -15,6 +16,17 @@ struct MailBuildResult {
   bool written = false;
   std::string message;  // why the file was not written; empty when it was
 };
+
+struct MailContentResult {
+  MailContent content;
+  std::string problem;  // why the content could not be made; empty when it was
+};
+
+// What BuildMailFile puts into the message, before it is composed: the page with its
+// pictures, the plain-text alternative and the subject. A list send builds this once and
+// personalises it per recipient.
+MailContentResult BuildMailContent(const ComposeInput& input,
+                                   const std::optional<std::tm>& messageTime = std::nullopt);
 
 // Builds the page into input.tempDir + "preview1.html" (pictures copied beside it) and the
 // text version into input.tempDir + "preview1.txt", then writes the message to output:

@@ -96,13 +96,15 @@ std::string ComposeMailMessage(const MailContent& content) {
   g_mime_multipart_add(alternative.get(), html.get());
 
   GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
-  SetMessageSubject(message.get(), Windows1252ToUtf8(content.subject));
-  if (GDateTime* date = MessageDate(content.date)) {
-    g_mime_message_set_date(message.get(), date);
-    g_date_time_unref(date);
+  if (content.draft) {
+    SetMessageSubject(message.get(), Windows1252ToUtf8(content.subject));
+    if (GDateTime* date = MessageDate(content.date)) {
+      g_mime_message_set_date(message.get(), date);
+      g_date_time_unref(date);
+    }
+    // Mail programs that know this header open the file as a new message to be sent.
+    g_mime_object_set_header(GMIME_OBJECT(message.get()), "X-Unsent", "1", nullptr);
   }
-  // Mail programs that know this header open the file as a new message to be sent.
-  g_mime_object_set_header(GMIME_OBJECT(message.get()), "X-Unsent", "1", nullptr);
   g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(alternative.get()));
 
   GMimeFormatOptions* options = g_mime_format_options_new();

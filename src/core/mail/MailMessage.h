@@ -21,6 +21,9 @@ struct MailContent {
   // local time, and MIME boundaries made from boundaryTag instead of random ones.
   std::optional<std::tm> date;
   std::string boundaryTag;
+  // A file for a mail program to send (Subject, Date, "X-Unsent: 1"), or, when false, the
+  // body alone under MIME-Version, for a sender that writes each recipient's own headers.
+  bool draft = true;
 };
 
 // The message as the bytes of an ".eml" file, CR LF line ends:
@@ -30,7 +33,8 @@ struct MailContent {
 //       text/html (windows-1252, the charset the page is written in)
 //       one picture part per picture, with its Content-ID
 // with the headers Subject, Date and "X-Unsent: 1". No sender, recipient or Message-ID:
-// the mail program that sends the message adds those.
+// the mail program that sends the message adds those. Without draft, only MIME-Version and
+// Content-Type stand above the body.
 std::string ComposeMailMessage(const MailContent& content);
 
 }  // namespace brevora

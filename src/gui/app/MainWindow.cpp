@@ -298,6 +298,8 @@ void MainWindow::buildMenus() {
   printAction_ = action("Newsletterausdrucken1", [this] { previewPage()->printNewsletter(); });
   printAction_->setShortcut(QKeySequence::Print);
   fileMenu_->addAction(printAction_);
+  listSendAction_ = action("AnListesenden1", [this] { delivery_->listSend(); });
+  fileMenu_->addAction(listSendAction_);
   fileMenu_->addSeparator();
   quitAction_ = action("Programmbeenden1", [this] { close(); });
   fileMenu_->addAction(quitAction_);
@@ -428,6 +430,7 @@ void MainWindow::retranslate() {
   exportHtmlAction_->setText(tr("HTML Datei"));
   exportTextAction_->setText(tr("Text Datei"));
   printAction_->setText(tr("Newsletter ausdrucken"));
+  listSendAction_->setText(tr("Newsletter an Liste senden …"));
   quitAction_->setText(tr("Programm beenden"));
 
   expertMenu_->setTitle(tr("Expertenoptionen"));

@@ -155,6 +155,7 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   QAction* exportHtmlAction_ = nullptr;
   QAction* exportTextAction_ = nullptr;
   QAction* printAction_ = nullptr;
+  QAction* listSendAction_ = nullptr;
   QAction* quitAction_ = nullptr;
   QAction* externalMailClientAction_ = nullptr;
   QAction* externalOutlookAction_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <ctime>
 
 #include "common/DialogService.h"
@@ -26,6 +27,7 @@
 #include "platform/AppPaths.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
+#include "send/ListSendWindow.h"
 
 namespace brevora {
 
@@ -436,12 +438,32 @@ void DeliveryCommands::handOff() {
       }
     } else {
       NoSendrixForm form(session_.paths(), host_.window());
-      if (Dialogs().exec(&form) == QDialog::Accepted) OpenDocument(form.productPage());
+      const int choice = Dialogs().exec(&form);
+      if (choice == QDialog::Accepted) OpenDocument(form.productPage());
+      if (choice == NoSendrixForm::kSendOwnList) listSend();
     }
   }
   host_.selectPage(0);
   host_.selectFirstBlock();
 }
+
+void DeliveryCommands::listSend() {
+  if (!listSend_) {
+    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    listSend_ = new ListSendWindow(session_.paths(), DefaultAccountFile(ToNativePath(configHome)),
+                                   [this] {
+                                     host_.clearUndoHistory();
+                                     host_.storeBlockEditor();
+                                     return ComposeInputOf(session_);
+                                   },
+                                   host_.window());
+  }
+  listSend_->show();
+  listSend_->raise();
+  listSend_->activateWindow();
+}
+
+ListSendWindow* DeliveryCommands::listSendWindow() const { return listSend_; }
 
 void DeliveryCommands::massMailPage() {
   host_.storeBlockEditor();

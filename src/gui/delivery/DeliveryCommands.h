@@ -18,6 +18,7 @@ class QWidget;
 
 namespace brevora {
 
+class ListSendWindow;
 class WebPicsForm;
 
 // What the commands need of the main window.
@@ -78,6 +79,9 @@ class DeliveryCommands : public QObject {
 
   // The mass-mail hand-off, from the tool button or the mass-mail page.
   void handOff();
+  // "Newsletter an Liste senden": the list-send window (one for the whole run).
+  void listSend();
+  ListSendWindow* listSendWindow() const;
   void massMailPage();
 
  private:
@@ -108,6 +112,7 @@ class DeliveryCommands : public QObject {
   QAction* sendWithOutlookItem_ = nullptr;
   QAction* sendWithMailProgramItem_ = nullptr;
   QPointer<WebPicsForm> webPics_;
+  QPointer<ListSendWindow> listSend_;
 };
 
 }  // namespace brevora

@@ -62,6 +62,9 @@ NoSendrixForm::NoSendrixForm(const TAppPaths& paths, QWidget* parent) : QDialog(
   bitBtn1_->setObjectName("BitBtn1");
   bitBtn1_->setDefault(true);
   connect(bitBtn1_, &QPushButton::clicked, this, &QDialog::accept);
+  ownList_ = new QPushButton(this);
+  ownList_->setObjectName("SendOwnList");
+  connect(ownList_, &QPushButton::clicked, this, [this] { done(kSendOwnList); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 16, 20, 16);
@@ -70,7 +73,11 @@ NoSendrixForm::NoSendrixForm(const TAppPaths& paths, QWidget* parent) : QDialog(
   body->addWidget(picture_, 0, Qt::AlignTop);
   body->addWidget(text_, 1);
   layout->addLayout(body);
-  layout->addWidget(bitBtn1_, 0, Qt::AlignRight);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ownList_);
+  buttons->addStretch(1);
+  buttons->addWidget(bitBtn1_);
+  layout->addLayout(buttons);
   retranslate();
   setFixedWidth(560);
 }
@@ -85,6 +92,7 @@ void NoSendrixForm::retranslate() {
       "Brevora-Newsletter, setzt für jeden Empfänger Anrede und Namen ein und verschickt ihn über Ihr "
       "eigenes Postfach.\n\nSendrix können Sie auf unserer Internetseite herunterladen und kostenlos testen."));
   bitBtn1_->setText(tr("Sendrix ansehen"));
+  ownList_->setText(tr("Selbst an eine Liste senden …"));
 }
 
 bool NoSendrixForm::eventFilter(QObject* watched, QEvent* event) {

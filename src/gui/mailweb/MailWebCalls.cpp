@@ -127,6 +127,11 @@ std::vector<CheckFinding> RequestAddresses(const std::vector<AddressToRequest>& 
   return findings;
 }
 
+std::unique_ptr<ListSendService> NewListSendService() {
+  if (const MailWebFunctions* f = Library().functions) return f->newListSendService();
+  return nullptr;  // the user has been told that the library is missing
+}
+
 TransferResult FetchUpdateText(const std::string& url, std::string& text, const TransferOptions& options,
                                std::size_t maxBytes) {
   if (const MailWebFunctions* f = Library().functions) return f->fetchUpdateText(url, text, options, maxBytes);

@@ -10,6 +10,7 @@
 #include "msg/EmlMessage.h"
 #include "msg/MsgReader.h"
 #include "msg/MsgWriter.h"
+#include "send/ListSendService.h"
 #include "update/UpdateRules.h"
 #include "update/UpdateTransfer.h"
 
@@ -26,6 +27,7 @@ struct MailWebFunctions {
   decltype(&FetchUpdateText) fetchUpdateText;
   decltype(&DownloadUpdateFile) downloadUpdateFile;
   decltype(&FileSha256) fileSha256;
+  decltype(&NewListSendService) newListSendService;
 };
 
 inline constexpr char kMailWebLibrary[] = "libbrevora_mailweb.so";

@@ -5,7 +5,7 @@ extern "C" __attribute__((visibility("default"))) const brevora::MailWebFunction
   static const brevora::MailWebFunctions functions{
       &brevora::ComposeMailMessage, &brevora::ReadEmlMessage, &brevora::WriteEmlMessage, &brevora::ReadMsgFile,
       &brevora::WriteMsgFile,       &brevora::CheckAddress,   &brevora::RequestAddresses, &brevora::FetchUpdateText,
-      &brevora::DownloadUpdateFile, &brevora::FileSha256,
+      &brevora::DownloadUpdateFile, &brevora::FileSha256,     &brevora::NewListSendService,
   };
   return &functions;
 }

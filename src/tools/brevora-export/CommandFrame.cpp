@@ -135,6 +135,12 @@ const std::vector<CommandSpec>& Commands() {
        {{"--json", false}, {"--offline", false}, {"--timeout", true}, {"--deadline", true}},
        true,
        "[--json] [--offline] [--timeout SECONDS] [--deadline SECONDS] check TEMPLATE.brv OUTPUT|-"},
+      {"send",
+       {"TEMPLATE.brv"},
+       {{"--account", true}, {"--recipients", true}, {"--password-stdin", false}, {"--dry-run", true}, {"--new", false}},
+       true,
+       "[--program-dir DIR] send --account ACCOUNT.ini --recipients LIST.csv [--password-stdin]\n"
+       "                      [--dry-run FOLDER] [--new] TEMPLATE.brv"},
   };
   return commands;
 }

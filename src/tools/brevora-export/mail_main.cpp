@@ -6,6 +6,7 @@
 #include "brevora-export/CheckCommand.h"
 #include "brevora-export/ExportCommand.h"
 #include "brevora-export/MailFormats.h"
+#include "brevora-export/SendCommand.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr CommandRun kRuns[] = {
     {"eml", RunMailExport},
     {"msg", RunMailExport},
     {"check", brevora::RunCheckCommand},
+    {"send", brevora::RunSendCommand},
 };
 
 }  // namespace

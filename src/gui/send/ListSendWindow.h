@@ -1,0 +1,112 @@
+// "Newsletter an Liste senden": the newsletter to a recipient list through the user's own
+// mail account. The account (with "Verbindung testen"), the recipients imported from a CSV
+// or vCard file with every row marked, a test mail to the sender, and the send itself, which
+// the newsletter check may stop and which then runs in its own progress window.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/AppPaths.h"
+#include "send/ListSendService.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace brevora {
+
+class SendProgressWindow;
+
+class ListSendWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // newsletter: the newsletter as it stands when a mail is built (the caller stores the
+  // editor first). accountFile: where the account is kept.
+  ListSendWindow(const TAppPaths& paths, std::filesystem::path accountFile, std::function<ComposeInput()> newsletter,
+                 QWidget* parent = nullptr);
+  ~ListSendWindow() override;
+
+  // Imports a list (the import button asks for the file).
+  void importList(const QString& file);
+  QTableWidget* table() const { return table_; }
+  QPushButton* sendButton() const { return send_; }
+  QPushButton* testMailButton() const { return testMail_; }
+  QPushButton* testConnectionButton() const { return testConnection_; }
+  QLineEdit* passwordEdit() const { return password_; }
+  SendProgressWindow* progressWindow() const;
+
+  // Fields of the account form.
+  SenderAccount account() const;
+  void setAccount(const SenderAccount& account);
+
+  void testConnection();
+  void sendTestMail();
+  void sendToList();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void retranslate();
+  void chooseList();
+  void showMarks();
+  void suppressSelected();
+  void saveAccount();
+  // The password of this session or the keyring; asks when there is none. False when the
+  // user gave none.
+  bool password(std::string& password);
+  void keepPassword(const SenderAccount& account, const std::string& password);
+  bool ready(bool needsList);
+  void showMessage(const QString& text, bool error);
+  QString ReplyText(const SmtpReply& reply) const;
+  QString AccountFaultText(AccountFault fault, const SenderAccount& account) const;
+  QString ListProblemText(ListProblem problem, const QString& file) const;
+
+  TAppPaths paths_;
+  std::filesystem::path accountFile_;
+  std::function<ComposeInput()> newsletter_;
+  std::shared_ptr<ListSendService> service_;
+  std::filesystem::path listFile_;
+  std::vector<Recipient> recipients_;
+  std::vector<RecipientMark> marks_;
+  QPointer<SendProgressWindow> progress_;
+
+  QGroupBox* accountBox_;
+  QLabel* nameLabel_;
+  QLineEdit* name_;
+  QLabel* addressLabel_;
+  QLineEdit* address_;
+  QLabel* serverLabel_;
+  QLineEdit* server_;
+  QLabel* portLabel_;
+  QSpinBox* port_;
+  QLabel* securityLabel_;
+  QComboBox* security_;
+  QLabel* userLabel_;
+  QLineEdit* user_;
+  QLabel* passwordLabel_;
+  QLineEdit* password_;
+  QCheckBox* keepPassword_;
+  QLabel* rateLabel_;
+  QSpinBox* rate_;
+  QLabel* greetingLabel_;
+  QLineEdit* greeting_;
+  QPushButton* testConnection_;
+  QGroupBox* listBox_;
+  QPushButton* import_;
+  QLabel* listSummary_;
+  QTableWidget* table_;
+  QPushButton* suppress_;
+  QPushButton* testMail_;
+  QPushButton* send_;
+};
+
+}  // namespace brevora

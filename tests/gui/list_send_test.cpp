@@ -1,0 +1,148 @@
+// The list-send window on the real main window, against a mail server on loopback (aiosmtpd):
+// reached from the menu and from the mass-mail offer, the list imported and marked, a test
+// mail to the sender, the send in its progress window with pause, going on after the main
+// window is closed, and stopped before it starts when the newsletter has no unsubscribe link.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "common/Language.h"
+#include "common/SingleInstance.h"
+#include "delivery/DeliveryCommands.h"
+#include "delivery/NoSendrixForm.h"
+#include "send/ListSendWindow.h"
+#include "send/SendProgressWindow.h"
+#include "support/GuiSandbox.h"
+#include "support/RunningProgram.h"
+#include "support/SmtpTestServer.h"
+
+using namespace brevora;
+using brevora::testing::Sandbox;
+using brevora::testing::SmtpTestServer;
+
+namespace {
+
+struct Running : brevora::testing::RunningProgram {
+  std::unique_ptr<SmtpTestServer> server;
+  QString list;
+
+  explicit Running(bool unsubscribe = true, std::vector<std::string> serverOptions = {}) {
+    server = std::make_unique<SmtpTestServer>((box.root() + "/server").toStdString(), serverOptions);
+    QByteArray brv =
+        "[SETTINGS]\r\nBerteff=Neues f\xfcr $NAME\r\nTitel1=Liebe $ANREDE $NAME,\r\n"
+        "ImpressumText=Werkstatt GmbH, Hafenstra\xdf" "e 1, Hamburg\r\nImpressumMailTo=info@example.com\r\n";
+    if (unsubscribe) brv += "UnsubscribeText=Abbestellen\r\nUnsubscribeLink=https://example.com/weg\r\n";
+    brv += " \r\n[BLOCK001]\r\nErste Meldung\r\n\r\n\r\n\r\nleft\r\nText eins\r\n \r\n";
+    const QString file = box.root() + "/werkstatt.brv";
+    Sandbox::write(file, brv);
+    list = box.root() + "/kunden.csv";
+    Sandbox::write(list, "E-Mail;Anrede;Name\r\nanna@example.com;Frau;M\xfcller\r\nkaputt;;\r\n"
+                         "ANNA@example.com;;\r\nbernd@example.com;Herr;Brau\r\nweg@example.com;;\r\n");
+    start = StartProgram({box.programFile(), file}, box.programFile());
+  }
+
+  ListSendWindow* openFromMenu() {
+    QAction* item = window().findChild<QAction*>("AnListesenden1");
+    if (!item) return nullptr;
+    item->trigger();
+    ListSendWindow* send = window().findChild<ListSendWindow*>();
+    if (!send) return nullptr;
+    SenderAccount account;
+    account.name = "Werkstatt";
+    account.address = "news@example.com";
+    account.server = "127.0.0.1";
+    account.port = server->port();
+    account.security = SmtpSecurity::None;
+    account.ratePerMinute = 6000;
+    send->setAccount(account);
+    return send;
+  }
+};
+
+}  // namespace
+
+class ListSendTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void sendsToTheListInItsOwnWindowThatOutlivesTheMainWindow() {
+    Running r(true, {"--slow", "0.3"});
+    ListSendWindow* send = r.openFromMenu();
+    QVERIFY(send);
+    QVERIFY(send->isVisible());
+    send->importList(r.list);
+    QTableWidget* table = send->table();
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(table->item(0, 2)->text(), QString("Müller"));
+    QCOMPARE(table->item(1, 3)->text(), QString("ungültige Adresse"));
+    QCOMPARE(table->item(2, 3)->text(), QString("doppelt"));
+    // Someone unsubscribed: on the sender's suppression list, never mailed.
+    table->selectRow(4);
+    QTest::mouseClick(send->findChild<QPushButton*>("Suppress"), Qt::LeftButton);
+    QCOMPARE(table->item(4, 3)->text(), QString("abgemeldet (Sperrliste)"));
+
+    // The test mail goes to the sender, with the first recipient's data.
+    QTest::mouseClick(send->testMailButton(), Qt::LeftButton);
+    QCOMPARE(r.server->Received(), std::vector<std::string>{"news@example.com"});
+    // The HTML part (Windows-1252, quoted-printable) without its soft line breaks.
+    QVERIFY(QString::fromStdString(r.server->Message(1)).remove("=\r\n").contains("Liebe Frau M=FCller,"));
+
+    r.dialogs.messageAnswers.push_back(QMessageBox::Yes);  // "Den Newsletter jetzt an 2 Empfänger senden?"
+    QTest::mouseClick(send->sendButton(), Qt::LeftButton);
+    QVERIFY2(r.dialogs.shownTexts().contains("an 2 Empfänger senden?"), qPrintable(r.dialogs.shownTexts()));
+    QPointer<SendProgressWindow> progress = send->progressWindow();
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    QVERIFY(!progress->parentWidget());
+
+    // Pause after the first mail, go on, and close the main window meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(r.server->Received().size() >= 2, 10000);
+    QTest::mouseClick(progress->pauseButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(progress->pauseButton()->text(), QString("Fortsetzen"), 10000);
+    QVERIFY(progress->saveButton()->isEnabled());
+    QTest::mouseClick(progress->pauseButton(), Qt::LeftButton);
+    r.window().close();
+    QVERIFY(progress->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(progress->saveButton()->isEnabled() && progress->result().counts.Left() == 0, 20000);
+    QCOMPARE(progress->result().counts.sent, 2u);
+    const std::vector<std::string> expected = {"news@example.com", "anna@example.com", "bernd@example.com"};
+    QCOMPARE(r.server->Received(), expected);
+
+    // The summary as CSV.
+    const QString csv = r.box.root() + "/versand.csv";
+    r.dialogs.saveAnswers.push_back(csv);
+    QTest::mouseClick(progress->saveButton(), Qt::LeftButton);
+    QFile summary(csv);
+    QVERIFY(summary.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(summary.readAll());
+    QVERIFY(text.contains("anna@example.com;Frau;Müller;sent;1;"));
+    QVERIFY(text.contains("weg@example.com;;;skipped;0;"));
+    progress->close();
+  }
+
+  void aNewsletterWithoutUnsubscribeLinkIsNotSentToAList() {
+    Running r(false);
+    ListSendWindow* send = r.openFromMenu();
+    QVERIFY(send);
+    send->importList(r.list);
+    QTest::mouseClick(send->sendButton(), Qt::LeftButton);
+    QVERIFY2(r.dialogs.shownTexts().contains("braucht einen Abmeldelink"), qPrintable(r.dialogs.shownTexts()));
+    QVERIFY(!send->progressWindow());
+    QVERIFY(r.server->Received().empty());
+  }
+
+  void theMassMailOfferLeadsToTheWindowWhenTheMassMailProgramIsMissing() {
+    Running r;
+    r.dialogs.answerNext(NoSendrixForm::kSendOwnList);
+    r.window().delivery().handOff();
+    QCOMPARE(r.dialogs.executed.back(), QString("TNoSendrixForm"));
+    ListSendWindow* send = r.window().findChild<ListSendWindow*>();
+    QVERIFY(send);
+    QVERIFY(send->isVisible());
+  }
+};
+
+QTEST_MAIN(ListSendTest)
+#include "list_send_test.moc"
