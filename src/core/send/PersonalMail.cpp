@@ -9,6 +9,7 @@
 #include "compose/TextConversion.h"
 #include "mail/MailText.h"
 #include "msg/CodePages.h"
+#include "msg/MimeEncoding.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -232,8 +233,8 @@ std::string PersonalMailBuilder::Build(const Recipient& listed, const std::strin
   internet_address_list_add(
       g_mime_message_get_addresses(message, GMIME_ADDRESS_TYPE_TO),
       GPtr<InternetAddress>(internet_address_mailbox_new(toName.c_str(), recipient.address.c_str())).get());
-  g_mime_message_set_subject(
-      message, Join(subject_, values.greetingLine, values.salutation, values.name).c_str(), "utf-8");
+  SetMessageSubject(message, Join(subject_, values.greetingLine, values.salutation, values.name));
+  EncodeLookAlikeNames(message);
   if (GDateTime* when = g_date_time_new_from_unix_local(static_cast<gint64>(date))) {
     g_mime_message_set_date(message, when);
     g_date_time_unref(when);
