@@ -12,10 +12,13 @@
 #include <sstream>
 
 #include "check/AddressRequests.h"
+#include "compose/PagePictures.h"
 #include "document/BlockWorkspace.h"
 #include "document/TemplateReader.h"
 #include "mail/MailText.h"
+#include "platform/AppPaths.h"
 #include "platform/FileUtils.h"
+#include "platform/WindowsInfo.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -198,6 +201,9 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
   compose.newsletterDate = options.date;
   compose.externalPictures = options.external;
   compose.pictureBaseUrl = options.pictureBaseUrl;
+  compose.templateFile = options.templateFile;
+  const std::string userDataDir = ComputeAppPaths({"", ReadWindowsInfo(ProcessEnvironment(), ::getuid()).AppData, "", ""}).UserDataDir;
+  compose.ownPictureFolders = NewsletterPictureFolders(options.programDir, userDataDir, {options.templateFile});
 
   RequestOptions requestOptions;
   requestOptions.totalTimeoutMs = options.timeoutMs;
