@@ -34,6 +34,7 @@ import datetime
 import html.entities
 import os
 import re
+import time
 import sys
 
 CRLF = "\r\n"
@@ -471,16 +472,38 @@ class Document:
 # ---------------------------------------------------------------- html page
 
 class Pictures:
-    """Copies beside the page: target name -> source path, later copies replace."""
+    """Copies beside the page: target name -> source path. Each distinct path (with "\\"
+    read as "/") gets its own name in page order; a taken name (letter case ignored)
+    becomes stem-2.ext, stem-3.ext, ... the first free one."""
 
     def __init__(self, external, base_url):
         self.external = external
         self.base_url = base_url
         self.copied = {}
+        self.names = {}
+        self.taken = set()
+
+    def name_of(self, path):
+        key = path.replace("\\", "/")
+        if key in self.names:
+            return self.names[key]
+        name = file_name_part(key)
+        if name == "":
+            return ""
+        if upper1252(name) in self.taken:
+            dot = name.rfind(".")
+            stem, ext = (name[:dot], name[dot:]) if dot > 0 else (name, "")
+            n = 2
+            while upper1252("%s-%d%s" % (stem, n, ext)) in self.taken:
+                n += 1
+            name = "%s-%d%s" % (stem, n, ext)
+        self.taken.add(upper1252(name))
+        self.names[key] = name
+        return name
 
     def use(self, path):
-        name = file_name_part(path)
-        if is_copyable_picture(path):
+        name = self.name_of(path)
+        if name != "" and is_copyable_picture(path):
             self.copied[name] = path
         return self.base_url + name if self.external else name
 
@@ -707,9 +730,29 @@ _MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
 
 
 def rfc822_date(now):
-    return "%s, %d %s %04d %02d:%02d:%02d +0200" % (
+    """The date with the offset from UTC that the local zone (TZ) has at that time."""
+    stamp = time.mktime((now.year, now.month, now.day, now.hour, now.minute, now.second, 0, 0, -1))
+    offset = time.localtime(stamp).tm_gmtoff
+    minutes = abs(offset) // 60
+    return "%s, %d %s %04d %02d:%02d:%02d %s%02d%02d" % (
         _DAYS[now.weekday()], now.day, _MONTHS[now.month - 1], now.year,
-        now.hour, now.minute, now.second)
+        now.hour, now.minute, now.second, "-" if offset < 0 else "+", minutes // 60, minutes % 60)
+
+
+_UNUSED_1252 = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
+
+
+def feed_text(s):
+    """Windows-1252 text (read as latin-1) as the feed's characters: unused bytes and
+    control characters XML cannot hold become "?"."""
+    out = []
+    for ch in s:
+        b = ord(ch)
+        if (b < 0x20 and ch not in "\t\r\n") or b in _UNUSED_1252:
+            out.append("?")
+        else:
+            out.append(bytes([b]).decode("cp1252"))
+    return "".join(out)
 
 
 def xml_escape(s):
@@ -717,28 +760,28 @@ def xml_escape(s):
 
 
 def build_rss(doc, now):
-    s = doc.settings
+    s = {key: feed_text(value) if isinstance(value, str) else value for key, value in doc.settings.items()}
     date = rfc822_date(now)
-    out = ['<?xml version="1.0" encoding="ISO-8859-1"?>', '<rss version="2.0">', "  <channel>",
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', '<rss version="2.0">', "  <channel>",
            "  <title>%s</title>" % xml_escape(s["Berteff"]),
-           "  <link>%s</link>" % xml_escape(normalize_text_link(s["ImpressumURL"])),
+           "  <link>%s</link>" % xml_escape(feed_text(normalize_text_link(doc.settings["ImpressumURL"]))),
            "  <description>%s</description>" % xml_escape(s["Titel1"] + " " + s["Titel2"]),
            "  <language>de-de</language>",
            "  <copyright>%s</copyright>" % xml_escape(s["ImpressumURL"]),
            "  <pubDate>%s</pubDate>" % date]
     for b in doc.blocks:
         out.append("    <item>")
-        out.append("        <title>%s</title>" % xml_escape(b["Headline"]))
-        body = trim(b["TextHtml"]).replace("]]>", "]]]]><![CDATA[>")
+        out.append("        <title>%s</title>" % xml_escape(feed_text(b["Headline"])))
+        body = feed_text(trim(b["TextHtml"])).replace("]]>", "]]]]><![CDATA[>")
         out.append("        <description><![CDATA[%s]]></description>" % body)
         if trim(b["LinkUrl"]) != "":
-            u = xml_escape(normalize_text_link(b["LinkUrl"]))
+            u = xml_escape(feed_text(normalize_text_link(b["LinkUrl"])))
             out.append("        <link>%s</link>" % u)
             out.append('        <guid isPermaLink="true">%s</guid>' % u)
         out.append("        <pubDate>%s</pubDate>" % date)
         out.append("    </item>")
     out += ["</channel>", "</rss>"]
-    return join_lines(out).encode("latin-1")
+    return join_lines(out).encode("utf-8")
 
 
 # ---------------------------------------------------------------- command line

@@ -48,8 +48,9 @@ for picture in NEW1.jpg NEW2.jpg NEW3.jpg Beispiel1.jpg; do
   cmp -s "$bin/Images/$picture" "$scratch/out/$picture" || { echo "FAIL: $picture not copied"; failures=$((failures + 1)); }
 done
 expect_status 0 "text" "$export_cmd" text "$bin/Brevora_Vorlage.brv" "$scratch/out/n.txt"
-expect_status 0 "rss" "$export_cmd" --now "2026-12-13 10:00:00" rss "$bin/Brevora_Vorlage.brv" "$scratch/out/n.xml"
-grep -q "<pubDate>Sun, 13 Dec 2026 10:00:00 +0200</pubDate>" "$scratch/out/n.xml" \
+expect_status 0 "rss" env TZ=CET-1CEST,M3.5.0,M10.5.0/3 "$export_cmd" --now "2026-12-13 10:00:00" rss \
+  "$bin/Brevora_Vorlage.brv" "$scratch/out/n.xml"
+grep -q "<pubDate>Sun, 13 Dec 2026 10:00:00 +0100</pubDate>" "$scratch/out/n.xml" \
   || { echo "FAIL: --now not used"; failures=$((failures + 1)); }
 
 # A template whose last block is cut short: the blocks before it are written, status 3.

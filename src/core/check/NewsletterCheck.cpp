@@ -9,6 +9,7 @@
 
 #include "check/HtmlScan.h"
 #include "compose/NewsletterHtml.h"
+#include "compose/PagePictures.h"
 #include "compose/PictureFiles.h"
 #include "compose/TextConversion.h"
 #include "compose/TextVersion.h"
@@ -166,6 +167,18 @@ void CheckPlaceholders(Findings& findings, std::string_view text, FixLocation wh
   }
 }
 
+// The correct placeholders of a text, which a list send fills and a single mail shows as written.
+void CheckListPlaceholders(Findings& findings, std::string_view text, FixLocation where) {
+  for (std::size_t pos = text.find('$'); pos != std::string_view::npos; pos = text.find('$', pos + 1)) {
+    for (const std::string_view placeholder : {std::string_view("$ANREDE"), std::string_view("$NAME")}) {
+      const std::size_t end = pos + placeholder.size();
+      if (text.substr(pos, placeholder.size()) == placeholder &&
+          (end == text.size() || !html_scan_detail::IsAsciiLetter(text[end])))
+        Add(findings, FindingKind::PlaceholderForList, where, std::string(placeholder));
+    }
+  }
+}
+
 bool IsNewBlockHeadline(const std::string& headline) {
   static const std::set<std::string> newBlock = {"", "NEUE MELDUNG", "NEUE  MELDUNG:", "NEUE MELDUNG:", "NEW MESSAGE",
                                                  "NEW MESSAGE:", "NEW BLOCK", "\xDC" "BERSCHRIFT F\xDC" "R DIE NEWSMELDUNG",
@@ -185,6 +198,7 @@ class ContentChecker {
     CheckFooter();
     CheckLinks();
     CheckSize();
+    if (in_.compose.externalPictures) Add(findings_, FindingKind::ExternalPictures, At(FixPlace::Newsletter), in_.compose.pictureBaseUrl);
     return std::move(findings_);
   }
 
@@ -253,7 +267,8 @@ class ContentChecker {
     if (Trim(path).empty()) return;
     const fs::path file(LocalPathText(Trim(path)));
     usedPictureNames_.insert(FileNamePart(Trim(path)));
-    CheckPictureFile(file, path, where);
+    if (CheckPictureFile(file, path, where) && !IsInsideFolders(file, in_.compose.ownPictureFolders))
+      Add(findings_, FindingKind::PictureOutside, where, path);
   }
 
   // A picture inside a block text: web pictures are requested, local ones checked as files.
@@ -265,18 +280,24 @@ class ContentChecker {
     // A bare name is taken from beside the page, where the newsletter's own pictures are copied.
     if (FileNamePart(src) == src && usedPictureNames_.count(src)) return;
     const std::optional<fs::path> file = LocalFileOfReference(src, in_.compose.tempDir);
+    // Only pictures beside the page travel; one named by its path elsewhere stays behind.
+    if (file && FileNamePart(src) != src) {
+      Add(findings_, FindingKind::PictureNotSent, where, src);
+      return;
+    }
     CheckPictureFile(file ? *file : fs::path(src), src, where);
   }
 
-  void CheckPictureFile(const fs::path& file, const std::string& shownPath, FixLocation where) {
+  // True when the file is a picture that goes out with the newsletter.
+  bool CheckPictureFile(const fs::path& file, const std::string& shownPath, FixLocation where) {
     std::error_code error;
     if (!fs::exists(file, error)) {
       Add(findings_, FindingKind::PictureMissing, where, shownPath);
-      return;
+      return false;
     }
     if (!IsPictureFile(file)) {
       Add(findings_, FindingKind::PictureNotPicture, where, shownPath);
-      return;
+      return false;
     }
     const int width = PictureWidth(file);
     if (width > kPageWidth) Add(findings_, FindingKind::PictureTooWide, where, shownPath, width);
@@ -284,6 +305,7 @@ class ContentChecker {
     if (!error && bytes > kHeavyPictureBytes)
       Add(findings_, FindingKind::PictureHeavy, where, shownPath, static_cast<std::int64_t>(bytes));
     if (!error && pictureFiles_.insert(fs::weakly_canonical(file, error).string()).second) pictureBytes_ += bytes;
+    return true;
   }
 
   void CheckSize() {
@@ -331,6 +353,25 @@ CheckInput ReadCheckInput(const ComposeInput& compose) {
 }
 
 std::vector<CheckFinding> CheckContent(const CheckInput& input) { return ContentChecker(input).Run(); }
+
+std::vector<CheckFinding> CheckSingleMail(const CheckInput& input) {
+  const TNewsletterSettings& s = input.compose.settings;
+  Findings findings;
+  CheckListPlaceholders(findings, s.Berteff, At(FixPlace::Subject));
+  CheckListPlaceholders(findings, s.Titel1, At(FixPlace::HeaderLine));
+  CheckListPlaceholders(findings, s.Titel2, At(FixPlace::SecondHeadline));
+  for (const CheckedBlock& b : input.blocks) {
+    CheckListPlaceholders(findings, b.block.Headline, At(FixPlace::BlockHeadline, b.number));
+    CheckListPlaceholders(findings, b.block.TextHtml, At(FixPlace::BlockText, b.number));
+    CheckListPlaceholders(findings, b.block.LinkText, At(FixPlace::BlockLinkText, b.number));
+  }
+  CheckListPlaceholders(findings, s.ImpressumText, At(FixPlace::ImprintText));
+  CheckListPlaceholders(findings, s.ImpressumZusatz, At(FixPlace::ImprintExtra));
+  for (CheckFinding& f : CheckContent(input)) {
+    if (f.kind == FindingKind::PictureOutside || f.kind == FindingKind::ExternalPictures) findings.push_back(std::move(f));
+  }
+  return findings;
+}
 
 std::vector<AddressToRequest> AddressesToRequest(const CheckInput& input) {
   std::vector<AddressToRequest> addresses;
@@ -442,6 +483,10 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::BlockNoText: return "block-no-text";
     case FindingKind::VagueLinkText: return "vague-link-text";
     case FindingKind::PlaceholderWrong: return "placeholder-wrong";
+    case FindingKind::PictureOutside: return "picture-outside";
+    case FindingKind::PictureNotSent: return "picture-not-sent";
+    case FindingKind::ExternalPictures: return "external-pictures";
+    case FindingKind::PlaceholderForList: return "placeholder-for-list";
   }
   return "unknown";
 }
@@ -519,6 +564,14 @@ std::string DescribeFinding(const CheckFinding& f) {
     case FindingKind::BlockNoText: what = "the block has no text"; break;
     case FindingKind::VagueLinkText: what = "the link text \"" + subject + "\" does not say where the link leads"; break;
     case FindingKind::PlaceholderWrong: what = "\"" + subject + "\" is not a placeholder; write \"$ANREDE $NAME\""; break;
+    case FindingKind::PictureOutside:
+      what = subject + ": the picture is not in the newsletter's folders and goes out with it";
+      break;
+    case FindingKind::PictureNotSent: what = subject + ": a file of this computer, which no mail carries"; break;
+    case FindingKind::ExternalPictures:
+      what = "external pictures are on: the mail shows the pictures from " + subject;
+      break;
+    case FindingKind::PlaceholderForList: what = "\"" + subject + "\" is only filled in by a list send"; break;
   }
   return PlaceText(f.where) + ": " + what;
 }

@@ -38,6 +38,10 @@ enum class FindingKind {
   BlockNoText,
   VagueLinkText,         // "hier klicken", "click here", ...
   PlaceholderWrong,      // "$ANREDE$NAME", "$Name", ...
+  PictureOutside,        // a picture from outside the newsletter's own folders goes out with it
+  PictureNotSent,        // a block text shows a file of this computer, which no mail carries
+  ExternalPictures,      // the external-pictures mode is on: the mail carries web addresses
+  PlaceholderForList,    // a single mail would show "$ANREDE" or "$NAME" as written
 };
 
 // The field that holds what a finding is about.
@@ -107,8 +111,14 @@ struct AddressToRequest {
 };
 
 // Every finding that needs no network, in the order of the newsletter (header, blocks,
-// footer, then the newsletter as a whole).
+// footer, then the newsletter as a whole). A picture counts as from outside unless it lies in
+// one of compose.ownPictureFolders.
 std::vector<CheckFinding> CheckContent(const CheckInput& input);
+
+// What else a single mail (not a list send) must not carry unasked: the placeholders that
+// only a list send fills, pictures from outside the newsletter's folders, the external-pictures
+// mode. In the order of the newsletter.
+std::vector<CheckFinding> CheckSingleMail(const CheckInput& input);
 
 // The http and https addresses to request: links everywhere in the newsletter and, in the
 // external-pictures mode, the pictures' web addresses. Each address once per place.

@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 
+#include "compose/PagePictures.h"
 #include "compose/TextConversion.h"
 #include "platform/TextUtils.h"
 
@@ -20,6 +21,8 @@ ComposeInput ComposeInputOf(const NewsletterSession& session) {
   input.externalPictures = session.externalPictures;
   input.pictureBaseUrl = session.pictureBaseUrl;
   input.templateFile = session.workingFile;
+  input.ownPictureFolders = NewsletterPictureFolders(session.paths().ProgramDir, session.paths().UserDataDir,
+                                                     {session.workingFile, session.saveFileName});
   return input;
 }
 
@@ -70,6 +73,19 @@ BlockCutResult CutBlockFilesIntoInput(std::string_view templateBytes, std::share
   return cut;
 }
 
+namespace {
+
+std::string PictureOfLine(std::string_view line, const std::string& programDir) {
+  return ReplaceFirst(TrimView(line), "$STARTPATH$", programDir);
+}
+
+}  // namespace
+
+std::string ReadBlockPicture(std::string_view blockFile, const std::string& programDir) {
+  const std::vector<std::string_view> lines = SplitLineViews(blockFile);
+  return lines.size() < 2 ? std::string() : PictureOfLine(lines[1], programDir);
+}
+
 OutputBlock ReadBlockForOutput(std::string_view blockFile, const std::string& programDir) {
   OutputBlock block;
   // Views into the block file: only the values the block keeps are copied.
@@ -79,7 +95,7 @@ OutputBlock ReadBlockForOutput(std::string_view blockFile, const std::string& pr
   if (count < 1) return block;
   block.Headline = TrimView(lines[0]);
   if (count < 2) return block;
-  block.PictureFile = ReplaceFirst(TrimView(lines[1]), "$STARTPATH$", programDir);
+  block.PictureFile = PictureOfLine(lines[1], programDir);
   if (count < 3) return block;
   block.LinkText = TrimView(lines[2]);
   if (count < 4) return block;

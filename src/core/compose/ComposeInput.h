@@ -30,6 +30,9 @@ struct ComposeInput {
   bool externalPictures = false;
   std::string pictureBaseUrl;                     // used when externalPictures is on
   std::filesystem::path templateFile;             // the template shown; never replaced by a picture copy
+  // The newsletter's own picture folders (NewsletterPictureFolders): a picture from
+  // anywhere else is named by the check before the newsletter goes out.
+  std::vector<std::filesystem::path> ownPictureFolders;
 };
 
 // What the generators read of the desktop program's newsletter, as it stands now.
@@ -59,5 +62,8 @@ struct OutputBlock {
 // Reads a block file's bytes for output. Missing lines leave the remaining values empty;
 // nothing is reported, as a broken block still gets its rows in the page.
 OutputBlock ReadBlockForOutput(std::string_view blockFile, const std::string& programDir);
+
+// Only the block's PictureFile, as ReadBlockForOutput reads it.
+std::string ReadBlockPicture(std::string_view blockFile, const std::string& programDir);
 
 }  // namespace brevora

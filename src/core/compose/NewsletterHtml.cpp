@@ -4,8 +4,9 @@
 // the program write them.
 #include "compose/NewsletterHtml.h"
 
-#include <unordered_map>
+#include <unordered_set>
 
+#include "compose/PagePictures.h"
 #include "compose/PictureFiles.h"
 #include "compose/TextConversion.h"
 #include "platform/FileUtils.h"
@@ -64,20 +65,22 @@ void AppendOverview(const ComposeInput& input, ChunkedText& out, ValueText value
   }
 }
 
-// Copies pictures beside the page and forms their references. The first picture that cannot
-// be copied is remembered as the problem of the page, with the copies made so far, so that a
+// Copies pictures beside the page and forms their references. Each distinct picture is
+// copied once, under the name the page's naming gives it. The first picture that cannot be
+// copied is remembered as the problem of the page, with the copies made so far, so that a
 // page that fails leaves none of them behind.
 class PictureCopier {
  public:
   PictureCopier(const ComposeInput& input, fs::path outputFolder, bool copy, PictureCopyRules rules = {})
-      : input_(input), outputFolder_(std::move(outputFolder)), copy_(copy), rules_(std::move(rules)) {
+      : input_(input), outputFolder_(std::move(outputFolder)), copy_(copy), rules_(std::move(rules)),
+        names_(NamePagePictures(input)) {
     if (!input.templateFile.empty()) rules_.protectedFiles.push_back(input.templateFile);
   }
 
   // Copies picture x (when it is a real picture file) and returns {pic:x}.
   std::string Use(const std::string& picture) {
-    const std::string name = FileNamePart(picture);
-    if (copy_ && !name.empty()) CopyOnce(picture, name);
+    const std::string& name = names_.NameOf(picture);
+    if (copy_ && !name.empty() && copied_.insert(name).second) Copy(picture, name);
     return input_.externalPictures ? input_.pictureBaseUrl + name : name;
   }
 
@@ -91,12 +94,7 @@ class PictureCopier {
   }
 
  private:
-  void CopyOnce(const std::string& picture, const std::string& name) {
-    // The same picture is used for every block; copying it again would change nothing
-    // unless another picture of the same name was copied in between.
-    auto& last = lastCopied_[name];
-    if (last == picture) return;
-    last = picture;
+  void Copy(const std::string& picture, const std::string& name) {
     if (!problem_.empty()) return;
     // Only real pictures leave their folder; anything else counts as missing.
     const fs::path target = outputFolder_ / name;
@@ -113,7 +111,8 @@ class PictureCopier {
   fs::path outputFolder_;
   bool copy_;
   PictureCopyRules rules_;
-  std::unordered_map<std::string, std::string> lastCopied_;
+  PictureNames names_;
+  std::unordered_set<std::string> copied_;  // names beside the page
   std::vector<fs::path> created_;
   std::string problem_;
 };

@@ -129,6 +129,16 @@ bool IsPictureFile(const fs::path& path) {
   return file.ok() && IsPictureDescriptor(file.get(), info);
 }
 
+bool IsPictureBesidePage(const fs::path& file, const fs::path& pageFolder) {
+  std::error_code error;
+  fs::path folder = fs::absolute(pageFolder, error).lexically_normal();
+  if (error) return false;
+  if (!folder.has_filename()) folder = folder.parent_path();  // "/a/b/" is "/a/b"
+  const fs::path absolute = fs::absolute(file, error).lexically_normal();
+  if (error || !absolute.has_filename() || absolute.parent_path() != folder) return false;
+  return IsPictureFile(absolute);
+}
+
 PictureCopyResult CopyPicture(const fs::path& source, const fs::path& target,
                               const std::vector<fs::path>& protectedFiles, std::uintmax_t maxBytes) {
   const OpenFile from(OpenForReading(source, true));

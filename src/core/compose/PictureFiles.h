@@ -15,6 +15,12 @@ namespace brevora {
 // file into a mail or an export folder.
 bool IsPictureFile(const std::filesystem::path& path);
 
+// True when file lies directly in pageFolder (no folder between them) and is a picture file.
+// The preview shows and the e-mail carries exactly these pictures: the copies the page puts
+// beside itself. A picture that a block text names elsewhere on the computer is neither shown
+// nor sent.
+bool IsPictureBesidePage(const std::filesystem::path& file, const std::filesystem::path& pageFolder);
+
 // True when bytes start as a JPEG, PNG or GIF picture.
 bool StartsAsPicture(std::string_view bytes);
 

@@ -1,4 +1,4 @@
-// The newsletter as an RSS 2.0 feed: one channel, one item per block.
+// The newsletter as an RSS 2.0 feed in UTF-8: one channel, one item per block.
 #pragma once
 
 #include <ctime>
@@ -9,7 +9,8 @@
 
 namespace brevora {
 
-// "Mon, 5 Mar 2012 09:07:03 +0200" for a local date and time; the zone text is fixed.
+// "Mon, 5 Mar 2012 09:07:03 +0100" for a local date and time, with the offset from UTC that
+// the local time zone (TZ) has at that time.
 std::string RFC822Date(const std::tm& localTime);
 
 std::string ComposeRssFeed(const ComposeInput& input, const std::tm& now);

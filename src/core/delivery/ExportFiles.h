@@ -35,12 +35,13 @@ std::string WriteTextExport(const ComposeInput& input, const std::filesystem::pa
 
 struct PictureExport {
   std::vector<std::string> copied;  // file names now in the folder, in newsletter order, once each
-  std::vector<std::string> failed;  // pictures named by the newsletter that could not be copied
+  std::vector<std::string> failed;  // names of the pictures that could not be copied
 };
 
-// Copies the newsletter's pictures into folder: the header picture, the news separator
-// (when set), each block's picture and the imprint separator. Only real picture files are
-// copied (JPEG, PNG, GIF); a file of the same name is replaced.
+// Copies the pictures the newsletter page shows into folder (the header picture, the news
+// separators, each block's picture and the imprint separator), each distinct picture once
+// under the name the page gives it. Only real picture files are copied (JPEG, PNG, GIF); an
+// earlier picture copy of the same name is replaced.
 PictureExport ExportPictures(const ComposeInput& input, const std::filesystem::path& folder);
 
 }  // namespace brevora

@@ -16,18 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Some mail programs keep pictures by Content-ID across messages, so every message gets ids
-// of its own: a random tag shared by the message's pictures plus the picture's number.
-std::string RandomTag() {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::random_device device;
-  std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
-  std::uint64_t value = generator();
-  std::string tag;
-  for (int i = 0; i < 16; ++i, value >>= 4) tag += kHex[value & 0xF];
-  return tag;
-}
-
 // The picture file a reference names, read and checked; nullopt when it is not one or when it
 // is larger than maxBytes (then tooLarge is set).
 std::optional<MailPicture> ReadPicture(const fs::path& file, std::uintmax_t maxBytes, bool& tooLarge) {
@@ -54,6 +42,16 @@ std::string FileKey(const fs::path& file) {
 
 }  // namespace
 
+std::string RandomIdTag() {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::random_device device;
+  std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
+  std::uint64_t value = generator();
+  std::string tag;
+  for (int i = 0; i < 16; ++i, value >>= 4) tag += kHex[value & 0xF];
+  return tag;
+}
+
 std::string PictureMimeType(const std::string& bytes) {
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0) return "image/jpeg";
   if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0) return "image/png";
@@ -73,7 +71,8 @@ PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder
   PageWithPictures result;
   std::uintmax_t total = 0;
   const std::vector<HtmlAttributeValue> values = FindPictureAttributes(html);
-  const std::string tag = idTag.empty() ? RandomTag() : idTag;
+  // Every message gets Content-IDs of its own: a tag shared by its pictures plus the number.
+  const std::string tag = idTag.empty() ? RandomIdTag() : idTag;
   std::map<std::string, std::size_t> pictureOfFile;  // file key -> index in result.pictures
 
   std::string page;
@@ -82,10 +81,14 @@ PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder
   for (const HtmlAttributeValue& value : values) {
     const std::string_view reference = value.text(html);
     std::optional<std::size_t> index;
+    bool local = false;
     // The text as written first, then with its "%XX" escapes decoded, as a browser reads it.
     for (const std::string& candidate : {std::string(reference), PercentDecoded(reference)}) {
       const std::optional<fs::path> file = LocalFileOfReference(candidate, pageFolder);
       if (!file) continue;
+      local = true;
+      // Only the pictures beside the page travel, as only they are shown in the preview.
+      if (!IsPictureBesidePage(*file, pageFolder)) continue;
       const std::string key = FileKey(*file);
       if (auto known = pictureOfFile.find(key); known != pictureOfFile.end()) {
         index = known->second;
@@ -106,9 +109,10 @@ PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder
         break;
       }
     }
-    if (!index) continue;
+    if (!index && !local) continue;
     page.append(html, copied, value.start - copied);
-    page += "cid:" + result.pictures[*index].contentId;
+    // A local file that does not travel leaves no path of this computer in the mail.
+    if (index) page += "cid:" + result.pictures[*index].contentId;
     copied = value.start + value.length;
   }
   page.append(html, copied, std::string::npos);

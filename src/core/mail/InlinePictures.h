@@ -29,13 +29,19 @@ constexpr std::uintmax_t kMaxMailPictureBytes = 25u * 1024 * 1024;
 // The sentence that tells the user about the limit.
 std::string MailPictureLimitNote();
 
+// Sixteen random hexadecimal digits for the identifiers of one message (its Content-IDs, its
+// Message-ID), so that mail programs that keep pictures or messages by identifier never mix
+// two messages up.
+std::string RandomIdTag();
+
 // The MIME type of picture bytes that start as a JPEG, PNG or GIF picture; empty otherwise.
 std::string PictureMimeType(const std::string& bytes);
 
-// Embeds every local picture that the page references (relative references are taken from
-// pageFolder). Only regular files whose content is a JPEG, PNG or GIF picture are embedded;
-// references to anything else (web addresses, missing files, other local files) are left
-// exactly as they are, and nothing of such a file enters the message. The Content-IDs carry
+// Embeds every picture beside the page that the page references (relative references are
+// taken from pageFolder): regular files directly in pageFolder whose content is a JPEG, PNG
+// or GIF picture, as the preview shows them. Web addresses and other schemes are left as
+// they are; a reference to any other local file (elsewhere on the computer, missing, no
+// picture) is emptied, so that neither the file nor its path enters the message. The Content-IDs carry
 // idTag, or a random tag of their own when it is empty. Pictures beyond maxTotalBytes
 // together set problem.
 PageWithPictures EmbedLocalPictures(std::string html, const std::filesystem::path& pageFolder,

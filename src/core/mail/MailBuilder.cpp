@@ -12,6 +12,7 @@
 #include "mail/MailMessage.h"
 #include "mail/MailText.h"
 #include "platform/FileUtils.h"
+#include "platform/TextUtils.h"
 
 namespace brevora {
 
@@ -42,7 +43,27 @@ std::string ContentTag(const std::tm& time, const std::string& page, const std::
   return hex;
 }
 
+// The part of a mail address after "@", for the Message-ID.
+std::string DomainOf(const std::string& address) { return address.substr(address.rfind('@') + 1); }
+
 }  // namespace
+
+std::string MailSenderAddress(const ComposeInput& input) {
+  std::string address = Trim(input.settings.ImpressumMailTo);
+  if (LowerAscii(address.substr(0, 7)) == "mailto:") address = Trim(address.substr(7));
+  address = address.substr(0, address.find('?'));
+  // One plain ASCII address: a local part and a domain with a dot, nothing a header would
+  // have to quote or could read as a second address.
+  const std::size_t at = address.find('@');
+  bool plain = at != std::string::npos && at > 0 && address.find('@', at + 1) == std::string::npos &&
+               address.find('.', at + 2) != std::string::npos && address.back() != '.';
+  for (const char c : address) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F || std::string_view("<>()[]\\,;:\"").find(c) != std::string_view::npos) plain = false;
+  }
+  return plain ? address : std::string(kUnknownSender);
+}
+
 
 MailContentResult BuildMailContent(const ComposeInput& input, const std::optional<std::tm>& messageTime) {
   MailContentResult result;
@@ -73,10 +94,14 @@ MailContentResult BuildMailContent(const ComposeInput& input, const std::optiona
   MailContent& content = result.content;
   content.subject = MailSubject(input.settings.Berteff);
   content.plainText = PlainTextAlternative(*text);
+  content.from = MailSenderAddress(input);
   if (messageTime) {
     content.date = messageTime;
     content.boundaryTag = ContentTag(*messageTime, *page, content.plainText, content.subject);
   }
+  content.messageId =
+      (content.boundaryTag.empty() ? RandomIdTag() + RandomIdTag() : content.boundaryTag) + ".newsletter@" +
+      DomainOf(content.from);
   if (input.externalPictures) {
     // The pictures are on the web: nothing is embedded or fetched, the addresses stay.
     content.html = std::move(*page);

@@ -28,14 +28,23 @@ struct MailContentResult {
 MailContentResult BuildMailContent(const ComposeInput& input,
                                    const std::optional<std::tm>& messageTime = std::nullopt);
 
+// The sender's address the newsletter e-mail carries as its From. List sending is to keep
+// an account of its own with the sender's address, which belongs here once it exists; until
+// then it is the template's contact address. A contact address that is no plain mail
+// address gives kUnknownSender, which no server delivers to and which the mail program
+// replaces by its account's address.
+std::string MailSenderAddress(const ComposeInput& input);
+inline constexpr const char* kUnknownSender = "newsletter@sender.invalid";
+
 // Builds the page into input.tempDir + "preview1.html" (pictures copied beside it) and the
 // text version into input.tempDir + "preview1.txt", then writes the message to output:
 // subject, the page as HTML body with its local pictures embedded (none in external-pictures
 // mode, where the web addresses stay), the text version from its second line as the
-// plain-text alternative. The output is replaced atomically: when anything fails, a file
-// already at output stays as it was. With a messageTime the Date is that local time and the
-// same newsletter gives the same bytes (Content-IDs and boundaries made from its content);
-// without one the Date is now and they are random.
+// plain-text alternative, From (MailSenderAddress) and a Message-ID. The output is replaced
+// atomically: when anything fails, a file already at output stays as it was. With a
+// messageTime the Date is that local time and the same newsletter gives the same bytes
+// (Message-ID, Content-IDs and boundaries made from its content); without one the Date is
+// now and they are random.
 MailBuildResult BuildMailFile(const ComposeInput& input, const std::filesystem::path& output,
                               const std::optional<std::tm>& messageTime = std::nullopt);
 

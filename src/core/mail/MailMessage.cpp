@@ -97,11 +97,14 @@ std::string ComposeMailMessage(const MailContent& content) {
 
   GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
   if (content.draft) {
+    // Mail programs refuse to open a message without a sender (RFC 5322 requires From).
+    if (!content.from.empty()) g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_FROM, nullptr, content.from.c_str());
     SetMessageSubject(message.get(), Windows1252ToUtf8(content.subject));
     if (GDateTime* date = MessageDate(content.date)) {
       g_mime_message_set_date(message.get(), date);
       g_date_time_unref(date);
     }
+    if (!content.messageId.empty()) g_mime_message_set_message_id(message.get(), content.messageId.c_str());
     // Mail programs that know this header open the file as a new message to be sent.
     g_mime_object_set_header(GMIME_OBJECT(message.get()), "X-Unsent", "1", nullptr);
   }

@@ -17,6 +17,8 @@ struct MailContent {
   std::string html;       // the page, pictures referenced by "cid:"
   std::string plainText;  // the plain-text alternative, CR LF line ends
   std::vector<MailPicture> pictures;
+  std::string from;       // the sender's mail address (ASCII); none when empty
+  std::string messageId;  // without angle brackets; none when empty
   // Set for a message that must come out the same every time (a given time): the Date in
   // local time, and MIME boundaries made from boundaryTag instead of random ones.
   std::optional<std::tm> date;
@@ -32,9 +34,9 @@ struct MailContent {
 //     multipart/related            (only when there are pictures)
 //       text/html (windows-1252, the charset the page is written in)
 //       one picture part per picture, with its Content-ID
-// with the headers Subject, Date and "X-Unsent: 1". No sender, recipient or Message-ID:
-// the mail program that sends the message adds those. Without draft, only MIME-Version and
-// Content-Type stand above the body.
+// with the headers From, Subject, Date, Message-ID and "X-Unsent: 1". No recipient: the
+// user adds those in the mail program that sends the message. Without draft, only
+// MIME-Version and Content-Type stand above the body (a list send adds its own headers).
 std::string ComposeMailMessage(const MailContent& content);
 
 }  // namespace brevora

@@ -382,7 +382,8 @@ QString CheckWindow::FindingText(const CheckFinding& f) {
   QString subject = FromCp1252(f.subject);
   // A local picture is named by its file name; the whole path is in the tool tip.
   const bool localPicture = f.kind == FindingKind::PictureMissing || f.kind == FindingKind::PictureNotPicture ||
-                            f.kind == FindingKind::PictureTooWide || f.kind == FindingKind::PictureHeavy;
+                            f.kind == FindingKind::PictureTooWide || f.kind == FindingKind::PictureHeavy ||
+                            f.kind == FindingKind::PictureOutside;
   if (localPicture && !FileNamePart(f.subject).empty()) subject = FromCp1252(FileNamePart(f.subject));
   switch (f.kind) {
     case FindingKind::LinkUnreachable:
@@ -435,6 +436,15 @@ QString CheckWindow::FindingText(const CheckFinding& f) {
       return tr("Der Linktext „%1“ sagt nicht, wohin der Link führt.").arg(subject);
     case FindingKind::PlaceholderWrong:
       return tr("„%1“ ist kein Platzhalter; richtig ist „$ANREDE $NAME“.").arg(subject);
+    case FindingKind::PictureOutside:
+      return tr("Das Bild %1 liegt nicht in den Ordnern des Newsletters und wird mit ihm verschickt.").arg(subject);
+    case FindingKind::PictureNotSent:
+      return tr("Der Text zeigt die Datei %1 dieses Computers; keine E-Mail nimmt sie mit.").arg(subject);
+    case FindingKind::ExternalPictures:
+      return tr("Externe Bilder sind eingeschaltet: die E-Mail zeigt die Bilder von %1 statt sie mitzunehmen.")
+          .arg(subject);
+    case FindingKind::PlaceholderForList:
+      return tr("„%1“ füllt nur der Serienversand aus; eine Einzelmail zeigt es so, wie es dasteht.").arg(subject);
   }
   return {};
 }

@@ -39,9 +39,9 @@ QString PreviewFiles::plainText() const {
 }
 
 bool PreviewFiles::MayReadFile(const QString& file, const QString& shownFile) {
-  const QFileInfo info(file);
-  if (info.absolutePath() != QFileInfo(shownFile).absolutePath()) return false;
-  return IsPictureFile(fs::path(ToNativePath(info.absoluteFilePath())));
+  // The rule by which the e-mail embeds its pictures, so that the preview shows what is sent.
+  return IsPictureBesidePage(fs::path(ToNativePath(QFileInfo(file).absoluteFilePath())),
+                             fs::path(ToNativePath(QFileInfo(shownFile).absolutePath())));
 }
 
 bool PreviewFiles::MayOpenLink(const QUrl& link) {

@@ -29,7 +29,8 @@ class PreviewFiles {
   QString plainText() const;
 
   // Whether a view showing shownFile may read file: only pictures lying beside the page
-  // (the generator copies every picture there). Anything else on disk stays out of reach.
+  // (the generator copies every picture there), the pictures the e-mail carries. Anything
+  // else on disk stays out of reach.
   static bool MayReadFile(const QString& file, const QString& shownFile);
 
   // Whether a link of the newsletter may be handed to the user's web browser: web and mail

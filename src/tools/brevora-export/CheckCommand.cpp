@@ -8,8 +8,11 @@
 #include <sstream>
 
 #include "check/AddressRequests.h"
+#include "compose/PagePictures.h"
 #include "mail/MailText.h"
+#include "platform/AppPaths.h"
 #include "platform/FileUtils.h"
+#include "platform/WindowsInfo.h"
 
 namespace brevora {
 
@@ -112,6 +115,10 @@ int RunCheckCommand(const CommandLine& line, std::ostream& out, std::string& err
     return kExitFailed;
   }
   loaded.input.tempDir = work.path();
+  // The folders whose pictures belong to the newsletter; the check names any other.
+  const std::string userDataDir =
+      ComputeAppPaths({"", ReadWindowsInfo(ProcessEnvironment(), ::getuid()).AppData, "", ""}).UserDataDir;
+  loaded.input.ownPictureFolders = NewsletterPictureFolders(line.programDir, userDataDir, {line.arguments.at(0)});
 
   const std::vector<CheckFinding> findings =
       RunNewsletterCheck(ReadCheckInput(loaded.input), requestOptions, !line.Has("--offline"));

@@ -11,6 +11,7 @@
 #include "check/AddressRequests.h"
 #include "check/HtmlScan.h"
 #include "check/NewsletterCheck.h"
+#include "compose/PagePictures.h"
 #include "document/BlockWorkspace.h"
 #include "document/TemplateReader.h"
 #include "support/LoopbackServer.h"
@@ -69,6 +70,7 @@ struct NewsletterFixture {
     blocks = {block, block};
     compose.programDir = folder.text();
     compose.tempDir = folder.path();
+    compose.ownPictureFolders = {folder.path()};
   }
 
   CheckInput Input() {
@@ -110,6 +112,7 @@ TEST(NewsletterCheck, theShippedTemplatesHaveNoContentFindings) {
     compose.captions = workspace.Captions();
     compose.programDir = programDir;
     compose.tempDir = work.path();
+    compose.ownPictureFolders = NewsletterPictureFolders(programDir, work.text(), {file});
     for (const CheckFinding& f : CheckContent(ReadCheckInput(compose))) ADD_FAILURE() << name << ": " << DescribeFinding(f);
   }
 }
@@ -127,6 +130,7 @@ TEST(NewsletterCheck, findsOneFaultOfEachKindAtItsPlace) {
   s.ImpressumMailTo = "";
   s.UnsubscribeLink = "";
   s.SeperatorNews = (f / "gone.jpg").string();
+  s.SeperatorImpressum = (f / "heavy.jpg").string();
   n.blocks[0].Headline = "";
   n.blocks[0].TextHtml = "<b> </b>&nbsp;";
   n.blocks[0].PictureFile = (f / "notes.jpg").string();
@@ -140,7 +144,8 @@ TEST(NewsletterCheck, findsOneFaultOfEachKindAtItsPlace) {
       {FindingKind::PictureMissing, FixPlace::NewsSeparator, 0},
       {FindingKind::PictureNotPicture, FixPlace::BlockPicture, 1},
       {FindingKind::PictureTooWide, FixPlace::BlockPicture, 2},
-      {FindingKind::PictureHeavy, FixPlace::BlockText, 2},
+      {FindingKind::PictureHeavy, FixPlace::FooterSeparator, 0},
+      {FindingKind::PictureNotSent, FixPlace::BlockText, 2},
       {FindingKind::SubjectTooLong, FixPlace::Subject, 0},
       {FindingKind::UnsubscribeMissing, FixPlace::UnsubscribeLink, 0},
       {FindingKind::ImprintMissing, FixPlace::ImprintText, 0},
@@ -169,6 +174,63 @@ TEST(NewsletterCheck, findsOneFaultOfEachKindAtItsPlace) {
       EXPECT_EQ(finding.subject, "$Name");
     }
   }
+}
+
+TEST(NewsletterCheck, picturesFromOutsideTheNewslettersFoldersAndWhatASingleMailShows) {
+  NewsletterFixture n;  // its pictures lie in its own folder
+  ScratchFolder elsewhere;
+  const fs::path privatePicture = elsewhere / "private.jpg";
+  WriteBytes(privatePicture, JpegBytes(300, 1000));
+  fs::create_symlink(privatePicture, n.folder / "link.jpg");
+  n.compose.settings.SeperatorImpressum = privatePicture.string();
+  n.blocks[0].PictureFile = (n.folder / "link.jpg").string();  // a link out of the folder
+  n.blocks[1].PictureFile = n.folder.text() + "../" + elsewhere.path().filename().string() + "/private.jpg";
+  n.blocks[0].TextHtml += "<img src=\"file://" + privatePicture.string() + "\">";
+
+  const std::vector<Key> outside = {
+      {FindingKind::PictureOutside, FixPlace::FooterSeparator, 0},
+      {FindingKind::PictureOutside, FixPlace::BlockPicture, 1},
+      {FindingKind::PictureOutside, FixPlace::BlockPicture, 2},
+      {FindingKind::PictureNotSent, FixPlace::BlockText, 1},
+  };
+  EXPECT_EQ(Keys(CheckContent(n.Input())), outside);
+
+  n.compose.externalPictures = true;
+  n.compose.pictureBaseUrl = "https://example.com/pics/";
+  std::vector<Key> withExternal = outside;
+  withExternal.emplace_back(FindingKind::ExternalPictures, FixPlace::Newsletter, 0);
+  std::sort(withExternal.begin(), withExternal.end());
+  EXPECT_EQ(Keys(CheckContent(n.Input())), withExternal);
+
+  // A single mail: the placeholders of the greeting line, the pictures from outside and the
+  // external pictures; no other finding.
+  const std::vector<CheckFinding> single = CheckSingleMail(n.Input());
+  std::vector<Key> expected = {{FindingKind::PlaceholderForList, FixPlace::HeaderLine, 0},
+                               {FindingKind::PlaceholderForList, FixPlace::HeaderLine, 0},
+                               {FindingKind::PictureOutside, FixPlace::FooterSeparator, 0},
+                               {FindingKind::PictureOutside, FixPlace::BlockPicture, 1},
+                               {FindingKind::PictureOutside, FixPlace::BlockPicture, 2},
+                               {FindingKind::ExternalPictures, FixPlace::Newsletter, 0}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Keys(single), expected);
+  EXPECT_EQ(single[0].subject, "$ANREDE");
+  EXPECT_EQ(single[1].subject, "$NAME");
+  n.compose.settings.Titel1 = "Liebe Kunden, $ANREDEN und $NAMEN sind keine";
+  n.compose.externalPictures = false;
+  EXPECT_EQ(Keys(CheckSingleMail(n.Input())).size(), 3u);
+}
+
+TEST(NewsletterCheck, theNewslettersOwnPictureFolders) {
+  ScratchFolder root;
+  const std::vector<fs::path> folders =
+      NewsletterPictureFolders(root.text() + "program/", root.text() + "data/", {root / "docs/t.brv", ""});
+  EXPECT_EQ(UserPicturesFolder(root.text() + "data/"), root.text() + "data/Images/");
+  const std::pair<const char*, bool> cases[] = {
+      {"program/Images/a.jpg", true}, {"program/Images/sub/a.jpg", true}, {"data/Images/a.jpg", true},
+      {"docs/a.jpg", true},           {"program/a.jpg", false},           {"program/Images2/a.jpg", false},
+      {"data/a.jpg", false},          {"other/a.jpg", false},             {"program/Images/../a.jpg", false},
+  };
+  for (const auto& [file, inside] : cases) EXPECT_EQ(IsInsideFolders(root / file, folders), inside) << file;
 }
 
 TEST(NewsletterCheck, emptySubjectAndSizes) {

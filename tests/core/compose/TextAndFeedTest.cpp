@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <random>
 
 #include "compose/RssFeed.h"
@@ -17,6 +20,28 @@ using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
+
+// Sets the local time zone for one test, as TZ does for the program.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (old_)
+      setenv("TZ", old_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
 
 class TextAndFeedTest : public ::testing::Test {
  protected:
@@ -36,6 +61,7 @@ class TextAndFeedTest : public ::testing::Test {
     SetBlockFiles(input, blockFiles);
   }
 
+  const ScopedTimeZone zone{"CET-1CEST,M3.5.0,M10.5.0/3"};
   ScratchFolder work;
   ComposeInput input;
   std::vector<std::string> blockFiles;
@@ -116,20 +142,37 @@ TEST_F(TextAndFeedTest, TextExportOfALongNewsletterIsTheTextVersionWithoutTheGre
   EXPECT_EQ(exported.substr(at, 80), expected.substr(at, 80)) << "from byte " << at;
 }
 
-TEST(RFC822Date, UsesEnglishNamesAndAFixedZone) {
-  std::tm t{3, 7, 9, 5, 2, 112, 0, 0, 0, 0, nullptr};
-  EXPECT_EQ(RFC822Date(t), "Mon, 5 Mar 2012 09:07:03 +0200");
-  std::tm winter{0, 0, 23, 31, 11, 126, 0, 0, 0, 0, nullptr};
-  EXPECT_EQ(RFC822Date(winter), "Thu, 31 Dec 2026 23:00:00 +0200");
+TEST(RFC822Date, UsesEnglishNamesAndTheOffsetInForceAtThatTime) {
+  struct Case {
+    const char* zone;
+    std::tm time;
+    const char* text;
+  };
+  // Zones as POSIX rules, so that no time-zone database is needed.
+  const char* const berlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+  const char* const newYork = "EST5EDT,M3.2.0,M11.1.0";
+  const Case cases[] = {
+      {berlin, {3, 7, 9, 5, 2, 112, 0, 0, 0, 0, nullptr}, "Mon, 5 Mar 2012 09:07:03 +0100"},
+      {berlin, {0, 0, 12, 15, 6, 126, 0, 0, 0, 0, nullptr}, "Wed, 15 Jul 2026 12:00:00 +0200"},
+      {berlin, {0, 0, 23, 31, 11, 126, 0, 0, 0, 0, nullptr}, "Thu, 31 Dec 2026 23:00:00 +0100"},
+      {newYork, {0, 0, 8, 10, 0, 127, 0, 0, 0, 0, nullptr}, "Sun, 10 Jan 2027 08:00:00 -0500"},
+      {newYork, {30, 59, 23, 4, 6, 126, 0, 0, 0, 0, nullptr}, "Sat, 4 Jul 2026 23:59:30 -0400"},
+      {"IST-5:30", {0, 0, 0, 1, 0, 126, 0, 0, 0, 0, nullptr}, "Thu, 1 Jan 2026 00:00:00 +0530"},
+      {"UTC0", {0, 0, 0, 29, 1, 124, 0, 0, 0, 0, nullptr}, "Thu, 29 Feb 2024 00:00:00 +0000"},
+  };
+  for (const Case& c : cases) {
+    const ScopedTimeZone zone(c.zone);
+    EXPECT_EQ(RFC822Date(c.time), c.text) << c.zone;
+  }
 }
 
 TEST_F(TextAndFeedTest, FeedWithoutBlocks) {
   input.settings.Berteff = "News";
   EXPECT_EQ(ComposeRssFeed(input, now),
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<rss version=\"2.0\">\r\n  <channel>\r\n"
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rss version=\"2.0\">\r\n  <channel>\r\n"
             "  <title>News</title>\r\n  <link>http://www.b.example</link>\r\n"
             "  <description>Liebe $ANREDE $NAME, Intro</description>\r\n  <language>de-de</language>\r\n"
-            "  <copyright>www.b.example</copyright>\r\n  <pubDate>Mon, 5 Mar 2012 09:07:03 +0200</pubDate>\r\n"
+            "  <copyright>www.b.example</copyright>\r\n  <pubDate>Mon, 5 Mar 2012 09:07:03 +0100</pubDate>\r\n"
             "</channel>\r\n</rss>\r\n");
 }
 
@@ -143,11 +186,31 @@ TEST_F(TextAndFeedTest, FeedItemsAreWellFormed) {
                       "        <description><![CDATA[<b>x</b> ]]]]><![CDATA[> y]]></description>\r\n"
                       "        <link>http://www.x.example/?a=3Db&amp;c=3Dd</link>\r\n"
                       "        <guid isPermaLink=\"true\">http://www.x.example/?a=3Db&amp;c=3Dd</guid>\r\n"
-                      "        <pubDate>Mon, 5 Mar 2012 09:07:03 +0200</pubDate>\r\n    </item>\r\n"),
+                      "        <pubDate>Mon, 5 Mar 2012 09:07:03 +0100</pubDate>\r\n    </item>\r\n"),
             std::string::npos);
   EXPECT_NE(feed.find("<title>Ohne Link</title>\r\n        <description><![CDATA[z]]></description>\r\n"
                       "        <pubDate>"),
             std::string::npos);
+}
+
+TEST_F(TextAndFeedTest, FeedIsUtf8WithEveryWindows1252CharacterAndNoUnusedByte) {
+  std::string all;
+  for (int byte = 0x20; byte <= 0xFF; ++byte) all += static_cast<char>(byte);
+  input.settings.Berteff = all;
+  AddBlock("\x96 Gr\xFC\xDF" "e \x80\r\n\r\n\r\n\r\nleft\r\n<i>\x84" "Zitat\x93 \x81\x8D\x8F\x90\x9D\x01</i>\r\n");
+  const std::string feed = ComposeRssFeed(input, now);
+  EXPECT_EQ(feed.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u);
+  EXPECT_NE(feed.find("<title>\xE2\x80\x93 Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC</title>"), std::string::npos);
+  // The block text has passed the conversion, which writes quotation marks as entities.
+  EXPECT_NE(feed.find("<![CDATA[<i>&bdquo;Zitat&ldquo; ?????" "?</i>]]>"), std::string::npos) << feed;
+  // The subject line: all 224 characters, each unused byte as "?", markup escaped.
+  const std::size_t title = feed.find("  <title>") + 9;
+  const std::string shown = feed.substr(title, feed.find("</title>", title) - title);
+  EXPECT_EQ(shown.substr(0, 13), " !\"#$%&amp;'(");
+  EXPECT_NE(shown.find("\xE2\x82\xAC?\xE2\x80\x9A"), std::string::npos);  // 80 81 82
+  EXPECT_NE(shown.find("\xC5\xBD??\xE2\x80\x98"), std::string::npos);      // 8E 8F 90 91
+  EXPECT_NE(shown.find("\xC5\x93?\xC5\xBE"), std::string::npos);            // 9C 9D 9E
+  EXPECT_TRUE(shown.ends_with("\xC3\xBD\xC3\xBE\xC3\xBF"));              // FD FE FF
 }
 
 }  // namespace

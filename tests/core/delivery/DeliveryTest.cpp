@@ -11,6 +11,7 @@
 
 #include "core/mail/MailTestSupport.h"
 #include "delivery/AddressCheck.h"
+#include "compose/NewsletterHtml.h"
 #include "delivery/ExportFiles.h"
 #include "delivery/MassMailHandOff.h"
 #include "delivery/MimeAssociations.h"
@@ -178,6 +179,24 @@ TEST(ExportFiles, PicturesAreCopiedOnceEachAndNonPicturesStayBehind) {
   const PictureExport nowhere = ExportPictures(input, folder.path() / "missing-folder");
   EXPECT_TRUE(nowhere.copied.empty());
   EXPECT_EQ(nowhere.failed.size(), 4u);
+
+  // Two pictures of one name (letter case ignored) from two folders: each under the name
+  // the page gives it, so that the page's web addresses find them after the upload.
+  WriteBytes(folder.path() / "a" / "Photo.jpg", ReadBytes(pictures / "header.jpg") + "a");
+  WriteBytes(folder.path() / "b" / "photo.JPG", ReadBytes(pictures / "header.jpg") + "b");
+  input = MakeNewsletter(folder.path(), {{"Eins", (folder.path() / "a/Photo.jpg").string(), "", "", "left", "a"},
+                                         {"Zwei", (folder.path() / "b/photo.JPG").string(), "", "", "left", "b"},
+                                         {"Drei", (folder.path() / "a/Photo.jpg").string(), "", "", "left", "c"}});
+  const fs::path twice = folder.path() / "upload2";
+  fs::create_directories(twice);
+  EXPECT_EQ(ExportPictures(input, twice).copied,
+            (std::vector<std::string>{"header.jpg", "Photo.jpg", "separator.png", "photo-2.JPG", "dot.gif"}));
+  EXPECT_EQ(ReadBytes(twice / "Photo.jpg"), ReadBytes(folder.path() / "a/Photo.jpg"));
+  EXPECT_EQ(ReadBytes(twice / "photo-2.JPG"), ReadBytes(folder.path() / "b/photo.JPG"));
+  input.externalPictures = true;
+  input.pictureBaseUrl = "https://x.example/";
+  const std::string page = ComposeNewsletterHtml(input, twice, false);
+  EXPECT_NE(page.find("https://x.example/photo-2.JPG"), std::string::npos);
 }
 
 namespace {

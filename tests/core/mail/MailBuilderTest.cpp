@@ -221,9 +221,10 @@ TEST_F(MailBuilderTest, externalPicturesModeEmbedsNothingAndKeepsWebAddresses) {
   }
 }
 
-TEST_F(MailBuilderTest, localFilesThatAreNoPicturesStayOutOfTheMessage) {
+TEST_F(MailBuilderTest, onlyThePicturesBesideThePageTravelAndNoLocalPathIsLeft) {
   // A private file under a picture's name beside the page, another one elsewhere, and a
-  // real picture named by a file address: only the picture may travel.
+  // real picture named by a file address and by a bare path: the preview shows none of them
+  // (only pictures beside the page), so none of them may travel, nor their paths.
   const std::string secret = "TOP-SECRET-CONTENT";
   test::WriteBytes(scratch.path() / "temp" / "notes.jpg", secret + " 1");
   test::WriteBytes(scratch.path() / "private" / "key.png", secret + " 2");
@@ -232,29 +233,96 @@ TEST_F(MailBuilderTest, localFilesThatAreNoPicturesStayOutOfTheMessage) {
   fs::copy_file(kFixtures / "dot.gif", elsewhere);
   const std::string typed = "<img src=\"notes.jpg\"><table background='" +
                             (scratch.path() / "private" / "key.png").string() + "'></table><img src=file://" +
-                            elsewhere.string() + "><img src=\"http://www.example.com/remote.jpg\">";
+                            elsewhere.string() + "><img src=\"" + elsewhere.string() +
+                            "\"><img src=\"http://www.example.com/remote.jpg\">";
   ComposeInput input = test::MakeNewsletter(scratch.path(), {{"Getippt", "", "", "", "left", typed}});
 
   const ParsedMail mail = Build(input);
   const std::string file = test::ReadBytes(output);
   EXPECT_EQ(file.find("TOP-SECRET"), std::string::npos);
   EXPECT_EQ(file.find("VE9QLVNFQ1JFVC"), std::string::npos);  // base64 of the same
-  EXPECT_EQ(file.find("notes.jpg"), file.rfind("notes.jpg")) << "only the page's own reference";
+  EXPECT_EQ(file.find(scratch.path().string()), std::string::npos) << "a path of this computer";
+  EXPECT_EQ(file.find("notes.jpg"), std::string::npos);
 
   const MailPart* html = FindLeaf(mail, "text/html");
   ASSERT_NE(html, nullptr);
   const std::vector<std::string> sources = test::SrcValues(html->bytes);
-  EXPECT_NE(std::find(sources.begin(), sources.end(), "notes.jpg"), sources.end());
   EXPECT_NE(std::find(sources.begin(), sources.end(), "http://www.example.com/remote.jpg"), sources.end());
-  EXPECT_NE(html->bytes.find("background='" + (scratch.path() / "private" / "key.png").string() + "'"),
-            std::string::npos);
-
-  bool extraEmbedded = false;
+  EXPECT_NE(html->bytes.find("background=''"), std::string::npos);
   for (const MailPart* picture : PictureParts(mail)) {
     EXPECT_EQ(picture->bytes.find("TOP-SECRET"), std::string::npos) << picture->fileName;
-    if (picture->fileName == "extra.gif") extraEmbedded = picture->bytes == test::ReadBytes(kFixtures / "dot.gif");
+    EXPECT_NE(picture->fileName, "extra.gif");
   }
-  EXPECT_TRUE(extraEmbedded);
+}
+
+TEST_F(MailBuilderTest, twoPicturesOfOneNameTravelAsTwoPartsUnderTheirOwnNames) {
+  const fs::path camera1 = scratch.path() / "camera1" / "IMG_0001.JPG";
+  const fs::path camera2 = scratch.path() / "camera2" / "img_0001.jpg";
+  test::WriteBytes(camera1, test::ReadBytes(kFixtures / "header.jpg"));
+  test::WriteBytes(camera2, test::ReadBytes(kFixtures / "header.jpg") + "second");
+  const ComposeInput input = test::MakeNewsletter(
+      scratch.path(), {{"Eins", camera1.string(), "", "", "left", "a"},
+                       {"Zwei", camera2.string(), "", "", "left", "b"},
+                       {"Drei", camera1.string(), "", "", "right", "c"}});
+  const ParsedMail mail = Build(input);
+  std::map<std::string, const MailPart*> partOfName;
+  for (const MailPart* picture : PictureParts(mail)) partOfName["cid:" + picture->contentId] = picture;
+  const MailPart* html = FindLeaf(mail, "text/html");
+  ASSERT_NE(html, nullptr);
+  std::vector<std::string> blockPictures;  // the part names the block pictures show, in page order
+  for (const std::string& src : test::SrcValues(html->bytes)) {
+    ASSERT_EQ(partOfName.count(src), 1u) << src;
+    const std::string& name = partOfName.at(src)->fileName;
+    if (name.rfind("IMG", 0) == 0 || name.rfind("img", 0) == 0) blockPictures.push_back(name);
+  }
+  EXPECT_EQ(blockPictures, (std::vector<std::string>{"IMG_0001.JPG", "img_0001-2.jpg", "IMG_0001.JPG"}));
+  for (const auto& [src, part] : partOfName) {
+    if (part->fileName == "IMG_0001.JPG") {
+      EXPECT_EQ(part->bytes, test::ReadBytes(camera1));
+    }
+    if (part->fileName == "img_0001-2.jpg") {
+      EXPECT_EQ(part->bytes, test::ReadBytes(camera2));
+    }
+  }
+  EXPECT_EQ(partOfName.size(), 5u);  // header, separator, imprint separator and the two photos
+}
+
+TEST_F(MailBuilderTest, theMessageHasASenderAndAMessageIdMadeFromItsContentAtAGivenTime) {
+  ComposeInput input = Newsletter();
+  const std::tm time{0, 30, 9, 14, 11, 126, 0, 0, 0, 0, nullptr};
+  const auto build = [&](const fs::path& file, const std::optional<std::tm>& at) {
+    EXPECT_TRUE(BuildMailFile(input, file, at).written);
+    return test::ParseMailFile(file);
+  };
+  const ParsedMail first = build(output, time);
+  EXPECT_EQ(first.from, "info@example.com");
+  EXPECT_NE(first.messageId.find("@example.com"), std::string::npos) << first.messageId;
+  EXPECT_EQ(build(scratch.path() / "again.eml", time).messageId, first.messageId);
+  EXPECT_EQ(test::ReadBytes(scratch.path() / "again.eml"), test::ReadBytes(output)) << "same inputs, same bytes";
+  EXPECT_NE(build(scratch.path() / "later.eml", std::nullopt).messageId, first.messageId);
+  input.settings.Berteff = "Ein anderer Betreff";
+  EXPECT_NE(build(scratch.path() / "other.eml", time).messageId, first.messageId);
+
+  struct Case {
+    const char* contact;
+    const char* from;
+  };
+  const Case cases[] = {
+      {"  mailto:Team@Example.org?subject=x ", "Team@Example.org"},
+      {"", kUnknownSender},
+      {"info at example.com", kUnknownSender},
+      {"a@b.example, c@d.example", kUnknownSender},
+      {"\"Jo\" <jo@x.example>", kUnknownSender},
+      {"m\xFCller@x.example", kUnknownSender},
+  };
+  for (const Case& c : cases) {
+    input.settings.ImpressumMailTo = c.contact;
+    EXPECT_EQ(MailSenderAddress(input), c.from) << c.contact;
+  }
+  input.settings.ImpressumMailTo = "";
+  const ParsedMail unknown = build(scratch.path() / "unknown.eml", std::nullopt);
+  EXPECT_EQ(unknown.from, kUnknownSender);
+  EXPECT_FALSE(unknown.messageId.empty());
 }
 
 TEST_F(MailBuilderTest, failedBuildLeavesTheOlderFileUntouched) {

@@ -120,6 +120,7 @@ ParsedMail ParseMailFile(const fs::path& file) {
     mail.unsentHeader = OrEmpty(g_mime_object_get_header(GMIME_OBJECT(message), "X-Unsent"));
     mail.date = OrEmpty(g_mime_object_get_header(GMIME_OBJECT(message), "Date"));
     mail.messageId = OrEmpty(g_mime_message_get_message_id(message));
+    mail.from = OrEmpty(g_mime_object_get_header(GMIME_OBJECT(message), "From"));
     mail.body = ReadPart(g_mime_message_get_mime_part(message));
     g_object_unref(message);
   }

@@ -60,6 +60,7 @@ struct ParsedMail {
   std::string unsentHeader;
   std::string date;
   std::string messageId;
+  std::string from;  // the From header as written
   MailPart body;
 };
 
