@@ -7,7 +7,7 @@
 #include "compose/TextConversion.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
-#include "platform/Windows1252.h"
+#include "platform/CodePage.h"
 
 namespace brevora {
 

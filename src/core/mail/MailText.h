@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Windows1252.h"
+#include "platform/CodePage.h"  // Windows1252ToUtf8
 
 namespace brevora {
 

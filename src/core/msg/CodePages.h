@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Windows1252.h"
+#include "platform/CodePage.h"  // Windows-1252 and UTF-8
 
 namespace brevora {
 
@@ -40,8 +40,5 @@ std::optional<std::string> EncodeFromUtf8(std::string_view utf8, const std::stri
 
 std::string Utf16LeToUtf8(std::string_view utf16);
 std::string Utf8ToUtf16Le(std::string_view utf8);
-
-// Code points of UTF-8 text; invalid bytes come out as U+FFFD.
-std::u32string Utf8ToCodePoints(std::string_view utf8);
 
 }  // namespace brevora
