@@ -421,7 +421,7 @@ bool IsPkcs7Mime(GMimeObject* object) {
 // A signed or encrypted message kept as Outlook keeps it: a clear-signed one (S/MIME or
 // PGP/MIME) with its texts read from the signed content and the whole multipart/signed entity
 // as its one attachment; an encrypted or opaque-signed one with no text and the PKCS #7 data
-// as "smime.p7m". Returns false for any other message. rawBytes: the message as it was read.
+// as "smime.p7m"; a PGP/MIME encrypted one with its entity as its one attachment. Returns false for any other message. rawBytes: the message as it was read.
 bool ReadProtectedMessage(GMimeMessage* message, std::string_view rawBytes, int depth, ReadLimits& limits,
                           MsgMessage& m) {
   GMimeObject* body = g_mime_message_get_mime_part(message);
@@ -435,6 +435,11 @@ bool ReadProtectedMessage(GMimeMessage* message, std::string_view rawBytes, int 
     m.attachments.clear();
     a.mimeType = "multipart/signed";
     a.longFileName = "smime.p7m";
+    a.data = WithCrLf(BodyEntity(rawBytes.empty() ? MessageBytes(GMIME_OBJECT(message)) : rawBytes));
+  } else if (body && GMIME_IS_MULTIPART_ENCRYPTED(body) && g_mime_multipart_get_count(GMIME_MULTIPART(body)) == 2) {
+    // PGP/MIME has no Outlook form: an ordinary message whose one attachment is the entity.
+    a.mimeType = "multipart/encrypted";
+    a.longFileName = "encrypted.asc";
     a.data = WithCrLf(BodyEntity(rawBytes.empty() ? MessageBytes(GMIME_OBJECT(message)) : rawBytes));
   } else if (body && IsPkcs7Mime(body)) {
     m.messageClass = "IPM.Note.SMIME";
@@ -565,14 +570,16 @@ GObjectPtr<GMimeObject> ParseEntity(std::string_view bytes) {
 }
 
 // A signed message as Outlook keeps it: the whole multipart/signed entity (headers and body)
-// stored as the bytes of one attachment. Parsed back into the multipart it is, GMime writes
-// its parts as they were, so content and signature stay readable and the signature valid.
+// stored as the bytes of one attachment; a PGP/MIME encrypted one (multipart/encrypted) is
+// kept the same way. Parsed back into the multipart it is, GMime writes its parts as they
+// were, so content and signature stay readable and the signature valid.
 GObjectPtr<GMimeObject> SignedEntity(const MsgAttachment& a) {
-  if (a.embeddedMessage || Lower(a.mimeType) != "multipart/signed") return nullptr;
+  std::string type = Lower(a.mimeType);
+  if (a.embeddedMessage || (type != "multipart/signed" && type != "multipart/encrypted")) return nullptr;
   GObjectPtr<GMimeObject> entity = ParseEntity(a.data);
-  if (!entity || !GMIME_IS_MULTIPART_SIGNED(entity.get()) ||
-      g_mime_multipart_get_count(GMIME_MULTIPART(entity.get())) != 2)
-    return nullptr;
+  bool whole = entity && (type == "multipart/signed" ? GMIME_IS_MULTIPART_SIGNED(entity.get())
+                                                      : GMIME_IS_MULTIPART_ENCRYPTED(entity.get()));
+  if (!whole || g_mime_multipart_get_count(GMIME_MULTIPART(entity.get())) != 2) return nullptr;
   // The message has its own; the signature covers the inner parts only.
   g_mime_object_remove_header(entity.get(), "MIME-Version");
   return entity;
@@ -713,7 +720,8 @@ GObjectPtr<GMimeObject> Pkcs7Part(const MsgAttachment& a) {
 const MsgAttachment* SignedMessageAttachment(const MsgMessage& m) {
   const MsgAttachment* found = nullptr;
   for (const MsgAttachment& a : m.attachments) {
-    if (Lower(a.mimeType) != "multipart/signed" || a.embeddedMessage) continue;
+    std::string type = Lower(a.mimeType);
+    if ((type != "multipart/signed" && type != "multipart/encrypted") || a.embeddedMessage) continue;
     if (found) return nullptr;
     found = &a;
   }
