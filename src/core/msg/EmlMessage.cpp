@@ -345,6 +345,20 @@ std::string HeaderBlock(GMimeMessage* message) {
   return out;
 }
 
+// The subject as mail readers show it. Decoded from the header's own text: GMime's ready
+// value has lost the blanks at its end ("Re: " of an empty reply).
+std::string SubjectOf(GMimeMessage* message) {
+  GMimeHeader* header = g_mime_header_list_get_header(g_mime_object_get_header_list(GMIME_OBJECT(message)), "Subject");
+  const char* raw = header ? g_mime_header_get_raw_value(header) : nullptr;
+  if (!raw) return SubjectLine(OrEmpty(g_mime_message_get_subject(message)));
+  std::string text = raw;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  char* decoded = g_mime_utils_header_decode_text(nullptr, text.c_str());
+  std::string subject = SubjectLine(OrEmpty(decoded));
+  g_free(decoded);
+  return subject;
+}
+
 // High or low priority as mail programs mark it: Importance, X-Priority or Priority.
 int ImportanceOf(GMimeObject* object) {
   std::string importance = Lower(OneLineHeaderText(OrEmpty(g_mime_object_get_header(object, "Importance"))));
@@ -456,7 +470,7 @@ bool ReadProtectedMessage(GMimeMessage* message, std::string_view rawBytes, int 
 MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits, std::string_view rawBytes) {
   MsgMessage m;
   GMimeObject* object = GMIME_OBJECT(message);
-  m.subject = SubjectLine(OrEmpty(g_mime_message_get_subject(message)));
+  m.subject = SubjectOf(message);
   std::vector<MsgRecipient> from;
   AddAddresses(g_mime_message_get_from(message), RecipientKind::To, from, limits);
   if (!from.empty()) {

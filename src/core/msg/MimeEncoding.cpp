@@ -160,11 +160,6 @@ std::string JoinEncodedWords(std::string_view raw) {
 
 }  // namespace
 
-std::string EncodedHeaderValue(std::string_view utf8) {
-  if (!NeedsEncodedWords(utf8)) return " " + std::string(utf8);
-  return EncodedWords(utf8);
-}
-
 std::string EncodedWords(std::string_view utf8) {
   // GMime joins the payloads of neighbouring words before it decodes them (base64 padding
   // inside would cut the text), other readers decode each word alone: Q-encoded words that
@@ -197,10 +192,13 @@ std::string EncodedWords(std::string_view utf8) {
 
 void SetMessageSubject(GMimeMessage* message, const std::string& utf8) {
   g_mime_message_set_subject(message, utf8.c_str(), "utf-8");
-  if (!NeedsEncodedWords(utf8)) return;  // GMime folds plain text itself
+  // GMime folds plain text itself, but drops the blanks at its end ("Re: " of an empty reply),
+  // which encoded words keep.
+  bool endBlank = !utf8.empty() && (utf8.back() == ' ' || utf8.back() == '\t');
+  if (!NeedsEncodedWords(utf8) && !endBlank) return;
   GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
   if (GMimeHeader* header = g_mime_header_list_get_header(headers, "Subject"))
-    g_mime_header_set_raw_value(header, (EncodedHeaderValue(utf8) + "\n").c_str());
+    g_mime_header_set_raw_value(header, (EncodedWords(utf8) + "\n").c_str());
 }
 
 void EncodeLookAlikeNames(GMimeMessage* message) {

@@ -80,6 +80,7 @@ TEST(MailReadingRules, SubjectsKeepTheBlanksTheSenderWrote) {
   const std::vector<Case> cases = {
       {"Re:  two blanks", "Re:  two blanks"}, {"a\tb", "a\tb"},         {"folded\r\n line", "folded line"},
       {"folded\r\n\ttab", "folded\ttab"},     {"   leading", "leading"}, {"=?utf-8?Q?a_?=  b", "a   b"},
+      {"Re: ", "Re: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
