@@ -202,9 +202,12 @@ void SetMessageSubject(GMimeMessage* message, const std::string& utf8) {
 }
 
 void EncodeLookAlikeNames(GMimeMessage* message) {
-  static const std::pair<GMimeAddressType, const char*> kHeaders[] = {
-      {GMIME_ADDRESS_TYPE_FROM, "From"}, {GMIME_ADDRESS_TYPE_SENDER, "Sender"}, {GMIME_ADDRESS_TYPE_REPLY_TO, "Reply-To"},
-      {GMIME_ADDRESS_TYPE_TO, "To"},     {GMIME_ADDRESS_TYPE_CC, "Cc"},         {GMIME_ADDRESS_TYPE_BCC, "Bcc"}};
+  static const std::pair<GMimeAddressType, const char*> kHeaders[] = {{GMIME_ADDRESS_TYPE_FROM, "From"},
+                                                                      {GMIME_ADDRESS_TYPE_SENDER, "Sender"},
+                                                                      {GMIME_ADDRESS_TYPE_REPLY_TO, "Reply-To"},
+                                                                      {GMIME_ADDRESS_TYPE_TO, "To"},
+                                                                      {GMIME_ADDRESS_TYPE_CC, "Cc"},
+                                                                      {GMIME_ADDRESS_TYPE_BCC, "Bcc"}};
   GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
   for (const auto& [type, name] : kHeaders) {
     InternetAddressList* list = g_mime_message_get_addresses(message, type);
@@ -221,7 +224,8 @@ void EncodeLookAlikeNames(GMimeMessage* message) {
     for (int i = 0; i < internet_address_list_length(list); ++i) {
       InternetAddress* address = internet_address_list_get_address(list, i);
       const char* display = internet_address_get_name(address);
-      std::string mailbox = std::string("<") + internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)) + ">";
+      std::string mailbox =
+          std::string("<") + internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)) + ">";
       // Encoded words throughout: a phrase may hold them where it may hold no "=" or "?".
       std::string phrase = display && *display ? EncodedWords(display) + "\n " : " ";
       raw += (i ? ",\n" : "") + phrase + mailbox;
@@ -314,7 +318,8 @@ std::string QuotedPrintable(std::string_view bytes) {
       auto c = static_cast<unsigned char>(text[i]);
       bool lineEnd = i + 1 == text.size();
       std::string piece;
-      if ((c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lineEnd)) piece.push_back(static_cast<char>(c));
+      bool literal = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lineEnd);
+      if (literal) piece.push_back(static_cast<char>(c));
       else AppendHex(piece, c);
       // The last piece may take the place of the soft break.
       if (lineEnd && line.size() + piece.size() <= kMaxLine) line += piece;

@@ -135,7 +135,9 @@ TEST(MailReadingRules, NothingOfferedBesideTheTextsVanishes) {
   EXPECT_EQ(m.attachments[0].longFileName, "invite.ics");
   EXPECT_EQ(m.attachments[0].mimeType, "text/calendar");
   EXPECT_NE(m.attachments[0].data.find("METHOD:REQUEST"), std::string::npos);
-  MsgMessage back = Read(BuildEmlBytes(ThroughMsg(m)));
+  std::string eml = BuildEmlBytes(ThroughMsg(m));
+  EXPECT_NE(eml.find("Content-Type: text/calendar; method=REQUEST"), std::string::npos) << eml;
+  MsgMessage back = Read(eml);
   ASSERT_EQ(back.attachments.size(), 1u);
   EXPECT_EQ(back.attachments[0].mimeType, "text/calendar");
 
