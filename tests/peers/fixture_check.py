@@ -15,7 +15,8 @@ when NODE_PATH finds it, by msgreader, with the subject and attachments the sour
 Signed mail keeps its signed content byte for byte through every trip; a signature that
 openssl verifies before verifies after. Besides the files in the folders, a message signed
 with S/MIME (openssl) and one with PGP/MIME (gpg), both made at run time with a throw-away
-key, go .eml -> .msg -> .eml and must still verify.
+key, go .eml -> .msg -> .eml and must still verify; so must a PGP/MIME encrypted one still
+decrypt.
 
 Files the reader refuses (damaged on purpose) must be refused with a reason, never crash.
 Lines "FAIL: ..." name each broken check; --report adds what each conversion lost. Exit code
@@ -197,7 +198,7 @@ def make_signed_messages(folder):
     home = os.path.join(folder, "gnupg")
     os.makedirs(home, mode=0o700)
     gpg = ["gpg", "--homedir", home, "--batch", "--pinentry-mode", "loopback", "--passphrase", ""]
-    if shutil.which("gpg") and run(gpg + ["--quick-gen-key", "Signer <signer@example.com>", "ed25519", "sign",
+    if shutil.which("gpg") and run(gpg + ["--quick-gen-key", "Signer <signer@example.com>", "default", "default",
                                           "never"]).returncode == 0:
         p = run(gpg + ["--detach-sign", "--armor", "--digest-algo", "SHA256", "-o", "-", part])
         if p.returncode == 0:
@@ -208,7 +209,27 @@ def make_signed_messages(folder):
                         b"--pgp\r\n" + content + b"\r\n--pgp\r\nContent-Type: application/pgp-signature; "
                         b"name=signature.asc\r\n\r\n" + crlf(p.stdout) + b"\r\n--pgp--\r\n")
             made.append((path, gpg))
+        p = run(gpg + ["--encrypt", "--armor", "--trust-model", "always", "-r", "signer@example.com", "-o", "-", part])
+        if p.returncode == 0:
+            path = os.path.join(folder, "made_pgp_encrypted.eml")
+            with open(path, "wb") as f:
+                f.write(headers + b"MIME-Version: 1.0\r\nContent-Type: multipart/encrypted;\r\n"
+                        b" protocol=\"application/pgp-encrypted\"; boundary=\"enc\"\r\n\r\n"
+                        b"--enc\r\nContent-Type: application/pgp-encrypted\r\n\r\nVersion: 1\r\n\r\n"
+                        b"--enc\r\nContent-Type: application/octet-stream; name=encrypted.asc\r\n\r\n" +
+                        crlf(p.stdout) + b"\r\n--enc--\r\n")
+            made.append((path, gpg))
     return made
+
+
+def pgp_decrypts(path, gpg, content):
+    """Whether gpg decrypts the encrypted part of a PGP/MIME .eml to content."""
+    message = email.message_from_bytes(open(path, "rb").read(), policy=email.policy.default)
+    if message.get_content_type() != "multipart/encrypted":
+        return False
+    armored = message.get_payload()[1].get_payload(decode=True)
+    p = subprocess.run(gpg + ["--decrypt"], input=armored, capture_output=True, timeout=120)
+    return p.returncode == 0 and crlf(p.stdout) == content
 
 
 def pgp_verifies(path, gpg):
@@ -413,14 +434,20 @@ def main(argv):
         made = os.path.join(tmp, "made")
         os.makedirs(made)
         signed = make_signed_messages(made)
-        if len(signed) < 2:
-            fail("openssl or gpg could not make a signed message to check")
+        if len(signed) < 3:
+            fail("openssl or gpg could not make the signed and encrypted messages to check")
+        with open(os.path.join(made, "content.txt"), "rb") as f:
+            content = f.read()
         for path, gpg in signed:
             name = os.path.basename(path)
             if gpg is None and not smime_verifies(path):
                 fail("%s: openssl does not verify the message it signed" % name)
             back = checks.eml_fixture(path)
-            if back and gpg is not None and not pgp_verifies(back, gpg):
+            if not back or gpg is None:
+                continue
+            if "encrypted" in name and not pgp_decrypts(back, gpg, content):
+                fail("%s: gpg does not decrypt it after .eml -> .msg -> .eml" % name)
+            if "signed" in name and not pgp_verifies(back, gpg):
                 fail("%s: gpg does not verify the signature after .eml -> .msg -> .eml" % name)
         for folder in folders:
             for entry in sorted(os.listdir(folder)):

@@ -42,7 +42,8 @@ bool NameBefore(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return a.size() < b.size();
   for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
     auto unit = [](const std::string& s, std::size_t at) {
-      auto value = static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
+      auto value =
+          static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
       return value >= 'a' && value <= 'z' ? static_cast<std::uint16_t>(value - 32) : value;
     };
     if (unit(a, i) != unit(b, i)) return unit(a, i) < unit(b, i);

@@ -341,6 +341,20 @@ std::string HeaderBlock(GMimeMessage* message) {
   return out;
 }
 
+// The subject as mail readers show it. Decoded from the header's own text: GMime's ready
+// value has lost the blanks at its end ("Re: " of an empty reply).
+std::string SubjectOf(GMimeMessage* message) {
+  GMimeHeader* header = g_mime_header_list_get_header(g_mime_object_get_header_list(GMIME_OBJECT(message)), "Subject");
+  const char* raw = header ? g_mime_header_get_raw_value(header) : nullptr;
+  if (!raw) return SubjectLine(OrEmpty(g_mime_message_get_subject(message)));
+  std::string text = raw;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  char* decoded = g_mime_utils_header_decode_text(nullptr, text.c_str());
+  std::string subject = SubjectLine(OrEmpty(decoded));
+  g_free(decoded);
+  return subject;
+}
+
 // High or low priority as mail programs mark it: Importance, X-Priority or Priority.
 int ImportanceOf(GMimeObject* object) {
   std::string importance = Lower(OneLineHeaderText(OrEmpty(g_mime_object_get_header(object, "Importance"))));
@@ -376,7 +390,8 @@ std::string BodyEntity(std::string_view messageBytes) {
   bool keep = false;
   while (at < messageBytes.size()) {
     end = messageBytes.find('\n', at);
-    std::string_view line = messageBytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at + 1);
+    std::string_view line =
+        messageBytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at + 1);
     at = end == std::string_view::npos ? messageBytes.size() : end + 1;
     std::string_view text = line;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
@@ -417,7 +432,8 @@ bool IsPkcs7Mime(GMimeObject* object) {
 // A signed or encrypted message kept as Outlook keeps it: a clear-signed one (S/MIME or
 // PGP/MIME) with its texts read from the signed content and the whole multipart/signed entity
 // as its one attachment; an encrypted or opaque-signed one with no text and the PKCS #7 data
-// as "smime.p7m". Returns false for any other message. rawBytes: the message as it was read.
+// as "smime.p7m"; a PGP/MIME encrypted one with its entity as its one attachment. Returns
+// false for any other message. rawBytes: the message as it was read.
 bool ReadProtectedMessage(GMimeMessage* message, std::string_view rawBytes, int depth, ReadLimits& limits,
                           MsgMessage& m) {
   GMimeObject* body = g_mime_message_get_mime_part(message);
@@ -431,6 +447,11 @@ bool ReadProtectedMessage(GMimeMessage* message, std::string_view rawBytes, int 
     m.attachments.clear();
     a.mimeType = "multipart/signed";
     a.longFileName = "smime.p7m";
+    a.data = WithCrLf(BodyEntity(rawBytes.empty() ? MessageBytes(GMIME_OBJECT(message)) : rawBytes));
+  } else if (body && GMIME_IS_MULTIPART_ENCRYPTED(body) && g_mime_multipart_get_count(GMIME_MULTIPART(body)) == 2) {
+    // PGP/MIME has no Outlook form: an ordinary message whose one attachment is the entity.
+    a.mimeType = "multipart/encrypted";
+    a.longFileName = "encrypted.asc";
     a.data = WithCrLf(BodyEntity(rawBytes.empty() ? MessageBytes(GMIME_OBJECT(message)) : rawBytes));
   } else if (body && IsPkcs7Mime(body)) {
     m.messageClass = "IPM.Note.SMIME";
@@ -447,7 +468,7 @@ bool ReadProtectedMessage(GMimeMessage* message, std::string_view rawBytes, int 
 MsgMessage ConvertMessage(GMimeMessage* message, int depth, ReadLimits& limits, std::string_view rawBytes) {
   MsgMessage m;
   GMimeObject* object = GMIME_OBJECT(message);
-  m.subject = SubjectLine(OrEmpty(g_mime_message_get_subject(message)));
+  m.subject = SubjectOf(message);
   std::vector<MsgRecipient> from;
   AddAddresses(g_mime_message_get_from(message), RecipientKind::To, from, limits);
   if (!from.empty()) {
@@ -561,14 +582,16 @@ GObjectPtr<GMimeObject> ParseEntity(std::string_view bytes) {
 }
 
 // A signed message as Outlook keeps it: the whole multipart/signed entity (headers and body)
-// stored as the bytes of one attachment. Parsed back into the multipart it is, GMime writes
-// its parts as they were, so content and signature stay readable and the signature valid.
+// stored as the bytes of one attachment; a PGP/MIME encrypted one (multipart/encrypted) is
+// kept the same way. Parsed back into the multipart it is, GMime writes its parts as they
+// were, so content and signature stay readable and the signature valid.
 GObjectPtr<GMimeObject> SignedEntity(const MsgAttachment& a) {
-  if (a.embeddedMessage || Lower(a.mimeType) != "multipart/signed") return nullptr;
+  std::string type = Lower(a.mimeType);
+  if (a.embeddedMessage || (type != "multipart/signed" && type != "multipart/encrypted")) return nullptr;
   GObjectPtr<GMimeObject> entity = ParseEntity(a.data);
-  if (!entity || !GMIME_IS_MULTIPART_SIGNED(entity.get()) ||
-      g_mime_multipart_get_count(GMIME_MULTIPART(entity.get())) != 2)
-    return nullptr;
+  bool whole = entity && (type == "multipart/signed" ? GMIME_IS_MULTIPART_SIGNED(entity.get())
+                                                      : GMIME_IS_MULTIPART_ENCRYPTED(entity.get()));
+  if (!whole || g_mime_multipart_get_count(GMIME_MULTIPART(entity.get())) != 2) return nullptr;
   // The message has its own; the signature covers the inner parts only.
   g_mime_object_remove_header(entity.get(), "MIME-Version");
   return entity;
@@ -584,7 +607,8 @@ GObjectPtr<GMimeObject> AttachedMailBytes(const MsgAttachment& a) {
   GObjectPtr<GMimeMessage> inner(g_mime_parser_construct_message(parser.get(), nullptr));
   if (!inner || !HasAnyHeader(inner.get())) return nullptr;
   GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_message_part_new_with_message("rfc822", inner.get())));
-  if (HasByteAtOrAbove(a.data, 0x80)) g_mime_object_set_header(part.get(), "Content-Transfer-Encoding", "8bit", nullptr);
+  if (HasByteAtOrAbove(a.data, 0x80))
+    g_mime_object_set_header(part.get(), "Content-Transfer-Encoding", "8bit", nullptr);
   return part;
 }
 
@@ -616,6 +640,23 @@ GObjectPtr<GMimeObject> MessageReportPart(const MsgAttachment& a, const std::str
 }
 
 GObjectPtr<GMimeObject> NamedPart(const MsgAttachment& a, bool inlinePicture, int depth);
+
+// Calendar programs tell an invitation from a reply by the Content-Type's method, which the
+// .msg does not keep: it is the calendar's own METHOD line.
+void SetCalendarMethod(GMimeObject* part, std::string_view calendar) {
+  for (std::size_t at = 0; at < calendar.size();) {
+    std::size_t end = std::min(calendar.find('\n', at), calendar.size());
+    std::string_view line = calendar.substr(at, end - at);
+    at = end + 1;
+    if (line.size() <= 7 || Lower(line.substr(0, 7)) != "method:") continue;
+    std::string method(line.substr(7));
+    while (!method.empty() && std::isspace(static_cast<unsigned char>(method.back()))) method.pop_back();
+    auto token = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    if (!method.empty() && std::all_of(method.begin(), method.end(), token))
+      g_mime_object_set_content_type_parameter(part, "method", method.c_str());
+    return;
+  }
+}
 
 GObjectPtr<GMimeObject> AttachmentPart(const MsgAttachment& a, bool inlinePicture, int depth) {
   GObjectPtr<GMimeObject> part = NamedPart(a, inlinePicture, depth);
@@ -654,6 +695,7 @@ GObjectPtr<GMimeObject> NamedPart(const MsgAttachment& a, bool inlinePicture, in
   GObjectPtr<GMimeObject> part(GMIME_OBJECT(g_mime_part_new_with_type(mediaType.c_str(), subtype.c_str())));
   SetContent(GMIME_PART(part.get()), a.data);
   g_mime_object_set_disposition(part.get(), inlinePicture ? "inline" : "attachment");
+  if (type == "text/calendar") SetCalendarMethod(part.get(), a.data);
   if (!name.empty()) g_mime_part_set_filename(GMIME_PART(part.get()), name.c_str());
   if (!a.contentId.empty()) g_mime_object_set_content_id(part.get(), a.contentId.c_str());
   g_mime_part_set_content_encoding(GMIME_PART(part.get()), GMIME_CONTENT_ENCODING_BASE64);
@@ -678,7 +720,8 @@ const MsgAttachment* Pkcs7MessageAttachment(const MsgMessage& m) {
   std::string type = Lower(a.mimeType);
   std::string name = Lower(a.PreferredName());
   bool p7m = name.size() > 4 && name.compare(name.size() - 4, 4, ".p7m") == 0;
-  if (a.embeddedMessage || a.data.empty() || (type != "application/pkcs7-mime" && type != "application/x-pkcs7-mime" && !p7m))
+  if (a.embeddedMessage || a.data.empty() ||
+      (type != "application/pkcs7-mime" && type != "application/x-pkcs7-mime" && !p7m))
     return nullptr;
   return &a;
 }
@@ -709,7 +752,8 @@ GObjectPtr<GMimeObject> Pkcs7Part(const MsgAttachment& a) {
 const MsgAttachment* SignedMessageAttachment(const MsgMessage& m) {
   const MsgAttachment* found = nullptr;
   for (const MsgAttachment& a : m.attachments) {
-    if (Lower(a.mimeType) != "multipart/signed" || a.embeddedMessage) continue;
+    std::string type = Lower(a.mimeType);
+    if ((type != "multipart/signed" && type != "multipart/encrypted") || a.embeddedMessage) continue;
     if (found) return nullptr;
     found = &a;
   }
@@ -786,7 +830,8 @@ bool IsRewrittenHeader(const std::string& lowerName) {
 
 // A header name as RFC 5322 allows it: printable ASCII without the colon.
 bool IsFieldName(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c > 0x20 && c < 0x7F && c != ':'; });
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c > 0x20 && c < 0x7F && c != ':'; });
 }
 
 // A raw header value that any reader takes as it stands: ASCII without controls, line breaks
@@ -931,7 +976,8 @@ void AddMailbox(GMimeMessage* message, GMimeAddressType type, const std::string&
   if (!IsMailboxAddress(address) && IsMailboxAddress(name)) address = name;
   InternetAddressList* list = g_mime_message_get_addresses(message, type);
   if (IsMailboxAddress(address)) {
-    GObjectPtr<InternetAddress> mailbox(internet_address_mailbox_new(name == address ? "" : name.c_str(), address.c_str()));
+    GObjectPtr<InternetAddress> mailbox(
+        internet_address_mailbox_new(name == address ? "" : name.c_str(), address.c_str()));
     internet_address_list_add(list, mailbox.get());
   } else if (!name.empty() || !address.empty()) {
     GObjectPtr<InternetAddress> group(internet_address_group_new((name.empty() ? address : name).c_str()));
@@ -1055,7 +1101,8 @@ std::string BuildEmlBytes(const MsgMessage& message) {
       for (std::size_t at = 0, next; at < end + 2; at = next) {
         next = bytes.find("\r\n", at) + 2;
         std::size_t fieldEnd = next;
-        while (fieldEnd < end + 2 && (bytes[fieldEnd] == ' ' || bytes[fieldEnd] == '\t')) fieldEnd = bytes.find("\r\n", fieldEnd) + 2;
+        while (fieldEnd < end + 2 && (bytes[fieldEnd] == ' ' || bytes[fieldEnd] == '\t'))
+          fieldEnd = bytes.find("\r\n", fieldEnd) + 2;
         if (Lower(bytes.substr(at, 8)) != "content-") headers.append(bytes, at, fieldEnd - at);
         next = fieldEnd;
       }

@@ -56,7 +56,8 @@ std::string SubjectLine(std::string_view text) {
       if (folded) continue;
       cp = ' ';
     }
-    bool control = (cp < 0x20 && cp != '\t') || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+    bool control =
+        (cp < 0x20 && cp != '\t') || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
     if (control) cp = ' ';
     if (out.empty() && (cp == ' ' || cp == '\t')) continue;
     AppendUtf8(out, cp);

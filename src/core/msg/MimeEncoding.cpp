@@ -160,11 +160,6 @@ std::string JoinEncodedWords(std::string_view raw) {
 
 }  // namespace
 
-std::string EncodedHeaderValue(std::string_view utf8) {
-  if (!NeedsEncodedWords(utf8)) return " " + std::string(utf8);
-  return EncodedWords(utf8);
-}
-
 std::string EncodedWords(std::string_view utf8) {
   // GMime joins the payloads of neighbouring words before it decodes them (base64 padding
   // inside would cut the text), other readers decode each word alone: Q-encoded words that
@@ -197,16 +192,22 @@ std::string EncodedWords(std::string_view utf8) {
 
 void SetMessageSubject(GMimeMessage* message, const std::string& utf8) {
   g_mime_message_set_subject(message, utf8.c_str(), "utf-8");
-  if (!NeedsEncodedWords(utf8)) return;  // GMime folds plain text itself
+  // GMime folds plain text itself, but drops the blanks at its end ("Re: " of an empty reply),
+  // which encoded words keep.
+  bool endBlank = !utf8.empty() && (utf8.back() == ' ' || utf8.back() == '\t');
+  if (!NeedsEncodedWords(utf8) && !endBlank) return;
   GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
   if (GMimeHeader* header = g_mime_header_list_get_header(headers, "Subject"))
-    g_mime_header_set_raw_value(header, (EncodedHeaderValue(utf8) + "\n").c_str());
+    g_mime_header_set_raw_value(header, (EncodedWords(utf8) + "\n").c_str());
 }
 
 void EncodeLookAlikeNames(GMimeMessage* message) {
-  static const std::pair<GMimeAddressType, const char*> kHeaders[] = {
-      {GMIME_ADDRESS_TYPE_FROM, "From"}, {GMIME_ADDRESS_TYPE_SENDER, "Sender"}, {GMIME_ADDRESS_TYPE_REPLY_TO, "Reply-To"},
-      {GMIME_ADDRESS_TYPE_TO, "To"},     {GMIME_ADDRESS_TYPE_CC, "Cc"},         {GMIME_ADDRESS_TYPE_BCC, "Bcc"}};
+  static const std::pair<GMimeAddressType, const char*> kHeaders[] = {{GMIME_ADDRESS_TYPE_FROM, "From"},
+                                                                      {GMIME_ADDRESS_TYPE_SENDER, "Sender"},
+                                                                      {GMIME_ADDRESS_TYPE_REPLY_TO, "Reply-To"},
+                                                                      {GMIME_ADDRESS_TYPE_TO, "To"},
+                                                                      {GMIME_ADDRESS_TYPE_CC, "Cc"},
+                                                                      {GMIME_ADDRESS_TYPE_BCC, "Bcc"}};
   GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
   for (const auto& [type, name] : kHeaders) {
     InternetAddressList* list = g_mime_message_get_addresses(message, type);
@@ -223,7 +224,8 @@ void EncodeLookAlikeNames(GMimeMessage* message) {
     for (int i = 0; i < internet_address_list_length(list); ++i) {
       InternetAddress* address = internet_address_list_get_address(list, i);
       const char* display = internet_address_get_name(address);
-      std::string mailbox = std::string("<") + internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)) + ">";
+      std::string mailbox =
+          std::string("<") + internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)) + ">";
       // Encoded words throughout: a phrase may hold them where it may hold no "=" or "?".
       std::string phrase = display && *display ? EncodedWords(display) + "\n " : " ";
       raw += (i ? ",\n" : "") + phrase + mailbox;
@@ -316,7 +318,8 @@ std::string QuotedPrintable(std::string_view bytes) {
       auto c = static_cast<unsigned char>(text[i]);
       bool lineEnd = i + 1 == text.size();
       std::string piece;
-      if ((c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lineEnd)) piece.push_back(static_cast<char>(c));
+      bool literal = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lineEnd);
+      if (literal) piece.push_back(static_cast<char>(c));
       else AppendHex(piece, c);
       // The last piece may take the place of the soft break.
       if (lineEnd && line.size() + piece.size() <= kMaxLine) line += piece;

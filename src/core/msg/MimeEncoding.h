@@ -10,17 +10,15 @@
 
 namespace brevora {
 
-// text (UTF-8, one line) as the value of an unstructured header that every reader decodes to
-// the same text. Printable ASCII without anything like an encoded word ("=?") stays as it
-// is; anything else becomes UTF-8 Q-encoded words throughout, each ending at a whole
-// character and short enough for a 76-character line, folded with "\n ". The result starts
-// with the blank after the colon.
-std::string EncodedHeaderValue(std::string_view utf8);
-
-// text as UTF-8 Q-encoded words throughout, whatever it holds (EncodedHeaderValue's form).
+// text (UTF-8, one line) as UTF-8 Q-encoded words throughout, for a header value that every
+// reader decodes to the same text: each word ends at a whole character and is short enough
+// for a 76-character line, the words folded with "\n ". The result starts with the blank
+// after the colon.
 std::string EncodedWords(std::string_view utf8);
 
-// Sets the subject of message to utf8 so that it reads back unchanged (EncodedHeaderValue).
+// Sets the subject of message to utf8 so that it reads back unchanged: printable ASCII
+// without anything like an encoded word ("=?") and without a blank at its end as it stands,
+// anything else as EncodedWords.
 void SetMessageSubject(GMimeMessage* message, const std::string& utf8);
 
 // Display names and file names that hold something like an encoded word ("=?") are written

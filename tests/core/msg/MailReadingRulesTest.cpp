@@ -80,6 +80,7 @@ TEST(MailReadingRules, SubjectsKeepTheBlanksTheSenderWrote) {
   const std::vector<Case> cases = {
       {"Re:  two blanks", "Re:  two blanks"}, {"a\tb", "a\tb"},         {"folded\r\n line", "folded line"},
       {"folded\r\n\ttab", "folded\ttab"},     {"   leading", "leading"}, {"=?utf-8?Q?a_?=  b", "a   b"},
+      {"Re: ", "Re: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
@@ -134,7 +135,9 @@ TEST(MailReadingRules, NothingOfferedBesideTheTextsVanishes) {
   EXPECT_EQ(m.attachments[0].longFileName, "invite.ics");
   EXPECT_EQ(m.attachments[0].mimeType, "text/calendar");
   EXPECT_NE(m.attachments[0].data.find("METHOD:REQUEST"), std::string::npos);
-  MsgMessage back = Read(BuildEmlBytes(ThroughMsg(m)));
+  std::string eml = BuildEmlBytes(ThroughMsg(m));
+  EXPECT_NE(eml.find("Content-Type: text/calendar; method=REQUEST"), std::string::npos) << eml;
+  MsgMessage back = Read(eml);
   ASSERT_EQ(back.attachments.size(), 1u);
   EXPECT_EQ(back.attachments[0].mimeType, "text/calendar");
 
@@ -168,6 +171,18 @@ TEST(MailReadingRules, SignedAndEncryptedMessagesAreKeptAsOutlookKeepsThem) {
   std::string back = BuildEmlBytes(signedMessage);
   EXPECT_NE(back.find("\r\n" + kSignedContentType + "\r\n" + kSignedEntityBody), std::string::npos) << back;
   EXPECT_EQ(back.find("MIME-Version"), back.rfind("MIME-Version"));
+
+  // PGP/MIME encrypted: the entity kept whole as the one attachment, and given back as it was.
+  const std::string pgpEntity =
+      "Content-Type: multipart/encrypted; protocol=\"application/pgp-encrypted\"; boundary=enc\r\n\r\n"
+      "--enc\r\nContent-Type: application/pgp-encrypted\r\n\r\nVersion: 1\r\n\r\n--enc\r\n"
+      "Content-Type: application/octet-stream; name=encrypted.asc\r\n\r\n-----BEGIN PGP MESSAGE-----\r\n\r\n"
+      "hF4DAAAAAAAAAAASAQdA\r\n-----END PGP MESSAGE-----\r\n\r\n--enc--\r\n";
+  MsgMessage pgp = ThroughMsg(Read("From: a@example.com\r\nSubject: PGP\r\nMIME-Version: 1.0\r\n" + pgpEntity));
+  ASSERT_EQ(pgp.attachments.size(), 1u);
+  EXPECT_EQ(pgp.attachments[0].mimeType, "multipart/encrypted");
+  EXPECT_EQ(pgp.attachments[0].data, pgpEntity);
+  EXPECT_NE(BuildEmlBytes(pgp).find("\r\n" + pgpEntity), std::string::npos);
 
   // An encrypted message: no text, its PKCS #7 data as "smime.p7m", the same data back.
   const std::string der("\x30\x80\x06\x09\x2A\x86\x48\x86\xF7\x0D\x01\x07\x03\xA0\x80", 15);
