@@ -191,6 +191,22 @@
         <source>„%1“ ist kein Platzhalter; richtig ist „$ANREDE $NAME“.</source>
         <translation>"%1" is not a placeholder; the right form is "$ANREDE $NAME".</translation>
     </message>
+    <message>
+        <source>Das Bild %1 liegt nicht in den Ordnern des Newsletters und wird mit ihm verschickt.</source>
+        <translation>The picture %1 is not in the newsletter's folders and is sent with it.</translation>
+    </message>
+    <message>
+        <source>Der Text zeigt die Datei %1 dieses Computers; keine E-Mail nimmt sie mit.</source>
+        <translation>The text shows the file %1 of this computer; no e-mail takes it along.</translation>
+    </message>
+    <message>
+        <source>Externe Bilder sind eingeschaltet: die E-Mail zeigt die Bilder von %1 statt sie mitzunehmen.</source>
+        <translation>External pictures are on: the e-mail shows the pictures from %1 instead of carrying them.</translation>
+    </message>
+    <message>
+        <source>„%1“ füllt nur der Serienversand aus; eine Einzelmail zeigt es so, wie es dasteht.</source>
+        <translation>“%1” is only filled in by a list send; a single mail shows it as written.</translation>
+    </message>
 </context>
 <context>
     <name>brevora::NewsletterPlaces</name>

@@ -118,20 +118,42 @@
         <translation>Complete! File was saved under %1!</translation>
     </message>
     <message>
-        <source>Ihr E-Mail-Programm ist Thunderbird. Soll der Newsletter dort als bearbeitbarer Entwurf geöffnet werden?
-
-Bei &quot;Nein&quot; zeigt Thunderbird die fertige E-Mail an.</source>
-        <translation>Your mail program is Thunderbird. Open the newsletter there as an editable draft?
-
-With &quot;No&quot; Thunderbird shows the finished e-mail.</translation>
-    </message>
-    <message>
         <source>Newsletter an Serien-E-Mail-Programm Sendrix übergeben</source>
         <translation>Use this Newsletter in bulk e-mail program Sendrix</translation>
     </message>
     <message>
         <source>Die Datei &quot;%1&quot; ist schreibgeschützt. Soll sie trotzdem ersetzt werden?</source>
         <translation>The file &quot;%1&quot; is read-only. Replace it anyway?</translation>
+    </message>
+    <message>
+        <source>Bevor der Newsletter hinausgeht:
+
+%1
+
+Trotzdem fortfahren?</source>
+        <translation>Before the newsletter goes out:
+
+%1
+
+Continue anyway?</translation>
+    </message>
+    <message>
+        <source>Das E-Mail-Programm konnte die E-Mail nicht öffnen, und sie konnte nicht unter &quot;%1&quot; abgelegt werden.
+%2</source>
+        <translation>The mail program could not open the e-mail, and it could not be stored as &quot;%1&quot;.
+%2</translation>
+    </message>
+    <message>
+        <source>Das E-Mail-Programm konnte die E-Mail nicht öffnen (es endete sofort%1). Die E-Mail liegt jetzt unter
+%2
+Sie können sie dort öffnen oder an eine E-Mail anhängen. Ordner öffnen?</source>
+        <translation>The mail program could not open the e-mail (it ended at once%1). The e-mail is now stored as
+%2
+You can open it from there or attach it to an e-mail. Open the folder?</translation>
+    </message>
+    <message>
+        <source> mit dem Code %1</source>
+        <translation> with code %1</translation>
     </message>
 </context>
 <context>
@@ -230,6 +252,27 @@ Empfänger sehen sie dann nicht. Trotzdem fortfahren?</source>
 %1
 
 Recipients will not see them. Continue anyway?</translation>
+    </message>
+    <message>
+        <source>Diese Bilder sind noch nicht geprüft oder unter der angegebenen Adresse nicht erreichbar:
+%1
+
+Empfänger sehen sie dann vielleicht nicht. Trotzdem fortfahren?</source>
+        <translation>These pictures are not checked yet or cannot be reached at the address given:
+%1
+
+Recipients may not see them. Continue anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::ExternalPicturesNotice</name>
+    <message>
+        <source>Externe Bilder an: E-Mails zeigen die Bilder von %1</source>
+        <translation>External pictures on: e-mails show the pictures from %1</translation>
+    </message>
+    <message>
+        <source>Ausschalten</source>
+        <translation>Switch off</translation>
     </message>
 </context>
 <context>

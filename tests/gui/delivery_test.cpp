@@ -230,10 +230,32 @@ class DeliveryTest : public QObject {
 
   void sendingOpensACompleteMailWithTheMailProgram() {
     auto r = Start();
+    // The greeting line of the default template holds the placeholders of a list send: a
+    // single mail asks first, and "No" sends nothing.
+    r->dialogs.messageAnswers = {QMessageBox::No};
+    r->window().findChild<QAction*>("DBAdvGlowButton2")->trigger();
+    QCOMPARE(r->dialogs.messages.size(), size_t(1));
+    QVERIFY2(r->dialogs.messages[0].text.contains("$ANREDE") && r->dialogs.messages[0].text.contains("$NAME"),
+             qPrintable(r->dialogs.shownTexts()));
+    QVERIFY(r->box.opened().isEmpty());
+
+    r->dialogs.messageAnswers = {QMessageBox::Yes};
     r->window().findChild<QAction*>("DBAdvGlowButton2")->trigger();
     const QString eml = QString::fromStdString(r->session().paths().TempDir) + "preview1.eml";
     QTRY_COMPARE(r->box.opened(), QByteArray((eml + "\n").toLocal8Bit()));
     QVERIFY(ReadMail(eml).split('\n').value(2).startsWith("True"));
+    const QString headers = Python(
+        "import email, email.policy, sys\n"
+        "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
+        "print(m['From'], bool(m['Message-ID']))\n",
+        eml);
+    QCOMPARE(headers, QString::fromStdString(r->session().settings.ImpressumMailTo) + " True");
+
+    // Without placeholders nothing is asked.
+    r->session().settings.Titel1 = "Liebe Kunden,";
+    r->dialogs.messages.clear();
+    r->window().findChild<QAction*>("DBAdvGlowButton2")->trigger();
+    QVERIFY2(r->dialogs.messages.empty(), qPrintable(r->dialogs.shownTexts()));
     QCOMPARE(r->window().pages()->currentIndex(), 0);
 
     // The about box names no integration.
@@ -246,39 +268,35 @@ class DeliveryTest : public QObject {
     QCOMPARE(line, QString("keine Outlook Integration"));
   }
 
-  void thunderbirdIsOfferedTheNewsletterAsADraftAndTheMailFileStaysTheFallback() {
+  void aMailProgramThatCannotOpenTheMailIsReportedAndTheMailOffered() {
     auto r = Start();
-    const QString program = r->box.root() + "/tb/thunderbird";
-    const QString arguments = r->box.root() + "/tb-arguments.txt";
-    Sandbox::write(program, ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + arguments + "'\n").toLocal8Bit());
+    r->session().settings.Titel1 = "Liebe Kunden,";
+    // A mail program that gives up on the file at once, as one that refuses it does.
+    const QString program = r->box.root() + "/refusing-mail-program";
+    const QString given = r->box.root() + "/refused.txt";
+    Sandbox::write(program, ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + given +
+                             "'\necho 'Cannot import any of the given URIs' >&2\nexit 3\n").toLocal8Bit());
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    Sandbox::write(r->box.root() + "/home/.local/share/applications/thunderbird.desktop",
-                   ("[Desktop Entry]\nName=Thunderbird\nExec=" + program + " %u\n").toLocal8Bit());
-    Sandbox::write(r->box.root() + "/home/.config/mimeapps.list",
-                   "[Default Applications]\nmessage/rfc822=thunderbird.desktop\n");
-    r->session().settings.Berteff = "Neues im Mai";
-
+    const QByteArray opener = qgetenv("BREVORA_OPEN_COMMAND");
+    qputenv("BREVORA_OPEN_COMMAND", program.toLocal8Bit());
     r->dialogs.messageAnswers = {QMessageBox::Yes};
     r->window().findChild<QAction*>("DBAdvGlowButton2")->trigger();
-    QVERIFY(r->dialogs.messages.at(0).text.contains("Thunderbird"));
-    QTRY_VERIFY(QFileInfo::exists(arguments));
-    const QString draft = QString::fromStdString(r->session().paths().TempDir) + "draft.html";
-    QTRY_COMPARE(QString::fromUtf8(Sandbox::read(arguments)),
-                 "-compose\nformat=html,subject='Neues im Mai',message='" + draft + "'\n");
-    const QByteArray page = Sandbox::read(draft);
-    QVERIFY(page.contains("charset=UTF-8"));
-    QVERIFY(page.contains("src=\"file://"));
-    QVERIFY(r->box.opened().isEmpty());
+    qputenv("BREVORA_OPEN_COMMAND", opener);
 
-    // Declined: the finished e-mail is opened as before.
-    r->dialogs.messageAnswers = {QMessageBox::No};
-    r->window().findChild<QAction*>("DBAdvGlowButton2")->trigger();
+    QCOMPARE(r->dialogs.messages.size(), size_t(1));
+    const QString copy = r->box.documentsDir() + "letter.eml";
+    QVERIFY2(r->dialogs.messages[0].text.contains("konnte die E-Mail nicht öffnen") &&
+                 r->dialogs.messages[0].text.contains("Code 3") && r->dialogs.messages[0].text.contains(copy),
+             qPrintable(r->dialogs.shownTexts()));
+    QVERIFY(ReadMail(copy).split('\n').value(2).startsWith("True"));
+    // "Yes" opens the folder that holds it.
     const QString eml = QString::fromStdString(r->session().paths().TempDir) + "preview1.eml";
-    QTRY_COMPARE(r->box.opened(), QByteArray((eml + "\n").toLocal8Bit()));
+    QTRY_COMPARE(QString::fromUtf8(Sandbox::read(given)), eml + "\n" + r->box.documentsDir().chopped(1) + "\n");
   }
 
   void singleMailAndMassMailPagesActWhenChosen() {
     auto r = Start();
+    r->dialogs.messageAnswers = {QMessageBox::Yes};  // the placeholders of the greeting line
     r->window().pages()->setCurrentIndex(5);
     const QString eml = QString::fromStdString(r->session().paths().TempDir) + "preview1.eml";
     QTRY_COMPARE(r->box.opened(), QByteArray((eml + "\n").toLocal8Bit()));
@@ -306,8 +324,10 @@ class DeliveryTest : public QObject {
     QVERIFY(r->delivery().sendMenu()->isVisible());
     QCOMPARE(r->delivery().sendMenu()->actions().size(), 2);
     r->delivery().sendMenu()->close();
+    r->dialogs.messageAnswers = {QMessageBox::Yes};  // the placeholders of the greeting line
     r->delivery().sendWithOutlookItem()->trigger();
-    QVERIFY2(r->dialogs.messages.empty(), qPrintable(r->dialogs.shownTexts()));
+    QCOMPARE(r->dialogs.messages.size(), size_t(1));
+    QVERIFY2(r->dialogs.messages[0].text.contains("$ANREDE"), qPrintable(r->dialogs.shownTexts()));
     const QString msg = QString::fromStdString(r->session().paths().TempDir) + "temp.msg";
     QTRY_COMPARE(r->box.opened(), QByteArray((msg + "\n").toLocal8Bit()));
     QVERIFY(ReadMsg(msg, r->out("")).toLower().contains("text/html"));
@@ -482,6 +502,19 @@ class DeliveryTest : public QObject {
     QVERIFY(r->dialogs.messages.back().text.contains(exported[1]));
     QCOMPARE(form->result(), int(QDialog::Rejected));
 
+    // While the addresses are still being checked, continuing asks too, naming them all.
+    form->setCheckDelay(60000);
+    form->addressEdit()->setText(server.address() + "other/");
+    QCOMPARE(form->rowState(0), WebPicsForm::RowState::Checking);
+    r->dialogs.messageAnswers = {QMessageBox::No};
+    form->continueButton()->click();
+    QVERIFY2(r->dialogs.messages.back().text.contains("noch nicht geprüft") &&
+                 r->dialogs.messages.back().text.contains(exported[0]),
+             qPrintable(r->dialogs.messages.back().text));
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    form->setCheckDelay(0);
+    form->addressEdit()->setText(server.address());
+
     // The .eml save with the address: the pictures stay on the web.
     r->dialogs.folderAnswers = {upload};
     r->dialogs.execAnswers.push_back([](QDialog* dialog) {
@@ -503,6 +536,22 @@ class DeliveryTest : public QObject {
     QVERIFY(html.contains("src=\"" + server.address() + exported[0] + "\""));
     QVERIFY(!html.contains("image/"));
     QVERIFY(r->session().externalPictures);
+
+    // The mode stays on, never silently: the status bar says so, the hand-off asks, and the
+    // notice switches it off.
+    auto* notice = r->window().findChild<QWidget*>("ExternalPicturesNotice");
+    QVERIFY(notice);
+    QVERIFY(!notice->isHidden());
+    QVERIFY(notice->findChild<QLabel*>("ExternalPicturesLabel")->text().contains(server.address()));
+    r->dialogs.messages.clear();
+    r->dialogs.messageAnswers = {QMessageBox::No};
+    r->window().findChild<QAction*>("AdvGlowButton5")->trigger();
+    QVERIFY2(r->dialogs.messages.size() == 1 && r->dialogs.messages[0].text.contains("Externe Bilder"),
+             qPrintable(r->dialogs.shownTexts()));
+    QVERIFY(!QFileInfo::exists(r->box.documentsDir() + "letter.eml"));
+    notice->findChild<QPushButton*>("ExternalPicturesOff")->click();
+    QVERIFY(!r->session().externalPictures);
+    QVERIFY(notice->isHidden());
   }
 };
 

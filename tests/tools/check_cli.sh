@@ -31,6 +31,22 @@ status=$?
 [ $status -eq 0 ] || { fail "clean template: status $status"; cat "$scratch/out" "$scratch/err"; }
 [ -s "$scratch/out" ] && fail "clean template printed findings"
 
+# A picture from outside the newsletter's folders (the template's folder, Images/ of the
+# program and of the user's data) is named: it would go out with the newsletter.
+outside=$(mktemp -d)
+printf '\377\330\377\340picture' >"$outside/privat.jpg"
+write_template "$scratch/outside.brv" "$base/ok" "$base/redirect"
+sed -i "s|^Berteff=Neuigkeiten|SeperatorImpressum=$outside/privat.jpg\r\nBerteff=Neuigkeiten|" "$scratch/outside.brv"
+"$export_cmd" check "$scratch/outside.brv" - >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ $status -eq 4 ] || fail "outside picture: status $status, expected 4"
+grep -q "^picture-outside	footer separator: $outside/privat.jpg: " "$scratch/out" || { fail "no line for the picture from outside"; cat "$scratch/out"; }
+[ "$(wc -l <"$scratch/out")" -eq 1 ] || { fail "outside picture: expected one line"; cat "$scratch/out"; }
+cp "$outside/privat.jpg" "$scratch/privat.jpg"
+sed -i "s|$outside/privat.jpg|$scratch/privat.jpg|" "$scratch/outside.brv"
+"$export_cmd" check "$scratch/outside.brv" - >"$scratch/out" 2>&1 || { fail "a picture beside the template is the newsletter's own"; cat "$scratch/out"; }
+rm -rf "$outside"
+
 # A broken link, a slow one and a wrong placeholder: one line each, status 4.
 write_template "$scratch/faults.brv" "$base/missing" "$base/slow"
 sed -i 's/\$ANREDE \$NAME/$Name/' "$scratch/faults.brv"

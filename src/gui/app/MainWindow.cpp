@@ -36,6 +36,7 @@
 #include "common/Text1252.h"
 #include "common/WebLinkLabel.h"
 #include "delivery/DeliveryPage.h"
+#include "delivery/ExternalPicturesNotice.h"
 #include "editing/BlockPage.h"
 #include "editing/ColoursFontsPage.h"
 #include "editing/GraphicsPage.h"
@@ -182,6 +183,7 @@ void MainWindow::buildFrame() {
   buildMenus();
   buildToolBar();
   statusBar()->setObjectName("StatusBar1");
+  statusBar()->addPermanentWidget(new ExternalPicturesNotice(*delivery_, *session_, this));
 }
 
 void MainWindow::createPages() {

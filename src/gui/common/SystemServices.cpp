@@ -11,15 +11,14 @@
 
 namespace brevora {
 
-namespace {
-
-// The program that opens documents; tests name their own through the environment.
-QString OpenerProgram() {
+QString DocumentOpenerProgram() {
   const QString configured = qEnvironmentVariable("BREVORA_OPEN_COMMAND");
   return configured.isEmpty() ? QStringLiteral("xdg-open") : configured;
 }
 
-bool StartOpener(const QString& argument) { return QProcess::startDetached(OpenerProgram(), {argument}); }
+namespace {
+
+bool StartOpener(const QString& argument) { return QProcess::startDetached(DocumentOpenerProgram(), {argument}); }
 
 }  // namespace
 

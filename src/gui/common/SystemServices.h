@@ -13,6 +13,10 @@ class QWidget;
 
 namespace brevora {
 
+// The program that opens documents with the user's programs: xdg-open, or the program named
+// by BREVORA_OPEN_COMMAND (tests name their own).
+QString DocumentOpenerProgram();
+
 // Starts the user's web browser with the argument (xdg-open, or the program named by
 // BREVORA_OPEN_COMMAND); when that cannot be started, asks Qt's desktop services.
 void OpenWithDefaultBrowser(const QString& argument);

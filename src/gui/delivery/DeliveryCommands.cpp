@@ -4,11 +4,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <ctime>
 
+#include "check/CheckWindow.h"
+#include "check/NewsletterCheck.h"
 #include "common/DialogService.h"
 #include "common/WaitCursor.h"
 #include "common/SystemServices.h"
@@ -20,7 +24,6 @@
 #include "delivery/MimeAssociations.h"
 #include "delivery/NoSendrixForm.h"
 #include "delivery/SendrixForm.h"
-#include "delivery/ThunderbirdDraft.h"
 #include "delivery/WebPicsForm.h"
 #include "mailweb/MailWeb.h"
 #include "platform/AppPaths.h"
@@ -156,15 +159,24 @@ void DeliveryCommands::mailClientItem() {
   host_.selectFirstBlock();
 }
 
+void DeliveryCommands::setExternalPictures(bool on) {
+  session_.externalPictures = on;
+  emit externalPicturesChanged(on);  // also when on again, with another address
+}
+
+void DeliveryCommands::switchOffExternalPictures() { setExternalPictures(false); }
+
 void DeliveryCommands::sendWithOutlook(bool externalPictures) {
-  session_.externalPictures = externalPictures;
+  setExternalPictures(externalPictures);
   host_.storeBlockEditor();
+  if (!confirmGoingOut(true, externalPictures)) return;
   makeOutlookMessage();
 }
 
 void DeliveryCommands::openWithMailClient(bool externalPictures) {
-  session_.externalPictures = externalPictures;
+  setExternalPictures(externalPictures);
   host_.storeBlockEditor();
+  if (!confirmGoingOut(true, externalPictures)) return;
   const fs::path eml = tempDir() / "preview1.eml";
   std::error_code ignored;
   fs::remove(eml, ignored);  // an old file must not be opened when the build fails
@@ -172,35 +184,69 @@ void DeliveryCommands::openWithMailClient(bool externalPictures) {
     WaitCursor wait;
     if (!buildMail(eml)) return;
   }
-  if (openAsThunderbirdDraft()) return;
-  OpenDocument(PathText(eml));
+  openMailFile(eml);
 }
 
-bool DeliveryCommands::openAsThunderbirdDraft() {
-  const EnvironmentLookup env = ProcessEnvironment();
-  const std::string entry = RegisteredDesktopEntry("message/rfc822", env);
-  if (!IsThunderbirdEntry(entry)) return false;
-  const std::vector<std::string> program = DesktopEntryCommand(entry, env);
-  if (program.empty()) return false;
+bool DeliveryCommands::confirmGoingOut(bool singleMail, bool externalPicturesChosen) {
+  QStringList lines;
+  for (const CheckFinding& finding : CheckSingleMail(ReadCheckInput(ComposeInputOf(session_)))) {
+    if (finding.kind == FindingKind::PlaceholderForList && !singleMail) continue;
+    // The external-pictures commands ask for the mode themselves.
+    if (finding.kind == FindingKind::ExternalPictures && externalPicturesChosen) continue;
+    const QString line = "\u2022 " + CheckWindow::FindingText(finding);
+    if (!lines.contains(line)) lines << line;
+  }
+  if (lines.isEmpty()) return true;
   MessageRequest question;
-  question.text = tr("Ihr E-Mail-Programm ist Thunderbird. Soll der Newsletter dort als bearbeitbarer Entwurf "
-                     "geöffnet werden?\n\nBei \"Nein\" zeigt Thunderbird die fertige E-Mail an.");
+  question.text = tr("Bevor der Newsletter hinausgeht:\n\n%1\n\nTrotzdem fortfahren?").arg(lines.join(QLatin1Char('\n')));
   question.icon = MessageIcon::Question;
   question.buttons = QMessageBox::Yes | QMessageBox::No;
-  if (Dialogs().message(host_.window(), question) != QMessageBox::Yes) return false;
-  const fs::path page = tempDir() / "draft.html";
-  std::string error;
-  {
-    WaitCursor wait;
-    error = WriteDraftPage(ComposeInputOf(session_), page);
+  return Dialogs().message(host_.window(), question) == QMessageBox::Yes;
+}
+
+void DeliveryCommands::openMailFile(const fs::path& mail) {
+  // The opener runs detached, so that the mail program outlives this program; its exit status
+  // comes back through a file. A mail program that takes the file keeps running or hands it
+  // to its running window and ends well; one that cannot open it ends with an error.
+  const fs::path status = tempDir() / "open-status.txt";
+  std::error_code ignored;
+  fs::remove(status, ignored);
+  const QStringList arguments{QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\"; echo $? > \"$2\""),
+                              DocumentOpenerProgram(), PathText(mail), PathText(status)};
+  bool failed = !QProcess::startDetached(QStringLiteral("/bin/sh"), arguments);
+  QString exitText;
+  QElapsedTimer watch;
+  watch.start();
+  while (!failed && watch.elapsed() < openWatchMs_) {
+    const std::optional<std::string> code = ReadFileBytes(status);
+    if (code && !Trim(*code).empty()) {
+      exitText = QString::fromStdString(Trim(*code));
+      failed = exitText != QLatin1String("0");
+      break;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(50);
   }
-  const std::vector<std::string> command =
-      ThunderbirdComposeCommand(program, FromCp1252(Trim(session_.settings.Berteff)).toStdString(), page);
-  QStringList arguments;
-  for (std::size_t i = 1; i < command.size(); ++i) arguments << FromNativePath(command[i]);
-  if (error.empty() && !command.empty() && QProcess::startDetached(FromNativePath(command[0]), arguments)) return true;
-  // The finished e-mail still reaches Thunderbird the ordinary way.
-  return false;
+  if (!failed) return;
+
+  // The e-mail goes where the user finds it, beside the copy of a saved template.
+  const fs::path copy = HandOffFile(session_.paths().DocumentsDir, session_.workingFile);
+  const std::optional<std::string> bytes = ReadFileBytes(mail);
+  const std::string error = bytes ? WriteFileAtomically(copy, *bytes) : std::string("preview1.eml");
+  MessageRequest request;
+  request.icon = MessageIcon::Warning;
+  if (!error.empty()) {
+    request.text = tr("Das E-Mail-Programm konnte die E-Mail nicht öffnen, und sie konnte nicht unter \"%1\" "
+                      "abgelegt werden.\n%2")
+                       .arg(PathText(copy), Reason(error));
+    Dialogs().message(host_.window(), request);
+    return;
+  }
+  request.text = tr("Das E-Mail-Programm konnte die E-Mail nicht öffnen (es endete sofort%1). Die E-Mail liegt jetzt "
+                    "unter\n%2\nSie können sie dort öffnen oder an eine E-Mail anhängen. Ordner öffnen?")
+                     .arg(exitText.isEmpty() ? QString() : tr(" mit dem Code %1").arg(exitText), PathText(copy));
+  request.buttons = QMessageBox::Yes | QMessageBox::No;
+  if (Dialogs().message(host_.window(), request) == QMessageBox::Yes) OpenDocument(PathText(copy.parent_path()));
 }
 
 bool DeliveryCommands::buildMail(const fs::path& output) {
@@ -396,8 +442,6 @@ bool DeliveryCommands::prepareExternalPictures(ExternalPicturesCommand command) 
     }
   }
   session_.pictureBaseUrl = ToNativePath(folder);
-  if (command == ExternalPicturesCommand::SaveEml || command == ExternalPicturesCommand::SaveMsg)
-    session_.externalPictures = true;
   showInfo(tr("Bitte spielen Sie die exportierten Bilder in ein Verzeichnis Ihrer Internetseite und geben Sie im "
               "nachfolgenden Dialog deren Position an!"),
            tr("Bildexport - Schritt 3"));
@@ -406,6 +450,10 @@ bool DeliveryCommands::prepareExternalPictures(ExternalPicturesCommand command) 
   // Esc stops the command: a mail whose pictures point into a local folder reaches nobody.
   if (Dialogs().exec(form) != QDialog::Accepted) return false;
   session_.pictureBaseUrl = ToCp1252(form->address());
+  // The mode stays on for later exports and hand-offs, shown in the status bar; it is set only
+  // once an address was taken, so that a cancelled command leaves no local folder as address.
+  if (command == ExternalPicturesCommand::SaveEml || command == ExternalPicturesCommand::SaveMsg)
+    setExternalPictures(true);
   return true;
 }
 
@@ -446,6 +494,7 @@ void DeliveryCommands::handOff() {
   if (!host_.readyForMailOut()) return;
   host_.clearUndoHistory();
   host_.storeBlockEditor();
+  if (!confirmGoingOut(false, false)) return;
   const fs::path file = HandOffFile(session_.paths().DocumentsDir, session_.workingFile);
   bool written;
   {

@@ -43,6 +43,10 @@ enum class ExternalPicturesCommand { SendWithMailProgram, SendWithOutlook, SaveE
 
 class DeliveryCommands : public QObject {
   Q_OBJECT
+ signals:
+  // Emitted whenever a command switches the external-pictures mode on or off.
+  void externalPicturesChanged(bool on);
+
  public:
   DeliveryCommands(NewsletterSession& session, DeliveryHost& host, QObject* parent = nullptr);
   ~DeliveryCommands() override;
@@ -82,6 +86,11 @@ class DeliveryCommands : public QObject {
   void exportText();
   void exportRss();
   void externalPictures(ExternalPicturesCommand command);
+  // Switches the external-pictures mode off, where its notice is shown.
+  void switchOffExternalPictures();
+
+  // How long a mail program that gives up on a file takes at most to say so; tests make it short.
+  void setOpenWatchTime(int milliseconds) { openWatchMs_ = milliseconds; }
 
   // The mass-mail hand-off, from the tool button or the mass-mail page.
   void handOff();
@@ -92,11 +101,16 @@ class DeliveryCommands : public QObject {
 
  private:
   bool hasBlocks(bool informationIcon);
+  void setExternalPictures(bool on);
   void mailClientItem();
   void outlookItem();
-  // Offers Thunderbird's compose window when it is the program for e-mail files; false when
-  // not offered, declined or not started.
-  bool openAsThunderbirdDraft();
+  // Before a newsletter goes out: names what the user might not want in it (placeholders a
+  // single mail shows as written, pictures from outside the newsletter's folders, the
+  // external-pictures mode left on by an earlier command) and asks. True to go on.
+  bool confirmGoingOut(bool singleMail, bool externalPicturesChosen);
+  // Opens the mail file with the user's mail program. When the program cannot be started or
+  // gives up on the file at once, says so and offers the file in the documents folder.
+  void openMailFile(const std::filesystem::path& mail);
   bool buildMail(const std::filesystem::path& output);
   void convertToMsg(const std::filesystem::path& eml, const std::filesystem::path& msg,
                     std::function<void(bool converted)> done);
@@ -122,6 +136,7 @@ class DeliveryCommands : public QObject {
   QPointer<WebPicsForm> webPics_;
   QPointer<ListSendWindow> listSend_;
   bool converting_ = false;
+  int openWatchMs_ = 3000;
 };
 
 }  // namespace brevora

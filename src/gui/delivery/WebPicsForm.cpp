@@ -169,14 +169,22 @@ void WebPicsForm::showRowState(int row) {
 }
 
 void WebPicsForm::continueClicked() {
+  // An address not checked yet is as unknown as a missing one: both are asked about.
   QStringList missing;
-  for (int row = 0; row < states_.size(); ++row)
-    if (states_[row] == RowState::Missing) missing << pictures_[row];
+  bool unchecked = false;
+  for (int row = 0; row < states_.size(); ++row) {
+    if (states_[row] == RowState::Reachable) continue;
+    missing << pictures_[row];
+    unchecked = unchecked || states_[row] == RowState::Checking;
+  }
   if (!missing.isEmpty()) {
     MessageRequest request;
-    request.text = tr("Diese Bilder sind unter der angegebenen Adresse nicht erreichbar:\n%1\n\nEmpfänger sehen "
-                      "sie dann nicht. Trotzdem fortfahren?")
-                       .arg(missing.join(QLatin1Char('\n')));
+    request.text = unchecked ? tr("Diese Bilder sind noch nicht geprüft oder unter der angegebenen Adresse nicht "
+                                  "erreichbar:\n%1\n\nEmpfänger sehen sie dann vielleicht nicht. Trotzdem fortfahren?")
+                                   .arg(missing.join(QLatin1Char('\n')))
+                             : tr("Diese Bilder sind unter der angegebenen Adresse nicht erreichbar:\n%1\n\nEmpfänger "
+                                  "sehen sie dann nicht. Trotzdem fortfahren?")
+                                   .arg(missing.join(QLatin1Char('\n')));
     request.icon = MessageIcon::Question;
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     if (Dialogs().message(this, request) != QMessageBox::Yes) return;

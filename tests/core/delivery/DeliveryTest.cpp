@@ -16,7 +16,6 @@
 #include "delivery/MassMailHandOff.h"
 #include "delivery/MimeAssociations.h"
 #include "delivery/OutlookDetection.h"
-#include "delivery/ThunderbirdDraft.h"
 #include "platform/FileUtils.h"
 
 using namespace brevora;
@@ -250,38 +249,4 @@ TEST(AddressCheck, PresentPictureAnswersMissingOneDoesNotWithOrWithoutHead) {
   }
   EXPECT_EQ(CheckAddress("file://" + (folder.path() / "there.jpg").string(), 1000), AddressState::Missing);
   EXPECT_EQ(CheckAddress("C:\\Bilder\\there.jpg", 1000), AddressState::Missing);
-}
-
-TEST(ThunderbirdDraft, CommandFromTheDesktopEntryAndAPageWithFileAddresses) {
-  ScratchFolder folder;
-  std::map<std::string, std::string> vars{{"HOME", folder.path().string()},
-                                          {"XDG_DATA_DIRS", (folder.path() / "share").string()}};
-  const EnvironmentLookup env = [&vars](const char* name) { return vars.count(name) ? vars[name] : std::string(); };
-  EXPECT_TRUE(IsThunderbirdEntry("org.mozilla.Thunderbird.desktop"));
-  EXPECT_FALSE(IsThunderbirdEntry("evolution.desktop"));
-  EXPECT_TRUE(DesktopEntryCommand("thunderbird.desktop", env).empty());
-  WriteBytes(folder.path() / "share/applications/thunderbird.desktop",
-             "[Desktop Entry]\nName=Thunderbird\nExec=\"/opt/my mail/thunderbird\" --name tb %u\n"
-             "[Desktop Action Compose]\nExec=other -compose\n");
-  const std::vector<std::string> command = DesktopEntryCommand("thunderbird.desktop", env);
-  EXPECT_EQ(command, (std::vector<std::string>{"/opt/my mail/thunderbird", "--name", "tb"}));
-
-  const std::vector<std::string> compose = ThunderbirdComposeCommand(command, "Tom's News, April", "/t/draft.html");
-  ASSERT_EQ(compose.size(), 5u);
-  EXPECT_EQ(compose[3], "-compose");
-  EXPECT_EQ(compose[4], "format=html,subject='Tom\xE2\x80\x99s News, April',message='/t/draft.html'");
-  EXPECT_TRUE(ThunderbirdComposeCommand(command, "x", "/t/it's/draft.html").empty());
-
-  ComposeInput input = MakeNewsletter(folder.path() / "news", {{"Gr\xFC\xDF" "e", "", "", "", "left", "Text"}});
-  const fs::path page = folder.path() / "draft dir" / "draft.html";
-  fs::create_directories(page.parent_path());
-  ASSERT_EQ(WriteDraftPage(input, page), "");
-  const std::string html = ReadBytes(page);
-  EXPECT_NE(html.find("charset=UTF-8"), std::string::npos);
-  EXPECT_NE(html.find("file://" + fs::absolute(page.parent_path()).string().replace(
-                                      fs::absolute(page.parent_path()).string().find("draft dir"), 9, "draft%20dir") +
-                      "/header.jpg"),
-            std::string::npos);
-  EXPECT_TRUE(fs::exists(page.parent_path() / "header.jpg"));
-  EXPECT_FALSE(input.externalPictures);
 }
