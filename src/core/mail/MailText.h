@@ -5,12 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace brevora {
+#include "platform/CodePage.h"  // Windows1252ToUtf8
 
-// Windows-1252 bytes as UTF-8. The five codes that Windows-1252 leaves undefined (81, 8D, 8F,
-// 90, 9D) become the C1 control characters of the same number, as Windows itself maps them,
-// so that no byte is lost.
-std::string Windows1252ToUtf8(std::string_view text);
+namespace brevora {
 
 // The subject as it goes into the message: leading and trailing blanks and control
 // characters removed, blanks inside kept.

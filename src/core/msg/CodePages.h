@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CodePage.h"  // Windows-1252 and UTF-8
+
 namespace brevora {
 
 inline constexpr std::uint32_t kCodePageUtf8 = 65001;
@@ -36,18 +38,7 @@ DecodedText DecodeToUtf8(std::string_view bytes, const std::string& charset);
 // charset is unknown.
 std::optional<std::string> EncodeFromUtf8(std::string_view utf8, const std::string& charset);
 
-// The Windows-1252 byte of a character, if that code page has it.
-std::optional<unsigned char> Windows1252Byte(char32_t codePoint);
-
-// The character of a Windows-1252 byte; the five bytes the code page leaves unused read as
-// their Latin-1 control characters.
-char32_t Windows1252CodePoint(unsigned char byte);
-
 std::string Utf16LeToUtf8(std::string_view utf16);
 std::string Utf8ToUtf16Le(std::string_view utf8);
-
-// Code points of UTF-8 text; invalid bytes come out as U+FFFD.
-std::u32string Utf8ToCodePoints(std::string_view utf8);
-void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace brevora

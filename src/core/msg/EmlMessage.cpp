@@ -31,11 +31,7 @@ void EnsureGMimeInitialized() {
   std::call_once(once, [] { g_mime_init(); });
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Lower(std::string_view text) { return LowerAscii(text); }
 
 std::string OrEmpty(const char* text) { return text ? std::string(text) : std::string(); }
 
@@ -876,22 +872,14 @@ EmlReadResult ReadEmlBytes(std::string_view bytes) {
 
 EmlReadResult ReadEmlMessage(const std::filesystem::path& path) {
   EmlReadResult result;
-  std::error_code ec;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    result.error = "Cannot read " + path.string() + ": " + ec.message();
+  const LimitedRead read = ReadRegularFile(path, kMaxEmlFileBytes);
+  if (!read) {
+    result.error = "Cannot read " + path.string() + ": " +
+                   (read.problem == ReadProblem::TooLarge ? "the file is too large for an e-mail message"
+                                                          : ReadProblemText(read));
     return result;
   }
-  if (size > kMaxEmlFileBytes) {
-    result.error = "Cannot read " + path.string() + ": the file is too large for an e-mail message";
-    return result;
-  }
-  std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) {
-    result.error = "Cannot read " + path.string();
-    return result;
-  }
-  result = ReadEmlBytes(*bytes);
+  result = ReadEmlBytes(read.bytes);
   if (!result.error.empty()) result.error = "Cannot read " + path.string() + ": " + result.error;
   return result;
 }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <unordered_set>
 
+#include "platform/CodePage.h"
+
 namespace brevora {
 
 namespace {
@@ -21,10 +23,7 @@ constexpr std::size_t kStructureFloor = 24u * 1024 * 1024;
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
+  return StartsWithIgnoreAsciiCase(text, prefix);
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view needle) {

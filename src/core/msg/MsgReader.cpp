@@ -37,11 +37,7 @@ constexpr int kMaxChildrenListed = 65536;
 constexpr std::int64_t kEarliestDate = -11644473600LL;
 constexpr std::int64_t kLatestDate = 253402300799LL;
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Upper(std::string_view text) { return UpperAscii(text); }
 
 std::uint64_t ReadLe(std::string_view data, std::size_t offset, int bytes) {
   std::uint64_t value = 0;
@@ -473,22 +469,14 @@ MsgReadResult ReadMsgBytes(std::string_view bytes) {
 
 MsgReadResult ReadMsgFile(const std::filesystem::path& path) {
   MsgReadResult result;
-  std::error_code ec;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    result.error = "Cannot read " + path.string() + ": " + ec.message();
+  const LimitedRead read = ReadRegularFile(path, kMaxMsgFileBytes);
+  if (!read) {
+    result.error = "Cannot read " + path.string() + ": " +
+                   (read.problem == ReadProblem::TooLarge ? "the file is too large for an Outlook message"
+                                                          : ReadProblemText(read));
     return result;
   }
-  if (size > kMaxMsgFileBytes) {
-    result.error = "Cannot read " + path.string() + ": the file is too large for an Outlook message";
-    return result;
-  }
-  std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) {
-    result.error = "Cannot read " + path.string();
-    return result;
-  }
-  result = ReadMsgBytes(*bytes);
+  result = ReadMsgBytes(read.bytes);
   if (!result.error.empty()) {
     result.error = "Cannot read " + path.string() + ": " + result.error;
     return result;

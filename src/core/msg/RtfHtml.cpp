@@ -16,12 +16,7 @@ namespace brevora {
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-  if (text.size() - std::min(at, text.size()) < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
+  return StartsWithIgnoreAsciiCase(text.substr(std::min(at, text.size())), prefix);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // no destructor is bypassed.
 #include "picture/JpegImage.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -121,21 +122,23 @@ void CmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, int width, bool i
 }  // namespace
 
 PictureStatus ReadPictureBytes(const fs::path& file, std::string& bytes) {
-  std::error_code ec;
-  const auto status = fs::status(file, ec);
-  if (ec || !fs::exists(status))
-    return PictureStatus::Failed(PictureProblem::Unreadable, "\"" + file.string() + "\" does not exist");
-  if (!fs::is_regular_file(status))
-    return PictureStatus::Failed(PictureProblem::Unreadable, "\"" + file.string() + "\" is not a file");
-  const auto size = fs::file_size(file, ec);
-  if (!ec && size > kMaxJpegFileBytes)
-    return PictureStatus::Failed(PictureProblem::TooLarge,
-                                 "\"" + file.string() + "\" is larger than " +
-                                     std::to_string(kMaxJpegFileBytes / (1024 * 1024)) + " MB");
-  auto content = ReadFileBytes(file);
-  if (!content) return PictureStatus::Failed(PictureProblem::Unreadable, "\"" + file.string() + "\" cannot be read");
-  bytes = std::move(*content);
-  return {};
+  LimitedRead read = ReadRegularFile(file, kMaxJpegFileBytes);
+  switch (read.problem) {
+    case ReadProblem::None:
+      bytes = std::move(read.bytes);
+      return {};
+    case ReadProblem::CannotOpen:
+      return PictureStatus::Failed(PictureProblem::Unreadable,
+                                   "\"" + file.string() + "\" " +
+                                       (read.error == ENOENT ? std::string("does not exist")
+                                                             : "cannot be read: " + ReadProblemText(read)));
+    case ReadProblem::NotAFile:
+      return PictureStatus::Failed(PictureProblem::Unreadable, "\"" + file.string() + "\" is not a file");
+    case ReadProblem::TooLarge:
+      break;
+  }
+  return PictureStatus::Failed(PictureProblem::TooLarge, "\"" + file.string() + "\" is larger than " +
+                                                             std::to_string(kMaxJpegFileBytes / (1024 * 1024)) + " MB");
 }
 
 struct JpegRowReader::State {

@@ -76,6 +76,16 @@ OpenedFile OpenRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
 
 }  // namespace
 
+std::string ReadProblemText(const LimitedRead& read) {
+  switch (read.problem) {
+    case ReadProblem::None: return {};
+    case ReadProblem::CannotOpen: return std::strerror(read.error);
+    case ReadProblem::NotAFile: return "it is not a regular file";
+    case ReadProblem::TooLarge: return "the file is too large";
+  }
+  return {};
+}
+
 LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
   LimitedRead result;
   const OpenedFile file = OpenRegularFile(path, maxBytes);

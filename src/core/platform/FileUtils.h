@@ -30,6 +30,8 @@ struct LimitedRead {
   explicit operator bool() const { return problem == ReadProblem::None; }
 };
 LimitedRead ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes);
+// Why a read failed, in the system's English ("No such file or directory"), to follow a colon.
+std::string ReadProblemText(const LimitedRead& read);
 
 // A regular file's content mapped read-only, with the checks and the cap of ReadRegularFile:
 // for a large file looked at once, which then costs neither a copy nor fresh memory. A program

@@ -5,16 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePage.h"  // LowerAscii and UpperAscii live there
+
 namespace brevora {
 
 // Removes leading and trailing characters with codes 00 to 20.
 std::string Trim(std::string_view text);
 // The same part of text as Trim, without copying it.
 std::string_view TrimView(std::string_view text);
-
-// A-Z / a-z only; other bytes unchanged.
-std::string LowerAscii(std::string_view text);
-std::string UpperAscii(std::string_view text);
 
 // Upper case as the Windows-1252 code page defines it (accented letters, š, œ, ž, ÿ included).
 std::string UpperAnsi(std::string_view text);

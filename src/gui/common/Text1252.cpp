@@ -4,7 +4,7 @@
 #include <QFile>
 #include <optional>
 
-#include "msg/CodePages.h"
+#include "platform/CodePage.h"
 
 namespace brevora {
 

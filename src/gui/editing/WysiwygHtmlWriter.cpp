@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace brevora {
 
 namespace {
@@ -69,14 +71,6 @@ std::vector<Element> ElementsFor(const QTextCharFormat& format) {
   return elements;
 }
 
-bool InWindows1252(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
-  static constexpr char32_t kSigns[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-                                        0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
-  return std::find(std::begin(kSigns), std::end(kSigns), c) != std::end(kSigns);
-}
-
 // Writes the runs of one block, keeping elements open across runs that share them.
 class InlineWriter {
  public:
@@ -123,7 +117,7 @@ class InlineWriter {
       default: break;
     }
     if (c < 0x20) return;
-    if (InWindows1252(c))
+    if (Windows1252Byte(c))
       out_ += QString::fromUcs4(&c, 1);
     else
       out_ += QStringLiteral("&#%1;").arg(static_cast<unsigned>(c));
