@@ -40,7 +40,8 @@ struct Running : brevora::testing::RunningProgram {
     Sandbox::write(file, brv);
     list = box.root() + "/kunden.csv";
     Sandbox::write(list, "E-Mail;Anrede;Name\r\nanna@example.com;Frau;M\xfcller\r\nkaputt;;\r\n"
-                         "ANNA@example.com;;\r\nbernd@example.com;Herr;Brau\r\nweg@example.com;;\r\n");
+                         "ANNA@example.com;;\r\nbernd@example.com;Herr;Brau\r\nweg@example.com;;\r\n"
+                         "c1@example.com;;\r\nc2@example.com;;\r\nc3@example.com;;\r\nc4@example.com;;\r\n");
     start = StartProgram({box.programFile(), file}, box.programFile());
   }
 
@@ -74,7 +75,7 @@ class ListSendTest : public QObject {
     QVERIFY(send->isVisible());
     send->importList(r.list);
     QTableWidget* table = send->table();
-    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(table->rowCount(), 9);
     QCOMPARE(table->item(0, 2)->text(), QString("Müller"));
     QCOMPARE(table->item(1, 3)->text(), QString("ungültige Adresse"));
     QCOMPARE(table->item(2, 3)->text(), QString("doppelt"));
@@ -89,9 +90,9 @@ class ListSendTest : public QObject {
     // The HTML part (Windows-1252, quoted-printable) without its soft line breaks.
     QVERIFY(QString::fromStdString(r.server->Message(1)).remove("=\r\n").contains("Liebe Frau M=FCller,"));
 
-    r.dialogs.messageAnswers.push_back(QMessageBox::Yes);  // "Den Newsletter jetzt an 2 Empfänger senden?"
+    r.dialogs.messageAnswers.push_back(QMessageBox::Yes);  // "Den Newsletter jetzt an 6 Empfänger senden?"
     QTest::mouseClick(send->sendButton(), Qt::LeftButton);
-    QVERIFY2(r.dialogs.shownTexts().contains("an 2 Empfänger senden?"), qPrintable(r.dialogs.shownTexts()));
+    QVERIFY2(r.dialogs.shownTexts().contains("an 6 Empfänger senden?"), qPrintable(r.dialogs.shownTexts()));
     QPointer<SendProgressWindow> progress = send->progressWindow();
     QVERIFY(progress);
     QVERIFY(progress->isVisible());
@@ -106,8 +107,10 @@ class ListSendTest : public QObject {
     r.window().close();
     QVERIFY(progress->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(progress->saveButton()->isEnabled() && progress->result().counts.Left() == 0, 20000);
-    QCOMPARE(progress->result().counts.sent, 2u);
-    const std::vector<std::string> expected = {"news@example.com", "anna@example.com", "bernd@example.com"};
+    QCOMPARE(progress->result().counts.sent, 6u);
+    const std::vector<std::string> expected = {"news@example.com", "anna@example.com", "bernd@example.com",
+                                               "c1@example.com",   "c2@example.com",   "c3@example.com",
+                                               "c4@example.com"};
     QCOMPARE(r.server->Received(), expected);
 
     // The summary as CSV.

@@ -48,7 +48,8 @@ JobResult RunSendJob(SendJournal& journal, const OpenedJob& job, const PersonalM
   JobResult result;
   double interval = 60.0 / std::max(1, settings.ratePerMinute);
   std::optional<Clock::time_point> lastSend;
-  double averageSeconds = interval;  // a mail's time as measured, for the estimate
+  const Clock::time_point runStart = Clock::now();
+  std::size_t handedOver = 0;  // mails of this run, for the estimate of the time left
   int connectFailures = 0;
   bool connectedOnce = false;
   SendProgress progress;
@@ -81,12 +82,7 @@ JobResult RunSendJob(SendJournal& journal, const OpenedJob& job, const PersonalM
       const std::string message =
           builder.Build(row->recipient, JobMessageId(job, row->position, senderAddress), std::time(nullptr));
       journal.MarkSending(job.id, row->position);
-      const Clock::time_point started = Clock::now();
-      if (lastSend) {
-        const double took = std::chrono::duration<double>(started - *lastSend).count();
-        averageSeconds = 0.9 * averageSeconds + 0.1 * took;
-      }
-      lastSend = started;
+      lastSend = Clock::now();
       const SmtpReply reply = transport.Send(senderAddress, row->recipient.address, message);
       const std::string text = ReplyText(reply);
 
@@ -141,7 +137,9 @@ JobResult RunSendJob(SendJournal& journal, const OpenedJob& job, const PersonalM
       if (result.end == JobEnd::Broken) break;
 
       progress.counts = journal.Counts(job.id);
-      progress.secondsLeft = static_cast<double>(progress.counts.Left()) * std::max(interval, averageSeconds);
+      ++handedOver;
+      const double perMail = std::chrono::duration<double>(Clock::now() - runStart).count() / handedOver;
+      progress.secondsLeft = static_cast<double>(progress.counts.Left()) * std::max(interval, perMail);
       progress.last = row->recipient.address + ": " + text;
       if (control.progress) control.progress(progress);
     }
