@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "compose/TextConversion.h"
+#include "platform/AppPaths.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -79,7 +80,7 @@ OutputBlock ReadBlockForOutput(std::string_view blockFile, const std::string& pr
   if (count < 1) return block;
   block.Headline = TrimView(lines[0]);
   if (count < 2) return block;
-  block.PictureFile = ReplaceFirst(TrimView(lines[1]), "$STARTPATH$", programDir);
+  block.PictureFile = LocatePicture(TrimView(lines[1]), programDir);
   if (count < 3) return block;
   block.LinkText = TrimView(lines[2]);
   if (count < 4) return block;
