@@ -137,11 +137,14 @@ class CheckWindowTest : public QObject {
     // check window, lying over it, leaves free.
     r.window().resize(780, 560);
     r.window().move(0, 0);
+    r.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.window()));
     SelectFinding(*check, FindingKind::LinkBroken);
     QVERIFY(!check->scaleButton()->isEnabled());
     auto* blocks = qobject_cast<BlockPage*>(r.window().page(0));
     r.window().pages()->setCurrentIndex(0);
     const QPoint field = blocks->urlEdit()->mapToGlobal(QPoint(0, 0));
+    check->resize(300, 180);  // a size that fits beside the field on the small offscreen screen
     check->move(field - QPoint(20, 20));
     QTest::mouseClick(check->goToButton(), Qt::LeftButton);
     QCOMPARE(r.window().pages()->currentIndex(), 0);

@@ -611,7 +611,8 @@ void MainWindow::showStatus(const QString& text) {
   // A long path is shortened in its middle, where the folders are, so that the file's name
   // stays in sight; the whole text is the tool tip.
   QStatusBar* bar = statusBar();
-  const int room = std::max(80, bar->width() - 24);
+  // The bar spans the window; before the window is first laid out, only the window knows it.
+  const int room = std::max(200, std::max(bar->width(), width()) - 24);
   const QString shown = bar->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
   bar->setToolTip(shown == text ? QString() : text);
   bar->showMessage(shown, 20000);

@@ -46,6 +46,20 @@ class WrapAnywhereDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
+  // As high as the text needs at its column's width: the view itself asks without a width.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const auto* view = qobject_cast<const QTreeView*>(parent());
+    if (!view) return size;
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const int iconRoom = item.features & QStyleOptionViewItem::HasDecoration ? item.decorationSize.width() + 8 : 0;
+    const int width = std::max(40, view->columnWidth(index.column()) - iconRoom - 12);
+    const QRect needed = item.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, item.text);
+    size.setHeight(std::max(size.height(), needed.height() + 6));
+    return size;
+  }
+
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
