@@ -460,6 +460,10 @@ Ihre Änderungen bleiben erhalten: Sie arbeiten jetzt in einer unbenannten Kopie
         <source>Die Vorlage konnte nicht auf den zuletzt gespeicherten Stand zurückgesetzt werden.</source>
         <translation>Die Vorlage konnte nicht auf den zuletzt gespeicherten Stand zurückgesetzt werden.</translation>
     </message>
+    <message>
+        <source>Im Ordner der mitgelieferten Vorlagen dürfen keine eigenen Vorlagen gespeichert werden! Bitte wählen Sie einen anderen Ordner!</source>
+        <translation>Im Ordner der mitgelieferten Vorlagen dürfen keine eigenen Vorlagen gespeichert werden! Bitte wählen Sie einen anderen Ordner!</translation>
+    </message>
 </context>
 <context>
     <name>brevora::FailureText</name>
@@ -510,6 +514,54 @@ Ihre Änderungen bleiben erhalten: Sie arbeiten jetzt in einer unbenannten Kopie
     <message>
         <source>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</source>
         <translation>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Datei ist bereits vorhanden</source>
+        <translation>Datei ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>Zu viele Ebenen symbolischer Verknüpfungen</source>
+        <translation>Zu viele Ebenen symbolischer Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>Ordner ist nicht leer</source>
+        <translation>Ordner ist nicht leer</translation>
+    </message>
+    <message>
+        <source>Bitte entfernen Sie diesen Ordner oder setzen Sie die Umgebungsvariable TMPDIR auf einen Ordner, der nur Ihnen gehört, und starten Sie Brevora neu.</source>
+        <translation>Bitte entfernen Sie diesen Ordner oder setzen Sie die Umgebungsvariable TMPDIR auf einen Ordner, der nur Ihnen gehört, und starten Sie Brevora neu.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; kann nicht angelegt werden: %2.</source>
+        <translation>Der Arbeitsordner &quot;%1&quot; kann nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; kann nicht verwendet werden: %2.</source>
+        <translation>Der Arbeitsordner &quot;%1&quot; kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; ist kein eigener Ordner, sondern eine Verknüpfung oder eine Datei.</source>
+        <translation>Der Arbeitsordner &quot;%1&quot; ist kein eigener Ordner, sondern eine Verknüpfung oder eine Datei.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; gehört einem anderen Benutzer.</source>
+        <translation>Der Arbeitsordner &quot;%1&quot; gehört einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; war für andere beschreibbar und kann nicht ersetzt werden: %2</source>
+        <translation>Der Arbeitsordner &quot;%1&quot; war für andere beschreibbar und kann nicht ersetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; kann nicht vor anderen Benutzern geschützt werden: %2.</source>
+        <translation>Der Arbeitsordner &quot;%1&quot; kann nicht vor anderen Benutzern geschützt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; wird immer wieder von jemand anderem ersetzt.</source>
+        <translation>Der Arbeitsordner &quot;%1&quot; wird immer wieder von jemand anderem ersetzt.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; kann nicht angelegt werden: %2</source>
+        <translation>Der Ordner &quot;%1&quot; kann nicht angelegt werden: %2</translation>
     </message>
     <message>
         <source>Die Datei ist schreibgeschützt; heben Sie den Schreibschutz auf oder wählen Sie eine andere Datei.</source>

@@ -460,6 +460,10 @@ Your changes are kept: you now go on working in an untitled copy. When you save,
         <source>Die Vorlage konnte nicht auf den zuletzt gespeicherten Stand zurückgesetzt werden.</source>
         <translation>The template could not be returned to its last saved state.</translation>
     </message>
+    <message>
+        <source>Im Ordner der mitgelieferten Vorlagen dürfen keine eigenen Vorlagen gespeichert werden! Bitte wählen Sie einen anderen Ordner!</source>
+        <translation>Your own templates cannot be saved in the folder of the supplied templates! Please choose another folder!</translation>
+    </message>
 </context>
 <context>
     <name>brevora::FailureText</name>
@@ -510,6 +514,54 @@ Your changes are kept: you now go on working in an untitled copy. When you save,
     <message>
         <source>Die Blockdatei &quot;%1&quot; kann nicht gelesen werden.</source>
         <translation>The block file &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Datei ist bereits vorhanden</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>Zu viele Ebenen symbolischer Verknüpfungen</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Ordner ist nicht leer</source>
+        <translation>Folder is not empty</translation>
+    </message>
+    <message>
+        <source>Bitte entfernen Sie diesen Ordner oder setzen Sie die Umgebungsvariable TMPDIR auf einen Ordner, der nur Ihnen gehört, und starten Sie Brevora neu.</source>
+        <translation>Please remove this folder, or set the environment variable TMPDIR to a folder that belongs to you alone, and start Brevora again.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; kann nicht angelegt werden: %2.</source>
+        <translation>The working folder &quot;%1&quot; cannot be created: %2.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; kann nicht verwendet werden: %2.</source>
+        <translation>The working folder &quot;%1&quot; cannot be used: %2.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; ist kein eigener Ordner, sondern eine Verknüpfung oder eine Datei.</source>
+        <translation>The working folder &quot;%1&quot; is not a folder of its own but a link or a file.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; gehört einem anderen Benutzer.</source>
+        <translation>The working folder &quot;%1&quot; belongs to another user.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; war für andere beschreibbar und kann nicht ersetzt werden: %2</source>
+        <translation>The working folder &quot;%1&quot; was open to others and cannot be replaced: %2</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; kann nicht vor anderen Benutzern geschützt werden: %2.</source>
+        <translation>The working folder &quot;%1&quot; cannot be closed to other users: %2.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner &quot;%1&quot; wird immer wieder von jemand anderem ersetzt.</source>
+        <translation>The working folder &quot;%1&quot; keeps being replaced by someone else.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; kann nicht angelegt werden: %2</source>
+        <translation>The folder &quot;%1&quot; cannot be created: %2</translation>
     </message>
     <message>
         <source>Die Datei ist schreibgeschützt; heben Sie den Schreibschutz auf oder wählen Sie eine andere Datei.</source>

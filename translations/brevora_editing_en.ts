@@ -363,6 +363,10 @@
         <source>Fehler</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>Markieren Sie bitte zuerst mit der Maus den Text der formatiert werden soll!</source>
+        <translation>Please first select the text to be formatted with the mouse!</translation>
+    </message>
 </context>
 <context>
     <name>brevora::InterfaceLanguage</name>

@@ -155,5 +155,15 @@
         <translation>The update failed:
 %1</translation>
     </message>
+    <message>
+        <source>Der Update-Server hat sich mit einem Zertifikat gemeldet, dem nicht vertraut wird; die Verbindung wurde deshalb nicht aufgebaut:
+%1
+
+Bitte prüfen Sie Datum und Uhrzeit Ihres Computers und versuchen Sie es später noch einmal.</source>
+        <translation>The update server presented a certificate that is not trusted, so no connection was made:
+%1
+
+Please check the date and time of your computer and try again later.</translation>
+    </message>
 </context>
 </TS>

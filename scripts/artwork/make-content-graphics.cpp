@@ -505,8 +505,7 @@ Canvas korvaneBanner() {
   c.gradient({44, 104, 186}, {24, 60, 120}, {90, 150, 220}, 0.4);
   for (int i = 0; i < 14; ++i) disc(c, 520 + i * 30, 75 + 45 * std::sin(i * 0.7), 14 + i * 2, kWhite, 0.07);
   for (int i = 0; i < 4; ++i) envelope(c, 60 + i * 34, 40 + i * 8, 90, mix(kWhite, kKorvaneSky, i * 0.2), kKorvaneBlue);
-  roundRect(c, 260, 54, 560, 68, 6, kWhite);
-  roundRect(c, 260, 82, 470, 90, 4, kKorvaneSky, 0.8);
+  // The product window writes the maker's name and its caption into the free middle.
   rect(c, 0, 142, 900, 150, kKorvaneRed);
   return c;
 }

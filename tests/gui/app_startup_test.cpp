@@ -468,9 +468,11 @@ class StartupTest : public QObject {
         else entries << entry;
       }
     QVERIFY(entries.size() > 25);
+    // The switches show a plain check mark instead: a menu marks a checked entry that has an
+    // icon only by a sunken frame round the icon.
     for (QAction* action : entries) {
       if (action->isSeparator() || action->menu()) continue;
-      QVERIFY2(!action->icon().pixmap(24, 24).isNull(), qPrintable(action->objectName()));
+      QVERIFY2(action->icon().pixmap(24, 24).isNull() == action->isCheckable(), qPrintable(action->objectName()));
     }
     QCOMPARE(Action(window, "SaveAsButton")->iconText(), QString("Speichern unter..."));
     QCOMPARE(window.pages()->count(), 7);

@@ -3,6 +3,7 @@
 // scale command for a heavy picture, and the check before a send with "do not ask again".
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,15 +117,43 @@ class CheckWindowTest : public QObject {
     QVERIFY(places.filter(QRegularExpression("^Meldung 1: Bild \\| Das Bild .*heavy.jpg ist \\d+ KB groß")).size() == 1);
     QCOMPARE(check->summaryLabel()->text(), QString("4 Hinweise – bitte vor dem Versand ansehen."));
 
-    // Going to the broken link: block page, second block, its link address field.
+    // A long finding wraps inside its address instead of running off the window's edge.
+    check->resize(340, 420);
+    QTreeWidget* list = check->findingList();
+    list->header()->resizeSection(0, 100);
+    QCoreApplication::processEvents();
+    list->doItemsLayout();
+    const int oneLine = list->fontMetrics().height();
+    int wide = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = list->topLevelItem(i);
+      if (list->fontMetrics().horizontalAdvance(item->text(1)) <= list->columnWidth(1)) continue;
+      ++wide;
+      list->scrollToItem(item);
+      QVERIFY2(list->visualItemRect(item).height() > oneLine * 3 / 2, qPrintable(item->text(1)));
+    }
+    QVERIFY(wide > 0);
+
+    // Going to the broken link: block page, second block, its link address field, which the
+    // check window, lying over it, leaves free.
+    r.window().resize(780, 560);
+    r.window().move(0, 0);
+    r.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.window()));
     SelectFinding(*check, FindingKind::LinkBroken);
     QVERIFY(!check->scaleButton()->isEnabled());
-    QTest::mouseClick(check->goToButton(), Qt::LeftButton);
     auto* blocks = qobject_cast<BlockPage*>(r.window().page(0));
+    r.window().pages()->setCurrentIndex(0);
+    const QPoint field = blocks->urlEdit()->mapToGlobal(QPoint(0, 0));
+    check->resize(300, 180);  // a size that fits beside the field on the small offscreen screen
+    check->move(field - QPoint(20, 20));
+    QTest::mouseClick(check->goToButton(), Qt::LeftButton);
     QCOMPARE(r.window().pages()->currentIndex(), 0);
     QCOMPARE(blocks->blockList()->currentRow(), 1);
     QCOMPARE(r.window().focusWidget(), blocks->urlEdit());
     QVERIFY(check->isVisible());  // the tool window stays open beside the program
+    const QRect fieldArea(blocks->urlEdit()->mapToGlobal(QPoint(0, 0)), blocks->urlEdit()->size());
+    QVERIFY(!check->frameGeometry().intersects(fieldArea));
 
     // The placeholder: the header line on the header and footer page.
     SelectFinding(*check, FindingKind::PlaceholderWrong);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -55,6 +56,20 @@ class DocumentCommandsTest : public QObject {
     QVERIFY(QFileInfo::exists(r->box.documentsDir() + "letter.eml"));
     QCOMPARE(Sandbox::read(r->box.programDir() + "LastFile.ini"), (r->box.root() + "/letter.brv\r\n").toLocal8Bit());
     QVERIFY2(r->dialogs.messages.empty(), qPrintable(r->dialogs.shownTexts()));
+
+    // A path too long for the status bar keeps its ends in sight and is whole in the tool tip.
+    QStatusBar* bar = r->window().statusBar();
+    r->window().showStatus("Gespeichert: /home/anna/letter.brv");
+    QCOMPARE(bar->currentMessage(), QString("Gespeichert: /home/anna/letter.brv"));
+    QVERIFY(bar->toolTip().isEmpty());
+    const QString deep = "Gespeichert: /home/anna/" + QString("Unterordner/").repeated(40) + "letter.brv";
+    r->window().showStatus(deep);
+    QVERIFY(bar->currentMessage().startsWith("Gespeichert: /home/anna/"));
+    QVERIFY(bar->currentMessage().endsWith("letter.brv"));
+    QVERIFY(bar->fontMetrics().horizontalAdvance(bar->currentMessage()) <= r->window().width());
+    QCOMPARE(bar->toolTip(), deep);
+    bar->clearMessage();
+    QVERIFY(bar->toolTip().isEmpty());
   }
 
   void saveAsTakesTheNewNameAndItsMailCopyStopsAtTheFirstDot() {
@@ -91,6 +106,40 @@ class DocumentCommandsTest : public QObject {
     // A cancelled save changes nothing either.
     QVERIFY(!r->window().commands().saveAs());
     QVERIFY(!r->session().saved);
+
+    // The program's own samples folder is refused as well, even where it could be written.
+    const QString shipped = r->box.programDir() + "Vorlagen/mine.brv";
+    r->dialogs.messages.clear();
+    r->dialogs.saveAnswers.push_back(shipped);
+    QVERIFY(!r->window().commands().saveAs());
+    QVERIFY2(r->dialogs.shownTexts().contains("Im Ordner der mitgelieferten Vorlagen"),
+             qPrintable(r->dialogs.shownTexts()));
+    QVERIFY(!QFileInfo::exists(shipped));
+    QVERIFY(!r->session().saved);
+  }
+
+  void aSampleOpenedFromTheProgramFolderIsSavedIntoTheDocumentsFolder() {
+    auto r = StartOnLetter();
+    const QString sample = r->box.programDir() + "Vorlagen/Eigen.brv";
+    Sandbox::write(sample, Sandbox::read(r->box.programDir() + "Brevora_Vorlage.brv"));
+    r->dialogs.openAnswers.push_back(sample);
+    r->window().commands().openTemplate();
+    r->edit("Eigene Fassung");
+    QVERIFY(r->window().commands().save());
+    QVERIFY(Sandbox::read(r->box.documentsDir() + "Eigen.brv").contains("Berteff=Eigene Fassung"));
+    QCOMPARE(r->workingFile(), r->box.documentsDir() + "Eigen.brv");
+  }
+
+  void aRelativeStartArgumentIsRememberedWithItsFullPath() {
+    auto r = std::make_unique<Running>();
+    Sandbox& box = r->box;
+    Sandbox::write(box.root() + "/news/march.brv", Sandbox::read(box.programDir() + "Brevora_Vorlage.brv"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(box.root());
+    r->start = StartProgram({box.programFile(), "news/march.brv"}, box.programFile());
+    QDir::setCurrent(before);
+    QCOMPARE(r->workingFile(), box.root() + "/news/march.brv");
+    QCOMPARE(Sandbox::read(box.programDir() + "LastFile.ini"), (box.root() + "/news/march.brv\r\n").toLocal8Bit());
   }
 
   void saveIntoAFolderThatCannotBeMadeKeepsTheEdits() {

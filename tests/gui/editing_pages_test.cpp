@@ -478,6 +478,7 @@ class EditingPagesTest : public QObject {
     QTest::mouseClick(colours->colourButton(ColourField::Text), Qt::LeftButton);
     QCOMPARE(dialogs.messages.size(), std::size_t(1));
     QCOMPARE(dialogs.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(dialogs.messages[0].icon, MessageIcon::Warning);  // titled "Warnung", not "Fehler"
     QCOMPARE(session->settings.TextColor, std::string("#000000"));
     QCOMPARE(changes, 0);
 
@@ -533,14 +534,14 @@ class EditingPagesTest : public QObject {
     QCOMPARE(header->subjectExtensionList()->count(), 5);  // prompt and four English entries
     QCOMPARE(header->subjectExtensionList()->itemText(2), QString("[Commercial]"));
 
-    // The subject check speaks English and writes "and"; the German-only message stays German.
+    // The subject check speaks English and writes "and"; so does the request to select text.
     header->subjectEdit()->setText("A&B");
     QCOMPARE(header->subjectEdit()->text(), QString("AandB"));
     QVERIFY(dialogs.messages.back().text.startsWith("Due to compatibility reasons"));
     memo()->setFocus();
     select(memo(), 0, 0);
     QTest::mouseClick(blocks->htmlEditor()->toolButton("b"), Qt::LeftButton);
-    QVERIFY(dialogs.messages.back().text.startsWith("Markieren Sie bitte zuerst"));
+    QCOMPARE(dialogs.messages.back().text, QString("Please first select the text to be formatted with the mouse!"));
 
     QCoreApplication::removeTranslator(&english);
     switchedLanguage();

@@ -168,6 +168,25 @@ class InfoWindowsTest : public QObject {
     box.setOutlookState(true, true);
     QCOMPARE(box.outlookLine()->text(), QString("Outlook 64Bit Integration"));
   }
+
+  void aboutBoxUpdateButtonRunsTheManualCheckForAdministrators() {
+    int checks = 0;
+    for (const bool administrator : {false, true}) {
+      QWidget owner;
+      auto* box = new AboutBox(paths, &owner);
+      QVERIFY(!box->updateButton()->isEnabled());
+      box->offerUpdateCheck(administrator, [&checks] { ++checks; });
+      QCOMPARE(box->updateButton()->isEnabled(), administrator);
+    }
+    QWidget owner;
+    auto* box = new AboutBox(paths, &owner);
+    box->offerUpdateCheck(true, [&checks] { ++checks; });
+    box->show();
+    QTest::mouseClick(box->updateButton(), Qt::LeftButton);
+    QVERIFY(!box->isVisible());
+    QCOMPARE(box->result(), int(QDialog::Accepted));
+    QTRY_COMPARE(checks, 1);
+  }
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 
 #include "../core/picture/JpegFixtures.h"
 #include "../support/ScratchFolder.h"
+#include "compose/ComposeInput.h"
 #include "document/NewsletterSession.h"
 #include "document/TemplateWriter.h"
 #include "editing/BlockPage.h"
@@ -346,13 +347,15 @@ class PicturesTest : public QObject {
   }
 
   void pictureFolderThatCannotBeWrittenGivesAMessageAndNoCopy() {
-    const std::string old = blockWithPicture();
+    blockWithPicture();
     const QString file = pattern("Foto.jpg", 60, 40);
-    // A folder below a plain file cannot be written, not even by root.
+    // Neither the program's nor the user's picture folder can be made below a plain file,
+    // not even by root.
     NewsletterSession& s = *session;
     WriteBytes(scratch->path() / "plain", "x");
     TAppPaths blocked = s.paths();
     blocked.ImagesDir = (scratch->path() / "plain" / "Images").string() + "/";
+    blocked.UserDataDir = (scratch->path() / "plain" / "user").string() + "/";
     NewsletterSession other(blocked, Language::German);
     PictureChooser chooser(other, blocks);
     dialogs->openAnswers.push_back(file);
@@ -360,18 +363,50 @@ class PicturesTest : public QObject {
     QCOMPARE(dialogs->messages.size(), std::size_t(1));
     QVERIFY2(dialogs->messages[0].text.startsWith("Das Bild kann nicht im Bilderordner"),
              qPrintable(dialogs->messages[0].text));
-    QVERIFY(dialogs->messages[0].text.contains("plain/Images"));
+    QVERIFY(dialogs->messages[0].text.contains("plain/user/Images"));
+  }
 
-    if (::geteuid() != 0) {  // root writes into read-only folders regardless
-      const auto before = FilesIn(images());
+  // The installed program's folder is never written: pictures go to the user's data folder,
+  // and the preview box, the outputs and a later look at the block find them there.
+  void installedProgramKeepsChosenPicturesInTheUsersFolder() {
+    TAppPaths installed = session->paths();
+    installed.OwnFilesDir = installed.UserDataDir;
+    installed.UserImagesDir = installed.UserDataDir + "Images/";
+    NewsletterSession other(installed, Language::German);
+    PictureChooser chooser(other, blocks);
+    const auto before = FilesIn(images());
+    dialogs->openAnswers.push_back(pattern("Kopf.jpg", 60, 40));
+    const std::optional<std::string> header = chooser.ChoosePicture(PicturePlace::HeaderGraphic);
+    QVERIFY(header);
+    QCOMPARE(fs::path(*header).parent_path(), fs::path(installed.UserImagesDir).parent_path());
+    QVERIFY(FilesIn(images()) == before);
+
+    // A folder that the file system refuses (the non-root case of a read-only program folder).
+    if (::geteuid() != 0) {
       fs::permissions(images(), fs::perms::owner_read | fs::perms::owner_exec);
-      chooseBlockPicture(file, TypeWidth("150"));
+      chooseBlockPicture(pattern("Foto.jpg", 60, 40), TypeWidth("150"));
       fs::permissions(images(), fs::perms::owner_all);
-      QCOMPARE(dialogs->messages.size(), std::size_t(2));
-      QVERIFY(dialogs->messages[1].text.startsWith("Das Bild kann nicht im Bilderordner"));
-      QCOMPARE(blocks->pictureFile(), old);
-      QVERIFY(FilesIn(images()) == before);
+      QVERIFY(dialogs->messages.empty());
+      QCOMPARE(fs::path(blocks->pictureFile()).parent_path(), fs::path(scratch->text() + "user/Images"));
     }
+
+    // A block naming the picture by a path of another computer shows it all the same.
+    const std::string name = fs::path(*header).filename().string();
+    TNewsBlock block;
+    block.Headline = "B";
+    block.PictureFile = "C:\\Programme\\Brevora\\Images\\" + name;
+    WriteBytes(session->workingFile, ComposeTemplate(TNewsletterSettings(), {BlockFileLines(block)}));
+    const std::string userImages = scratch->text() + "share/KorvaneKG/Brevora/Images/";
+    fs::create_directories(userImages);
+    fs::copy_file(*header, userImages + name);
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(scratch->text() + "share"));
+    QVERIFY(!session->loadWorkingFile());
+    blocks->showBlocksAfterLoad();
+    QCOMPARE(blocks->picturePreview()->shownFile().toStdString(), userImages + name);
+    QVERIFY(blocks->picturePreview()->showsPicture());
+    const ComposeInput input = ComposeInputOf(*session);
+    QCOMPARE(ReadBlockForOutput(input.blocks[0], input.programDir).PictureFile, userImages + name);
+    qunsetenv("XDG_DATA_HOME");
   }
 
   void messagesFollowTheInterfaceLanguage() {

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
@@ -332,6 +333,10 @@ class PreviewPrintTest : public QObject {
     form.show();
     QVERIFY(loaded.wait(kLoadTimeout));
     QVERIFY(!form.view()->hasDocument());
+    // The print view fills the screen, also where no window manager maximises it.
+    QVERIFY(form.windowState() & Qt::WindowMaximized);
+    const QRect screen = form.screen()->availableGeometry();
+    QVERIFY(form.frameGeometry().width() >= screen.width() - 10 && form.frameGeometry().height() >= screen.height() - 10);
     form.print();
     QCOMPARE(dialogs->shownTexts(), QString("Drucken nicht möglich"));
     QVERIFY(dialogs->executed.empty());

@@ -170,12 +170,14 @@ class UpdateCheckTest : public QObject {
     } cases[] = {
         {"https://127.0.0.1:1/downloads/inf/", "Zielserver ist nicht erreichbar."},
         {"", "Fehler 404 - auf folgende Datei kann nicht zugegriffen werden:"},
+        {"untrusted", "Der Update-Server hat sich mit einem Zertifikat gemeldet, dem nicht vertraut wird"},
         {"http://192.0.2.1/downloads/inf/", "Die Adresse des Update-Servers wird nicht verwendet"},
         {"HTTP://korvane.example/downloads/inf/", "Die Adresse des Update-Servers wird nicht verwendet"},
     };
     for (const auto& c : cases) {
       UpdateSandbox sandbox;
       if (c.folder.isEmpty()) QFile::remove(sandbox.site() + "brv_update.inf");
+      else if (c.folder == "untrusted") qunsetenv("BREVORA_UPDATE_CA_FILE");  // the system's authorities only
       else sandbox.useServer(c.folder);
       sandbox.start();
       sandbox.checkNow();

@@ -6,6 +6,7 @@
 
 #include "compose/PagePictures.h"
 #include "compose/TextConversion.h"
+#include "platform/AppPaths.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
@@ -76,7 +77,7 @@ BlockCutResult CutBlockFilesIntoInput(std::string_view templateBytes, std::share
 namespace {
 
 std::string PictureOfLine(std::string_view line, const std::string& programDir) {
-  return ReplaceFirst(TrimView(line), "$STARTPATH$", programDir);
+  return LocatePicture(TrimView(line), programDir);
 }
 
 }  // namespace

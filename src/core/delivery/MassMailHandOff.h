@@ -17,9 +17,12 @@ inline constexpr const char* kSendrixClientKey =
 // the same file the template save writes beside the template.
 std::filesystem::path HandOffFile(const std::string& documentsDir, const std::filesystem::path& workingFile);
 
-// The installed program: "InstallLocation" of the full edition's registration + "SENDRIX",
-// else of the client's + "SENDRIX_CLIENT". A location without a final "/" is joined with one.
-// Empty when neither registration names a folder.
+// The installed program: in the folder that "InstallLocation" of the full edition's
+// registration names, the file "SENDRIX", else in the client's folder "SENDRIX_CLIENT". Each
+// is found in any letter case, with or without ".exe" ("SENDRIX.EXE", "sendrix", "Sendrix.exe"),
+// the exact name first; when the folder holds none of them, the plain name is given, which
+// then fails to start. A location without a final "/" is joined with one. Empty when neither
+// registration names a folder.
 std::filesystem::path FindMassMailProgram(const RegistryStore& machine);
 
 }  // namespace brevora

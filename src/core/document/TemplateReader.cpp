@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/AppPaths.h"
 #include "platform/FileUtils.h"
 #include "platform/IniFile.h"
 #include "platform/LineBreaks.h"
@@ -15,8 +16,6 @@
 namespace brevora {
 
 namespace {
-
-constexpr const char* kStartPath = "$STARTPATH$";
 
 // Where the line after the line break at end starts (CR, LF or CR LF; end may be the end of
 // the text).
@@ -50,11 +49,11 @@ bool NamesExistingFile(const std::string& pathText) {
   return !pathText.empty() && fs::is_regular_file(fs::path(LocalPathText(pathText)), ec);
 }
 
-// "$STARTPATH$" stands for the program folder; a picture that is not there is looked for
-// under its file name in the Images folder.
+// A picture found nowhere still names the file of that name in the Images folder, which is
+// where the shipped graphics lie.
 std::string ResolveSettingsPicture(const std::string& value, const std::string& programDir,
                                    const std::string& imagesDir) {
-  const std::string resolved = ReplaceFirst(value, kStartPath, programDir);
+  const std::string resolved = LocatePicture(value, programDir);
   if (NamesExistingFile(resolved)) return resolved;
   return imagesDir + FileNamePart(resolved);
 }

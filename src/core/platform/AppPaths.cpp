@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/TextUtils.h"
+#include "platform/WindowsInfo.h"
 
 namespace brevora {
 
@@ -21,6 +22,7 @@ TAppPaths ComputeAppPaths(const AppPathInputs& inputs) {
   paths.UserTemplatesDir = paths.DocumentsDir + "Templates/";
   paths.TempDir = WithTrailingBackslash(inputs.tempFolder);
   paths.OwnFilesDir = inputs.programFolderWritable ? paths.ProgramDir : paths.UserDataDir;
+  paths.UserImagesDir = paths.UserDataDir + "Images/";
   return paths;
 }
 
@@ -49,6 +51,50 @@ std::filesystem::path OwnFileToRead(const TAppPaths& paths, const std::string& n
   std::error_code error;
   if (OwnFilesFolder(paths) == paths.ProgramDir || std::filesystem::exists(own, error)) return own;
   return std::filesystem::path(paths.ProgramDir) / name;
+}
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// The folder exists (made when missing) and takes new files.
+bool FolderTakesFiles(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+std::string PictureImportFolder(const TAppPaths& paths) {
+  if (OwnFilesFolder(paths) == paths.ProgramDir && FolderTakesFiles(paths.ImagesDir)) return paths.ImagesDir;
+  // A record filled by hand may name only UserDataDir.
+  const std::string userImages = !paths.UserImagesDir.empty() ? paths.UserImagesDir
+                                 : !paths.UserDataDir.empty() ? paths.UserDataDir + "Images/"
+                                                              : UserImagesFolder();
+  FolderTakesFiles(userImages);  // a folder that cannot be made shows up as a failed copy
+  return userImages;
+}
+
+std::string UserImagesFolder() {
+  return DataHomeFolder(ProcessEnvironment(), ::getuid()) + "/KorvaneKG/Brevora/Images/";
+}
+
+std::string LocatePicture(std::string_view reference, const std::string& programDir) {
+  const std::string given = ReplaceFirst(std::string(reference), "$STARTPATH$", programDir);
+  if (Trim(given).empty()) return given;
+  const std::string local = LocalPathText(given);
+  const std::string named = local.front() == '/' ? local : programDir + local;
+  if (IsFile(named)) return named;
+  const std::string name = FileNamePart(local);
+  if (name.empty()) return given;
+  for (const std::string& folder : {programDir + "Images/", UserImagesFolder()}) {
+    if (IsFile(folder + name)) return folder + name;
+  }
+  return given;
 }
 
 std::string ResolveAppPaths(const AppPathInputs& inputs, TAppPaths& paths) {

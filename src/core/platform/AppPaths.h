@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace brevora {
 
@@ -20,6 +21,8 @@ struct TAppPaths {
   // ProgramDir when the program may write there, else UserDataDir, so that an installation
   // in a read-only system folder never meets a write error.
   std::string OwnFilesDir;
+  // UserDataDir + "Images/": the pictures the user chooses while the program folder takes none.
+  std::string UserImagesDir;
 };
 
 // What the resolver needs from the system, passed in so that it can be tested.
@@ -53,5 +56,21 @@ std::filesystem::path OwnFileToWrite(const TAppPaths& paths, const std::string& 
 // Where the program reads its own file name: the user's copy in OwnFilesDir when there is
 // one, else the one in ProgramDir (which an installation may ship, or an administrator lay).
 std::filesystem::path OwnFileToRead(const TAppPaths& paths, const std::string& name);
+
+// The folder a chosen picture is copied into: ImagesDir while the program keeps its own files
+// beside itself and the folder takes files, else UserImagesDir (created when missing).
+std::string PictureImportFolder(const TAppPaths& paths);
+
+// The user's picture folder as the environment names it (the XDG data home +
+// "KorvaneKG/Brevora/Images/"): UserImagesDir for code that holds no TAppPaths.
+std::string UserImagesFolder();
+
+// Where a picture that a template or block names lies. "$STARTPATH$" stands for programDir,
+// and a relative reference counts from programDir. A reference that names no file is looked
+// for under its file name in programDir's "Images" folder and then in the user's
+// (UserImagesFolder), so that pictures an installed program keeps for the user are found, as
+// are the pictures of a template from another computer. When none holds it, the reference
+// comes back with "$STARTPATH$" replaced and nothing else changed.
+std::string LocatePicture(std::string_view reference, const std::string& programDir);
 
 }  // namespace brevora

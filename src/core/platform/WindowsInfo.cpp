@@ -111,15 +111,28 @@ PrivateFolderResult MakePrivateFolder(const std::string& base, uid_t uid) {
   return result;
 }
 
-TWindowsInfo ReadWindowsInfo(const EnvironmentLookup& env, uid_t uid) {
-  TWindowsInfo info;
+namespace {
+
+std::string HomeFolder(const EnvironmentLookup& env, uid_t uid) {
   std::string home = env("HOME");
   if (home.empty()) {
     if (const passwd* entry = ::getpwuid(uid)) home = entry->pw_dir;
   }
-  home = WithoutTrailingSlash(home.empty() ? "/" : home);
+  return WithoutTrailingSlash(home.empty() ? "/" : home);
+}
+
+}  // namespace
+
+std::string DataHomeFolder(const EnvironmentLookup& env, uid_t uid) {
+  const std::string dataHome = env("XDG_DATA_HOME");
+  return WithoutTrailingSlash(dataHome.empty() ? HomeFolder(env, uid) + "/.local/share" : dataHome);
+}
+
+TWindowsInfo ReadWindowsInfo(const EnvironmentLookup& env, uid_t uid) {
+  TWindowsInfo info;
+  const std::string home = HomeFolder(env, uid);
   const std::string configHome = WithoutTrailingSlash(env("XDG_CONFIG_HOME").empty() ? home + "/.config" : env("XDG_CONFIG_HOME"));
-  const std::string dataHome = WithoutTrailingSlash(env("XDG_DATA_HOME").empty() ? home + "/.local/share" : env("XDG_DATA_HOME"));
+  const std::string dataHome = DataHomeFolder(env, uid);
 
   info.PersonalDir = UserDir(configHome, home, "XDG_DOCUMENTS_DIR");
   if (info.PersonalDir.empty()) info.PersonalDir = home + "/Documents";

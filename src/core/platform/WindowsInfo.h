@@ -22,6 +22,9 @@ struct TWindowsInfo {
 using EnvironmentLookup = std::function<std::string(const char* name)>;
 EnvironmentLookup ProcessEnvironment();
 
+// The XDG data home (XDG_DATA_HOME, else ~/.local/share), without trailing "/".
+std::string DataHomeFolder(const EnvironmentLookup& env, uid_t uid);
+
 // Fills the record from the environment, the XDG user-dirs file and the user database.
 // The folders carry no trailing "/" (as shell folders are reported).
 TWindowsInfo ReadWindowsInfo(const EnvironmentLookup& env, uid_t uid);

@@ -99,10 +99,12 @@ TransferResult Run(const std::string& url, Sink& sink, const TransferOptions& op
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
-    case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CACERT_BADFILE:
       result.outcome = TransferOutcome::HostUnreachable;
+      break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      result.outcome = TransferOutcome::Untrusted;
       break;
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:

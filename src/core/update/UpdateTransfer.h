@@ -17,7 +17,8 @@ namespace brevora {
 enum class TransferOutcome {
   Done,
   Refused,          // the address may not be used (plain HTTP to another computer)
-  HostUnreachable,  // no connection: name unknown, nothing listening, certificate refused
+  HostUnreachable,  // no connection: name unknown, nothing listening, no secure connection
+  Untrusted,        // the server's certificate is not trusted (or names another server)
   NotFound,         // the server answered 404 (or another error status)
   ConnectionLost,   // the transfer broke off before its end
   Cancelled,

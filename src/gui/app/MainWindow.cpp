@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "check/CheckWindow.h"
@@ -85,12 +86,21 @@ class HeaderBanner : public QLabel {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     if (!picture_.isNull()) {
-      // Scaled once per size: smooth scaling at every repaint made each one slow.
+      // Made once per size: the picture keeps its proportions at the window's height, and a
+      // wider window continues its right edge (the banner's plain background) to the end.
       if (scaledFor_ != size()) {
-        scaled_ = picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QPixmap fitted = picture_.height() == height()
+                                   ? picture_
+                                   : picture_.scaledToHeight(height(), Qt::SmoothTransformation);
+        scaled_ = QPixmap(size());
+        QPainter compose(&scaled_);
+        compose.drawPixmap(0, 0, fitted);
+        if (fitted.width() < width())
+          compose.drawPixmap(QRect(fitted.width(), 0, width() - fitted.width(), height()), fitted,
+                             QRect(fitted.width() - 1, 0, 1, fitted.height()));
         scaledFor_ = size();
       }
-      painter.drawPixmap(rect(), scaled_);
+      painter.drawPixmap(0, 0, scaled_);
       return;
     }
     QLinearGradient gradient(0, 0, width(), 0);
@@ -184,6 +194,10 @@ void MainWindow::buildFrame() {
   buildToolBar();
   statusBar()->setObjectName("StatusBar1");
   statusBar()->addPermanentWidget(new ExternalPicturesNotice(*delivery_, *session_, this));
+  // The tool tip of a shortened message goes with the message.
+  connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+    if (message.isEmpty()) statusBar()->setToolTip(QString());
+  });
 }
 
 void MainWindow::createPages() {
@@ -334,6 +348,7 @@ void MainWindow::buildMenus() {
   infoAction_ = action("Info1", [this] {
     AboutBox about(context_.paths, this);
     about.setOutlookState(delivery_->outlookState().IntegrationOn, delivery_->outlookState().Outlook64Bit);
+    about.offerUpdateCheck(onlineUpdate_->administrator(), [this] { onlineUpdate_->checkForUpdates(true); });
     Dialogs().exec(&about);
   });
   helpMenu_->addActions({helpFileAction_, noOutlookAction_, updateAtStartAction_, updateNowAction_});
@@ -363,8 +378,9 @@ void MainWindow::buildMenus() {
       {exportTextAction_, "text-file"}, {printAction_, "print"}, {quitAction_, "quit"},
       {externalMailClientAction_, "send"}, {externalOutlookAction_, "outlook"}, {externalEmlAction_, "mail-file"},
       {externalMsgAction_, "msg-file"}, {rssAction_, "rss"}, {helpFileAction_, "help-file"},
-      {noOutlookAction_, "no-outlook"}, {updateAtStartAction_, "update-start"}, {updateNowAction_, "update"},
-      {infoAction_, "info"}};
+      {updateNowAction_, "update"}, {infoAction_, "info"}};
+  // The two switches of the Help menu carry no icon: a menu shows the checked state of an
+  // entry with an icon only as a sunken frame round the icon, where a check mark is plain.
   for (const auto& [entry, icon] : icons) entry->setIcon(ProgramIcon(QString::fromLatin1(icon)));
 }
 
@@ -596,7 +612,16 @@ bool MainWindow::readyForMailOut() {
   return CheckWindow::CheckBeforeDelivery(newsletterPlaces(), this);
 }
 
-void MainWindow::showStatus(const QString& text) { statusBar()->showMessage(text, 20000); }
+void MainWindow::showStatus(const QString& text) {
+  // A long path is shortened in its middle, where the folders are, so that the file's name
+  // stays in sight; the whole text is the tool tip.
+  QStatusBar* bar = statusBar();
+  // The bar spans the window; before the window is first laid out, only the window knows it.
+  const int room = std::max(200, std::max(bar->width(), width()) - 24);
+  const QString shown = bar->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
+  bar->setToolTip(shown == text ? QString() : text);
+  bar->showMessage(shown, 20000);
+}
 
 void MainWindow::markChanged() {
   if (!startingUp_) session_->saved = false;

@@ -11,6 +11,7 @@
 
 #include "common/AfterFirstPaint.h"
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "common/Language.h"
 #include "app/MainWindow.h"
 #include "common/SingleInstance.h"
@@ -87,7 +88,7 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
   // Block files, previews and mails of one user must never lie in a folder that others can
   // reach or replace; without a private folder there is no safe place for them.
   if (context.info.TempPath.empty()) {
-    Tell(QString::fromLocal8Bit(context.info.TempPathError.c_str()), MessageIcon::Error);
+    Tell(FailureText(context.info.TempPathError), MessageIcon::Error);
     result.exitCode = 1;
     return result;
   }
@@ -111,7 +112,7 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
   result.languages = std::make_unique<LanguageManager>(programDir + "translations");
   result.languages->apply(ReadLanguageFile(OwnFileToRead(context.paths, "Language.ini")));
   if (!pathError.empty())
-    Tell(MainWindow::ids(3).arg(QString::fromLocal8Bit(pathError.c_str())), MessageIcon::Warning);
+    Tell(MainWindow::ids(3).arg(FailureText(pathError)), MessageIcon::Warning);
 
   RemoveStrays(context.info.TempPath);
   const std::filesystem::path marker = OwnFileToWrite(context.paths, kStartMarker);

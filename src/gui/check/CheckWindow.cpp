@@ -13,9 +13,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "check/CheckPromptList.h"
@@ -29,12 +32,59 @@
 #include "picture/JpegImage.h"
 #include "picture/PictureImport.h"
 #include "picture/PictureScaler.h"
+#include "platform/AppPaths.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
 
 namespace {
+
+// Lets a finding wrap inside a long path or address too: word wrapping alone breaks only at
+// blanks, and a picture's path or a web address has none. Invisible break chances go after
+// each separator, and into every long run without one.
+class WrapAnywhereDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  // As high as the text needs at its column's width: the view itself asks without a width.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const auto* view = qobject_cast<const QTreeView*>(parent());
+    if (!view) return size;
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const int iconRoom = item.features & QStyleOptionViewItem::HasDecoration ? item.decorationSize.width() + 8 : 0;
+    const int width = std::max(40, view->columnWidth(index.column()) - iconRoom - 12);
+    const QRect needed = item.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, item.text);
+    size.setHeight(std::max(size.height(), needed.height() + 6));
+    return size;
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = WithBreakChances(option->text);
+  }
+
+ private:
+  static QString WithBreakChances(const QString& text) {
+    constexpr QChar kBreak(0x200B);  // zero width space
+    constexpr int kLongestRun = 24;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    for (const QChar c : text) {
+      out.append(c);
+      run = c.isSpace() ? 0 : run + 1;
+      if (QStringLiteral("/\\.-_?&=,;:").contains(c) || run >= kLongestRun) {
+        out.append(kBreak);
+        run = 0;
+      }
+    }
+    return out;
+  }
+};
 
 // Each run of the check has its number; results of an earlier run that arrive late are dropped.
 int gRunNumber = 0;
@@ -100,6 +150,7 @@ CheckWindow::CheckWindow(NewsletterPlaces& places, Mode mode, QWidget* parent)
   // Long findings (a picture's file name, an address) wrap instead of running off the edge.
   list_->setWordWrap(true);
   list_->setTextElideMode(Qt::ElideNone);
+  list_->setItemDelegate(new WrapAnywhereDelegate(list_));
   list_->setAlternatingRowColors(true);
   list_->header()->setStretchLastSection(true);
   list_->setColumnWidth(0, 220);
@@ -324,7 +375,42 @@ void CheckWindow::goToSelected() {
   const FixLocation where = f->where;
   // Before a send the user stops to fix it; the tool window stays open beside the program.
   if (mode_ == Mode::BeforeDelivery) reject();
-  places_.show(where);
+  QWidget* field = places_.show(where);
+  if (isVisible() && field) keepClearOf(field);
+}
+
+void CheckWindow::keepClearOf(const QWidget* field) {
+  const QRect target(field->mapToGlobal(QPoint(0, 0)), field->size());
+  const QRect frame = frameGeometry();
+  if (!frame.intersects(target)) return;
+  const QScreen* screen = field->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // Beside the field where there is room (right, left, below, above), else where the window
+  // covers the least of it; the window keeps its size.
+  const int gap = 12;
+  const QPoint candidates[] = {
+      {target.right() + gap, frame.top()},
+      {target.left() - gap - frame.width(), frame.top()},
+      {frame.left(), target.bottom() + gap},
+      {frame.left(), target.top() - gap - frame.height()},
+  };
+  QPoint best = frame.topLeft();
+  int bestCover = (frame & target).width() * (frame & target).height();
+  for (QPoint corner : candidates) {
+    corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() - frame.width())));
+    corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    const QRect moved(corner, frame.size());
+    const QRect covered = moved & target;
+    const int cover = covered.isEmpty() ? 0 : covered.width() * covered.height();
+    if (cover < bestCover) {
+      best = corner;
+      bestCover = cover;
+    }
+    if (cover == 0) break;
+  }
+  // move() places the frame's corner, as frameGeometry measures it.
+  move(best);
 }
 
 void CheckWindow::scaleSelected() {
@@ -336,10 +422,11 @@ void CheckWindow::scaleSelected() {
 bool CheckWindow::scalePicture(const CheckFinding& finding) {
   NewsletterSession& session = places_.session();
   const fs::path source(LocalPathText(finding.subject));
-  const QString imagesDir = FromCp1252(session.paths().ImagesDir);
+  const std::string importFolder = PictureImportFolder(session.paths());
+  const QString imagesDir = FromCp1252(importFolder);
   // The picture is scaled as a copy in the picture folder: the original may be the user's
   // own file or a shipped picture that other templates use.
-  const ImportedPicture imported = ImportPicture(source, session.paths().ImagesDir);
+  const ImportedPicture imported = ImportPicture(source, importFolder);
   MessageRequest problem;
   problem.caption = tr("Fehler");
   problem.icon = MessageIcon::Error;

@@ -54,6 +54,8 @@ class CheckWindow : public QDialog {
 
   // Goes to the place of the selected finding (the window stays open beside the program).
   void goToSelected();
+  // Moves the window off the field it has just shown, so that the user sees what to fix.
+  void keepClearOf(const QWidget* field);
   // Scales a copy of the selected finding's picture with the size dialog and puts it in place.
   void scaleSelected();
 

@@ -22,10 +22,11 @@ constexpr int kBlockPage = 0;
 constexpr int kHeaderFooterPage = 1;
 constexpr int kGraphicsPage = 2;
 
-void FocusField(QWidget* field) {
-  if (!field) return;
+QWidget* FocusField(QWidget* field) {
+  if (!field) return nullptr;
   field->setFocus(Qt::OtherFocusReason);
   if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+  return field;
 }
 
 // The group of the graphics page that shows a picture place.
@@ -43,44 +44,40 @@ void NewsletterPlaces::storeBlockEditor() {
   if (session_.workspace().Selection() >= 0) host_.storeBlockEditor();
 }
 
-void NewsletterPlaces::show(FixLocation where) {
+QWidget* NewsletterPlaces::show(FixLocation where) {
   if (QWidget* window = host_.window()) {
     window->raise();
     window->activateWindow();
   }
   if (IsBlockPlace(where.place)) {
     host_.selectPage(kBlockPage);
-    if (!blocks_ || where.block < 1 || where.block > blocks_->blockList()->count()) return;
+    if (!blocks_ || where.block < 1 || where.block > blocks_->blockList()->count()) return nullptr;
     if (blocks_->blockList()->currentRow() != where.block - 1) {
       storeBlockEditor();
       blocks_->blockList()->setCurrentRow(where.block - 1);
     }
     switch (where.place) {
-      case FixPlace::BlockHeadline: FocusField(blocks_->headlineEdit()); break;
-      case FixPlace::BlockPicture: FocusField(blocks_->openPictureButton()); break;
-      case FixPlace::BlockLinkText: FocusField(blocks_->linkTextEdit()); break;
-      case FixPlace::BlockLinkAddress: FocusField(blocks_->urlEdit()); break;
-      default:
-        FocusField(blocks_->editorPages()->currentWidget());
-        break;
+      case FixPlace::BlockHeadline: return FocusField(blocks_->headlineEdit());
+      case FixPlace::BlockPicture: return FocusField(blocks_->openPictureButton());
+      case FixPlace::BlockLinkText: return FocusField(blocks_->linkTextEdit());
+      case FixPlace::BlockLinkAddress: return FocusField(blocks_->urlEdit());
+      default: return FocusField(blocks_->editorPages()->currentWidget());
     }
-    return;
   }
   switch (where.place) {
     case FixPlace::HeaderGraphic:
     case FixPlace::NewsSeparator:
     case FixPlace::FooterSeparator:
       host_.selectPage(kGraphicsPage);
-      if (graphics_) FocusField(graphics_->openButton(GraphicsGroup(where.place)));
-      return;
+      return graphics_ ? FocusField(graphics_->openButton(GraphicsGroup(where.place))) : nullptr;
     case FixPlace::Newsletter:
       host_.selectPage(kBlockPage);
-      return;
+      return nullptr;
     default:
       break;
   }
   host_.selectPage(kHeaderFooterPage);
-  if (!headerFooter_) return;
+  if (!headerFooter_) return nullptr;
   const char* key = nullptr;
   switch (where.place) {
     case FixPlace::HeaderLine: key = "Titel1"; break;
@@ -93,7 +90,7 @@ void NewsletterPlaces::show(FixLocation where) {
     case FixPlace::UnsubscribeLink: key = "UnsubscribeLink"; break;
     default: break;
   }
-  FocusField(key ? headerFooter_->field(QString::fromLatin1(key)) : headerFooter_->subjectEdit());
+  return FocusField(key ? headerFooter_->field(QString::fromLatin1(key)) : headerFooter_->subjectEdit());
 }
 
 bool NewsletterPlaces::CanReplacePicture(FixPlace place) {

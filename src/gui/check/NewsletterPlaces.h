@@ -10,6 +10,8 @@
 
 class QTabWidget;
 
+class QWidget;
+
 namespace brevora {
 
 class BlockPage;
@@ -29,8 +31,9 @@ class NewsletterPlaces {
 
   // Stores the block editor, so that the block files hold what the user sees.
   void storeBlockEditor();
-  // Shows the page and block of the place and puts the keyboard focus in its field.
-  void show(FixLocation where);
+  // Shows the page and block of the place and puts the keyboard focus in its field, which it
+  // returns (nullptr when the place has none).
+  QWidget* show(FixLocation where);
   // True for the places whose picture the scale command can replace.
   static bool CanReplacePicture(FixPlace place);
   // Makes file the picture of the place (a picture place) and marks the newsletter changed.

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "platform/RegistryStore.h"
 #include "platform/TextUtils.h"
 #include "platform/WindowPlacement.h"
@@ -31,7 +32,7 @@ int ReadInt(const RegistryStore& store, const std::string& key, const char* name
 
 void Report(QWidget* window, const std::string& reason) {
   MessageRequest request;
-  request.text = QString::fromLocal8Bit(reason.c_str());
+  request.text = FailureText(reason);
   request.icon = MessageIcon::Error;
   Dialogs().message(window, request);
 }

@@ -16,6 +16,7 @@
 #include "document/CloseForm.h"
 #include "document/LayoutsForm.h"
 #include "mailweb/MailWeb.h"
+#include "document/SamplePlaces.h"
 #include "platform/FileUtils.h"
 #include "platform/MarkerFiles.h"
 #include "platform/TextUtils.h"
@@ -140,7 +141,10 @@ void TemplateCommands::continueAsCopyWhenReadOnly() {
                        .arg(PathText(original)));
 }
 
-bool TemplateCommands::openAsWorkingFile(const QString& path, bool selectPreview) {
+bool TemplateCommands::openAsWorkingFile(const QString& given, bool selectPreview) {
+  // A start argument relative to the folder the program was started in must still name the
+  // template at the next start, which may begin in any folder.
+  const QString path = given.isEmpty() ? given : QFileInfo(given).absoluteFilePath();
   QString reason;
   if (!LooksLikeTemplate(path, &reason)) {
     report(tr("Die Vorlage \"%1\" kann nicht geöffnet werden.\n%2").arg(path, reason));
@@ -245,7 +249,7 @@ void TemplateCommands::writeMailCopy() {
   const MailBuildResult result = mailweb::BuildMailFile(ComposeInputOf(session_), eml);
   if (!result.written) {
     report(tr("Die Vorlage ist gespeichert, die E-Mail-Datei \"%1\" aber nicht.\n%2")
-               .arg(PathText(eml), QString::fromStdString(result.message)),
+               .arg(PathText(eml), FailureText(result.message)),
            false);
     return;
   }
@@ -255,10 +259,9 @@ void TemplateCommands::writeMailCopy() {
 }
 
 bool TemplateCommands::saveToSaveFileName() {
-  // A sample or any file from the templates folder is saved under its name into the
-  // documents folder.
-  const fs::path target =
-      ReplaceAllIgnoreCase(session_.saveFileName.string(), "Brevora/Templates/", "Brevora/");
+  // A sample or any file from a samples folder is saved under its name into the documents
+  // folder.
+  const fs::path target = SaveTarget(session_.saveFileName, session_.paths());
   bool written = false;
   {
     WaitCursor wait;
@@ -282,10 +285,15 @@ bool TemplateCommands::saveWithDialog() {
   request.defaultSuffix = "brv";
   const QString chosen = Dialogs().saveFile(host_.window(), request);
   if (chosen.isEmpty()) return false;
-  if (chosen.contains("Brevora/Templates/", Qt::CaseInsensitive)) {
+  // Both samples folders are filled anew from the shipped samples at every start.
+  const SamplesFolder samples = SamplesFolderOf(ToPath(chosen), session_.paths());
+  if (samples != SamplesFolder::None) {
     MessageRequest refusal;
-    refusal.text = tr("Im Ordner Templates dürfen keine eigenen Vorlagen gespeichert werden! Bitte wählen Sie "
-                      "einen anderen Ordner!");
+    refusal.text = samples == SamplesFolder::UserSamples
+                       ? tr("Im Ordner Templates dürfen keine eigenen Vorlagen gespeichert werden! Bitte wählen "
+                            "Sie einen anderen Ordner!")
+                       : tr("Im Ordner der mitgelieferten Vorlagen dürfen keine eigenen Vorlagen gespeichert "
+                            "werden! Bitte wählen Sie einen anderen Ordner!");
     refusal.icon = MessageIcon::Information;
     Dialogs().message(host_.window(), refusal);
     return false;

@@ -24,6 +24,7 @@
 #include "common/DialogService.h"
 #include "common/FailureText.h"
 #include "common/Text1252.h"
+#include "platform/AppPaths.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
@@ -362,8 +363,8 @@ void BlockPage::setPicture(const std::string& path) {
     picturePreview_->clear();
     return;
   }
-  // The preview shows the picture of that name in the picture folder.
-  picturePreview_->showFile(FromCp1252(session_.paths().ImagesDir + FileNamePart(path)));
+  // The preview shows the picture the outputs use, wherever it lies.
+  picturePreview_->showFile(FromCp1252(LocatePicture(path, session_.paths().ProgramDir)));
 }
 
 void BlockPage::showBlock(const ShownBlock& shown) {

@@ -210,7 +210,8 @@ void ColoursFontsPage::chooseColour(ColourField field) {
     request.caption = tr("Warnung");
     request.text = tr("Achtung! Hintergrund und Text- bzw. Linkfarbe haben den gleichen Wert! Möchten Sie diese "
                       "Änderung wirklich auführen?");
-    request.icon = MessageIcon::Error;
+    // A question with a warning: the error icon would title it "Fehler".
+    request.icon = MessageIcon::Warning;
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     if (Dialogs().message(this, request) != QMessageBox::Yes) return;
   }

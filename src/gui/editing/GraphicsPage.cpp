@@ -15,6 +15,7 @@
 #include "PictureChooser.h"
 #include "PicturePreview.h"
 #include "editing/DesignSettings.h"
+#include "platform/AppPaths.h"
 
 namespace brevora {
 
@@ -147,7 +148,7 @@ void GraphicsPage::showPreview(const Group& group) {
   if (path.empty())
     group.preview->clear();
   else
-    group.preview->showFile(FromCp1252(path));
+    group.preview->showFile(FromCp1252(LocatePicture(path, session_.paths().ProgramDir)));
 }
 
 }  // namespace brevora

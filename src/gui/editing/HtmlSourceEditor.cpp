@@ -182,10 +182,9 @@ void HtmlSourceEditor::changeEvent(QEvent* event) {
 }
 
 void HtmlSourceEditor::showMarkTextFirst(bool informationIcon) {
-  // This message exists in German only and is shown so in both interface languages.
   MessageRequest request;
   request.caption = ProgramTitleText();
-  request.text = QStringLiteral("Markieren Sie bitte zuerst mit der Maus den Text der formatiert werden soll!");
+  request.text = tr("Markieren Sie bitte zuerst mit der Maus den Text der formatiert werden soll!");
   request.icon = informationIcon ? MessageIcon::Information : MessageIcon::None;
   Dialogs().message(this, request);
 }

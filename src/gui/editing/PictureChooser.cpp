@@ -14,6 +14,7 @@
 #include "picture/PictureImport.h"
 #include "picture/PictureScaler.h"
 #include "picture/ResizeRules.h"
+#include "platform/AppPaths.h"
 
 namespace brevora {
 
@@ -44,10 +45,8 @@ std::optional<std::string> PictureChooser::ChoosePicture(PicturePlace place) {
   folder_ = QFileInfo(chosen).absolutePath();
   emit documentChanged();
 
-  const fs::path imagesDir(session_.paths().ImagesDir);
-  std::error_code ignored;  // a folder that cannot be made shows up as a failed copy below
-  fs::create_directories(imagesDir, ignored);
-  const ImportedPicture imported = ImportPicture(LocalPath(chosen), imagesDir);
+  // An installed program folder takes no pictures: they go to the user's own folder then.
+  const ImportedPicture imported = ImportPicture(LocalPath(chosen), PictureImportFolder(session_.paths()));
   if (!imported.status.ok()) {
     showProblem(imported.status, chosen);
     return std::nullopt;
@@ -75,7 +74,7 @@ bool PictureChooser::scaleCopy(const std::string& copy) {
 void PictureChooser::showProblem(const PictureStatus& status, const QString& file) {
   MessageRequest request;
   request.caption = tr("Fehler");
-  request.text = ProblemText(status, file, FromCp1252(session_.paths().ImagesDir));
+  request.text = ProblemText(status, file, FromCp1252(PictureImportFolder(session_.paths())));
   request.icon = MessageIcon::Error;
   request.alwaysOnTop = true;
   Dialogs().message(page_, request);

@@ -7,13 +7,17 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "common/SystemServices.h"
 #include "editing/EditingSupport.h"
 #include "platform/FileUtils.h"
@@ -46,6 +50,31 @@ QLabel* PictureLabel(const QString& file, QWidget* parent, int maxWidth) {
   return label;
 }
 
+// The banner's art leaves its middle free for the maker's name and the window's caption,
+// which are written there so that they always match the maker's data.
+QPixmap WithBannerText(const QPixmap& banner, const QString& name, const QString& caption) {
+  if (banner.isNull()) return banner;
+  QPixmap written = banner;
+  QPainter painter(&written);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const int h = banner.height();
+  const QRect room(banner.width() * 29 / 100, 0, banner.width() * 62 / 100, h);
+  QFont title(QStringLiteral("DejaVu Sans"));
+  title.setPixelSize(std::max(10, h * 22 / 100));
+  title.setBold(true);
+  painter.setFont(title);
+  painter.setPen(Qt::white);
+  const QString shownName = QFontMetrics(title).elidedText(name, Qt::ElideRight, room.width());
+  painter.drawText(QPoint(room.left(), h * 47 / 100), shownName);
+  QFont line = title;
+  line.setPixelSize(std::max(8, h * 12 / 100));
+  line.setBold(false);
+  painter.setFont(line);
+  painter.setPen(QColor(0xD8, 0xE8, 0xFA));
+  painter.drawText(QPoint(room.left(), h * 64 / 100), QFontMetrics(line).elidedText(caption, Qt::ElideRight, room.width()));
+  return written;
+}
+
 QLabel* AddressLabel(const QString& text, const QString& address, QWidget* parent) {
   auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()),
                            parent);
@@ -69,7 +98,7 @@ QString WriteMarkerFile(const std::string& folder, const char* name) {
   std::filesystem::create_directories(folder, error);
   const std::string reason = WriteFileAtomically(std::filesystem::path(folder) / name, std::string(),
                                                   Durability::Durable, ReadOnlyFile::Replace);
-  return QString::fromStdString(reason);
+  return FailureText(reason);
 }
 
 // --- About box ---------------------------------------------------------------------------
@@ -108,8 +137,12 @@ AboutBox::AboutBox(const TAppPaths& paths, QWidget* parent) : QDialog(parent) {
   setOutlookState(false, false);
 
   update_ = new QPushButton(this);
-  // The manual update check comes with the update component.
-  update_->setEnabled(false);
+  update_->setObjectName(QStringLiteral("UpdateButton"));
+  update_->setEnabled(false);  // until offerUpdateCheck
+  connect(update_, &QPushButton::clicked, this, [this] {
+    accept();
+    if (updateCheck_) QTimer::singleShot(0, parentWidget() ? parentWidget() : this, updateCheck_);
+  });
   ok_ = new QPushButton(this);
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
@@ -128,6 +161,11 @@ void AboutBox::setOutlookState(bool integrationOn, bool outlook64Bit) {
   if (integrationOn) line = QStringLiteral("Outlook 32Bit Integration");
   if (outlook64Bit) line = QStringLiteral("Outlook 64Bit Integration");
   outlookLine_->setText(line);
+}
+
+void AboutBox::offerUpdateCheck(bool administrator, std::function<void()> check) {
+  updateCheck_ = std::move(check);
+  update_->setEnabled(administrator && updateCheck_);
 }
 
 void AboutBox::retranslate() {
@@ -245,6 +283,8 @@ ProductWindow::ProductWindow(const TAppPaths& paths, QWidget* parent)
   auto* list = new QVBoxLayout(content);
   const QString folder = InfoFolder(paths);
   banner_ = PictureLabel(folder + MakerValue(maker, QStringLiteral("Products/Banner")), content, 1200);
+  banner_->setPixmap(WithBannerText(banner_->pixmap(), MakerValue(maker, QStringLiteral("Maker/Name")),
+                                    MakerValue(maker, QStringLiteral("Products/CaptionDE"))));
   banner_->installEventFilter(this);
   list->addWidget(banner_, 0, Qt::AlignHCenter);
 

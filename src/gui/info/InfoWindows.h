@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "platform/AppPaths.h"
 
@@ -22,6 +23,9 @@ class AboutBox : public QDialog {
 
   // The Outlook line, set each time before the box is shown.
   void setOutlookState(bool integrationOn, bool outlook64Bit);
+  // "Update suchen": enabled for administrators; a click closes the box and then runs check
+  // (the manual update check), whose windows would otherwise sit behind this modal box.
+  void offerUpdateCheck(bool administrator, std::function<void()> check);
   QLabel* outlookLine() const { return outlookLine_; }
   QPushButton* updateButton() const { return update_; }
   void retranslate();
@@ -33,6 +37,7 @@ class AboutBox : public QDialog {
  private:
   QLabel* outlookLine_;
   QPushButton* update_;
+  std::function<void()> updateCheck_;
   QPushButton* ok_;
 };
 

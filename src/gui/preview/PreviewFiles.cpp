@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "common/FailureText.h"
 #include "common/Text1252.h"
 #include "compose/ComposeInput.h"
 #include "compose/NewsletterHtml.h"
@@ -22,7 +23,7 @@ PreviewFiles::Built PreviewFiles::buildNext() {
     if (!error.empty()) {
       return {QString(), QCoreApplication::translate("brevora::PreviewPage",
                                                      "Die Vorschau des Newsletters konnte nicht erstellt werden.\n%1")
-                             .arg(QString::fromLocal8Bit(error.c_str()))};
+                             .arg(FailureText(error))};
     }
   }
   ++counter_;

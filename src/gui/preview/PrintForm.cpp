@@ -60,10 +60,18 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   layout->addStretch(1);  // replaced by the view when it is first shown
   retranslate();
 
-  // Opens maximised over the main window's screen; centred on the main window when the
-  // window manager leaves it at its normal size.
+  // A dialog gets no maximise button of its own, and some window managers refuse to maximise
+  // a window without one.
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
   resize(900, 700);
-  if (parent) move(parent->window()->geometry().center() - rect().center());
+}
+
+void TPrintForm::fillScreen() {
+  // Maximised over the main window's screen at every showing; where no window manager acts
+  // on the state, the window still covers the screen's free area.
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  const QScreen* screen = owner ? owner->screen() : this->screen();
+  if (screen && !isMaximized()) setGeometry(screen->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -75,6 +83,7 @@ void TPrintForm::changeEvent(QEvent* event) {
 }
 
 void TPrintForm::showEvent(QShowEvent* event) {
+  fillScreen();
   QDialog::showEvent(event);
   WaitCursor wait;
   if (!view_) {

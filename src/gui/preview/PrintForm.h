@@ -40,6 +40,7 @@ class TPrintForm : public QDialog {
  private:
   void retranslate();
   void tell(const QString& text);
+  void fillScreen();
 
   QString fileToShow_;
   QWidget* panel_ = nullptr;

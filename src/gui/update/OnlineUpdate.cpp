@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "common/Text1252.h"
 #include "mailweb/MailWeb.h"
 #include "platform/MarkerFiles.h"
@@ -138,7 +139,7 @@ void OnlineUpdate::writeAutoCheck(bool on) {
   }
   const std::string error = WriteAutoCheckSetting(OwnFileToWrite(paths_, settingsFileName_.toStdString()), on);
   // The check mark says what the user chose; a setting that cannot be kept must say so.
-  if (!error.empty()) tell(QString::fromLocal8Bit(error.c_str()), 26, Error);
+  if (!error.empty()) tell(FailureText(error), 26, Error);
 }
 
 void OnlineUpdate::checkForUpdates(bool manual) {
@@ -324,6 +325,15 @@ bool OnlineUpdate::reportFailure(const TransferResult& result, const QString& ur
     case TransferOutcome::Done:
     case TransferOutcome::Cancelled: return result.outcome == TransferOutcome::Cancelled;
     case TransferOutcome::HostUnreachable: tell(ids(34), 26, Error); break;
+    case TransferOutcome::Untrusted:
+      // Not the network: a certificate that is not trusted (or a wrong clock) keeps the
+      // connection shut.
+      tell(tr("Der Update-Server hat sich mit einem Zertifikat gemeldet, dem nicht vertraut wird; die Verbindung "
+              "wurde deshalb nicht aufgebaut:\n%1\n\nBitte prüfen Sie Datum und Uhrzeit Ihres Computers und "
+              "versuchen Sie es später noch einmal.")
+               .arg(url),
+           26, Error);
+      break;
     case TransferOutcome::NotFound: tell(ids(36) + "\n" + url, 26, Error); break;
     case TransferOutcome::ConnectionLost: tell(ids(37), 26, Error); break;
     case TransferOutcome::Refused:

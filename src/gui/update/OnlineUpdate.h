@@ -54,6 +54,7 @@ class OnlineUpdate : public QObject {
   void writeAutoCheck(bool on);
   // The manual check also says when there is no newer version.
   void checkForUpdates(bool manual);
+  bool administrator() const { return administrator_; }
   // Starts ProgramDir + "Update_Execute" with the verified file once the main window has
   // closed through its normal close; false when it did not.
   bool launchUpdater(const std::filesystem::path& file);

@@ -118,6 +118,27 @@ TEST(MassMailHandOff, FirstRegistrationWinsClientOtherwiseAndFoldersAreJoined) {
   emptyFirst.WriteString(kSendrixKey, "InstallLocation", "");
   EXPECT_EQ(FindMassMailProgram(emptyFirst), fs::path("/opt/sendrix-client/SENDRIX_CLIENT"));
 
+  // The program's file in any letter case, with or without ".exe".
+  ScratchFolder scratch;
+  RegistryStore installed;
+  installed.WriteString(kSendrixKey, "InstallLocation", scratch.path().string());
+  const struct {
+    std::vector<std::string> files;
+    std::string expected;
+  } spellings[] = {
+      {{"SENDRIX.EXE"}, "SENDRIX.EXE"},
+      {{"sendrix"}, "sendrix"},
+      {{"Sendrix.exe", "readme.txt"}, "Sendrix.exe"},
+      {{"sendrix.exe", "Sendrix"}, "Sendrix"},
+      {{"SENDRIX", "sendrix.exe"}, "SENDRIX"},
+      {{"sendrix2.exe", "SENDRIX.EXE.bak"}, "SENDRIX"},  // none: the plain name, which fails to start
+  };
+  for (const auto& c : spellings) {
+    for (const auto& entry : fs::directory_iterator(scratch.path())) fs::remove(entry.path());
+    for (const std::string& file : c.files) WriteBytes(scratch.path() / file, "program");
+    EXPECT_EQ(FindMassMailProgram(installed), scratch.path() / c.expected) << c.files.front();
+  }
+
   EXPECT_EQ(HandOffFile("/home/u/Documents/Brevora/", "/x.y/news.2024.final.brv"),
             fs::path("/home/u/Documents/Brevora/news.eml"));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,6 +129,63 @@ TEST_F(ResolveAppPathsTest, IgnoresDocumentFoldersThatCannotBeMade) {
   EXPECT_EQ(ResolveAppPaths(Inputs(), paths), "");
   EXPECT_TRUE(fs::is_directory(paths.UserDataDir));
   EXPECT_FALSE(fs::exists(paths.DocumentsDir));
+}
+
+// Pictures of an installed program lie in the user's folder; templates from elsewhere name
+// pictures by paths that do not exist here.
+class LocatePictureTest : public ResolveAppPathsTest {
+ protected:
+  void SetUp() override {
+    ResolveAppPathsTest::SetUp();
+    ::setenv("XDG_DATA_HOME", (root_ / "share").c_str(), 1);
+    program_ = (root_ / "program").string() + "/";
+    userImages_ = UserImagesFolder();
+    fs::create_directories(program_ + "Images");
+    fs::create_directories(userImages_);
+    std::ofstream(program_ + "Images/NEW1.jpg") << "p";
+    std::ofstream(userImages_ + "k3Tq9ZbA.jpg") << "u";
+    std::ofstream(userImages_ + "NEW1.jpg") << "second";
+  }
+  void TearDown() override {
+    ::unsetenv("XDG_DATA_HOME");
+    ResolveAppPathsTest::TearDown();
+  }
+  std::string program_;
+  std::string userImages_;
+};
+
+TEST_F(LocatePictureTest, FindsAPictureWhereverTheReferenceLeadsOrByItsNameInTheProgramsThenTheUsersFolder) {
+  EXPECT_EQ(userImages_, (root_ / "share").string() + "/KorvaneKG/Brevora/Images/");
+  const struct {
+    std::string reference;
+    std::string expected;
+  } cases[] = {
+      {userImages_ + "k3Tq9ZbA.jpg", userImages_ + "k3Tq9ZbA.jpg"},           // where it was copied
+      {"$STARTPATH$Images\\NEW1.jpg", program_ + "Images/NEW1.jpg"},       // shipped graphic
+      {"Images\\NEW1.jpg", program_ + "Images/NEW1.jpg"},                  // relative to the program
+      {"k3Tq9ZbA.jpg", userImages_ + "k3Tq9ZbA.jpg"},                        // a bare name
+      {"C:\\Programme\\Brevora\\Images\\k3Tq9ZbA.jpg", userImages_ + "k3Tq9ZbA.jpg"},
+      {"/home/someone/gone/NEW1.jpg", program_ + "Images/NEW1.jpg"},        // the program's first
+      {"/home/someone/gone/missing.jpg", "/home/someone/gone/missing.jpg"},  // found nowhere
+      {"$STARTPATH$missing.jpg", program_ + "missing.jpg"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LocatePicture(c.reference, program_), c.expected) << c.reference;
+}
+
+TEST_F(LocatePictureTest, ChosenPicturesGoToTheProgramFolderOnlyWhileItKeepsTheProgramsOwnFiles) {
+  TAppPaths paths = ComputeAppPaths({program_ + "brevora", (root_ / "share").string(), "", "", true});
+  EXPECT_EQ(PictureImportFolder(paths), program_ + "Images/");
+  paths = ComputeAppPaths({program_ + "brevora", (root_ / "share").string(), "", "", false});
+  EXPECT_EQ(paths.UserImagesDir, userImages_);
+  EXPECT_EQ(PictureImportFolder(paths), userImages_);
+  // An Images folder that takes no files (root may write anywhere, so a file stands in for it).
+  fs::remove_all(root_ / "share");
+  std::ofstream(program_ + "Pictures") << "no folder";
+  paths = ComputeAppPaths({program_ + "brevora", (root_ / "share").string(), "", "", true});
+  paths.ImagesDir = program_ + "Pictures/";
+  EXPECT_EQ(PictureImportFolder(paths), userImages_);
+  EXPECT_TRUE(fs::is_directory(userImages_));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(UpdateTransferTest, FetchesTheDescriptionOverHttpsWithTheCertificateCheck
   // Without the test's authority the certificate is not trusted, and nothing is read.
   TransferOptions untrusted;
   EXPECT_EQ(FetchUpdateText(server->url() + "inf/brv_update.inf", text, untrusted).outcome,
-            TransferOutcome::HostUnreachable);
+            TransferOutcome::Untrusted);
   EXPECT_EQ(text, "");
 }
 
