@@ -21,6 +21,7 @@ namespace {
 constexpr int kBlockPage = 0;
 constexpr int kHeaderFooterPage = 1;
 constexpr int kGraphicsPage = 2;
+constexpr int kColoursFontsPage = 3;
 
 void FocusField(QWidget* field) {
   if (!field) return;
@@ -75,6 +76,13 @@ void NewsletterPlaces::show(FixLocation where) {
       return;
     case FixPlace::Newsletter:
       host_.selectPage(kBlockPage);
+      return;
+    case FixPlace::TextColour:
+    case FixPlace::LinkColour:
+      host_.selectPage(kColoursFontsPage);
+      if (QWidget* window = host_.window())
+        FocusField(window->findChild<QPushButton*>(
+            where.place == FixPlace::TextColour ? QStringLiteral("TextcolorButton") : QStringLiteral("LinkColorButton")));
       return;
     default:
       break;
@@ -139,6 +147,8 @@ QString NewsletterPlaces::PlaceText(FixLocation where) {
     case FixPlace::BlockLinkText: return tr("%1: Linktext").arg(block);
     case FixPlace::BlockLinkAddress: return tr("%1: Link-Adresse").arg(block);
     case FixPlace::BlockText: return tr("%1: Text").arg(block);
+    case FixPlace::TextColour: return tr("Textfarbe");
+    case FixPlace::LinkColour: return tr("Linkfarbe");
   }
   return {};
 }
