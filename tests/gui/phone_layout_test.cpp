@@ -198,6 +198,8 @@ class PhoneLayoutTest : public QObject {
     // Three blocks with pictures, the second on the right: every picture on top.
     QCOMPARE(phone[3].toString(), QString("true,true,true"));
     QVERIFY(phone[4].toBool());
+    if (!qEnvironmentVariableIsEmpty("BREVORA_SHOTS"))
+      window.shot().save(qEnvironmentVariable("BREVORA_SHOTS") + "/page_phone_375.png");
 
     // The table page on the same screen is wider than it, with text of 13 pixels.
     QVERIFY(window.show(tablePage, 375));
