@@ -16,7 +16,7 @@ packages=(
   poppler-utils
   qt6-translations-l10n qt6-svg-dev
   fonts-liberation2 fonts-dejavu-core
-  python3 python3-olefile libemail-outlook-message-perl libemail-address-perl gnupg tzdata
+  python3 python3-olefile python3-html5lib python3-tinycss2 libemail-outlook-message-perl libemail-address-perl gnupg tzdata
   desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev file
 )
 

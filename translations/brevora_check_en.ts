@@ -207,6 +207,23 @@
         <source>„%1“ füllt nur der Serienversand aus; eine Einzelmail zeigt es so, wie es dasteht.</source>
         <translation>“%1” is only filled in by a list send; a single mail shows it as written.</translation>
     </message>
+    <message>
+        <source>Die Farbe %1 hebt sich vom Hintergrund %2 zu wenig ab (Kontrast %3:1); gut lesbar ist Text ab 4,5:1, große Überschriften ab 3:1.</source>
+        <translation>The colour %1 stands out too little from the background %2 (contrast %3:1); text reads well from 4.5:1, large headlines from 3:1.</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 hat keinen Ersatztext für Leser, die es nicht sehen: Es nimmt die Überschrift der Meldung, und die ist leer.</source>
+        <translation>The picture %1 has no text alternative for readers who cannot see it: it takes the block's headline, and that is empty.</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 hat keinen Ersatztext (alt) für Leser, die es nicht sehen.</source>
+        <translation>The picture %1 has no text alternative (alt) for readers who cannot see it.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <comment>decimal separator</comment>
+        <translation>.</translation>
+    </message>
 </context>
 <context>
     <name>brevora::NewsletterPlaces</name>
@@ -285,6 +302,14 @@
     <message>
         <source>%1: Text</source>
         <translation>%1: text</translation>
+    </message>
+    <message>
+        <source>Textfarbe</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>Linkfarbe</source>
+        <translation>Link colour</translation>
     </message>
 </context>
 <context>

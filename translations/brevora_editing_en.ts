@@ -153,6 +153,18 @@
         <source>Bitte geben Sie nur Zahlen ein!</source>
         <translation>Please enter only numbers!</translation>
     </message>
+    <message>
+        <source>Smartphones</source>
+        <translation>Smartphones</translation>
+    </message>
+    <message>
+        <source>Für Smartphones optimieren</source>
+        <translation>Optimise for phones</translation>
+    </message>
+    <message>
+        <source>Auf schmalen Bildschirmen nimmt der Newsletter die ganze Breite ein, Bilder stehen über ihrem Text und die Schrift bleibt mindestens 14 Pixel groß. Am Computer sieht er aus wie bisher.</source>
+        <translation>On narrow screens the newsletter takes the whole width, pictures stand above their text and the text stays at least 14 pixels high. On a computer it looks as before.</translation>
+    </message>
 </context>
 <context>
     <name>brevora::GraphicsPage</name>

@@ -57,6 +57,14 @@
         <source>Der Link „%1“ wird nicht geöffnet: Aus dem Newsletter öffnen sich nur Web- und E-Mail-Adressen.</source>
         <translation>The link “%1” is not opened: only web and e-mail addresses open from the newsletter.</translation>
     </message>
+    <message>
+        <source>Dunkel</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>Der Newsletter, wie ihn E-Mail-Programme im dunklen Modus zeigen: helle Hintergründe werden dunkel, dunkle Schrift hell, Bilder bleiben, wie sie sind</source>
+        <translation>The newsletter as mail programs show it in dark mode: light backgrounds turn dark, dark text light, pictures stay as they are</translation>
+    </message>
 </context>
 <context>
     <name>brevora::TPrintForm</name>

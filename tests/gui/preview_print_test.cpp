@@ -263,17 +263,18 @@ class PreviewPrintTest : public QObject {
     QCOMPARE(preview->mode(), PreviewPage::Mode::Smartphone);
     HtmlView* view = preview->view();
     QTRY_COMPARE(view->widget()->width(), PreviewPage::kPhoneWidth);
-    // The 600-pixel page is shrunk until it fits, as phones' mail programs do.
+    // The default newsletter is laid out for phones: it takes the phone's width as it is.
+    // (A page without that layout is shrunk until it fits: phone_layout_test.)
     QTRY_VERIFY_WITH_TIMEOUT(
         Inspect(view, "document.documentElement.scrollWidth <= document.documentElement.clientWidth + 1 && "
-                      "window.innerWidth >= 600").toBool(),
+                      "window.innerWidth === 375").toBool(),
         10000);
     QVERIFY(preview->phoneFrame()->width() > PreviewPage::kPhoneWidth);
 
     // A new preview in phone mode fits again; back on the desktop the page is at full size.
     window->pages()->setCurrentIndex(0);
     QVERIFY(PreviewAfter(preview, [&] { window->pages()->setCurrentIndex(4); }));
-    QTRY_VERIFY_WITH_TIMEOUT(Inspect(view, "window.innerWidth >= 600").toBool(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Inspect(view, "window.innerWidth === 375").toBool(), 10000);
     window->findChild<QAction*>("DesktopButton")->trigger();
     QTRY_VERIFY(view->widget()->width() > PreviewPage::kPhoneWidth + 100);
     QTRY_COMPARE(Inspect(view, "window.innerWidth").toInt(), view->widget()->width());

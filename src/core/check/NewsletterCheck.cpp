@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "check/AccessibilityFindings.h"
 #include "check/HtmlScan.h"
 #include "compose/NewsletterHtml.h"
 #include "compose/PagePictures.h"
@@ -130,7 +131,8 @@ LinkForm ClassifyLink(const std::string& href) {
 bool IsVagueLinkText(const std::string& text) {
   static const std::set<std::string> vague = {
       "HIER", "HIER KLICKEN", "KLICKEN SIE HIER", "BITTE HIER KLICKEN", "KLICK HIER", "HIER ENTLANG", "HIERHER",
-      "LINK", "DIESER LINK", "MEHR", "CLICK HERE", "CLICK", "HERE", "THIS LINK", "MORE", "PLEASE CLICK HERE"};
+      "LINK", "DIESER LINK", "MEHR", "CLICK HERE", "CLICK", "HERE", "THIS LINK", "MORE", "PLEASE CLICK HERE",
+      "WEITERLESEN", "MEHR LESEN", "MEHR INFOS", "READ MORE", "LEARN MORE", "MORE INFO"};
   std::string t = UpperAnsi(Trim(ReplaceAll(text, "\xA0", " ")));
   while (!t.empty() && std::string_view("!.:>\x85\xBB").find(t.back()) != std::string_view::npos) t.pop_back();
   std::string collapsed;
@@ -197,6 +199,7 @@ class ContentChecker {
     for (const CheckedBlock& block : in_.blocks) CheckBlock(block);
     CheckFooter();
     CheckLinks();
+    AddAccessibilityFindings(in_, findings_);
     CheckSize();
     if (in_.compose.externalPictures) Add(findings_, FindingKind::ExternalPictures, At(FixPlace::Newsletter), in_.compose.pictureBaseUrl);
     return std::move(findings_);
@@ -487,6 +490,8 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::PictureNotSent: return "picture-not-sent";
     case FindingKind::ExternalPictures: return "external-pictures";
     case FindingKind::PlaceholderForList: return "placeholder-for-list";
+    case FindingKind::ContrastLow: return "contrast-low";
+    case FindingKind::PictureNoAlt: return "picture-no-alt";
   }
   return "unknown";
 }
@@ -511,6 +516,8 @@ const char* FixPlaceName(FixPlace place) {
     case FixPlace::BlockLinkText: return "block-link-text";
     case FixPlace::BlockLinkAddress: return "block-link-address";
     case FixPlace::BlockText: return "block-text";
+    case FixPlace::TextColour: return "text-colour";
+    case FixPlace::LinkColour: return "link-colour";
   }
   return "unknown";
 }
@@ -521,12 +528,19 @@ std::string PlaceText(FixLocation where) {
   static const char* const names[] = {"newsletter", "subject", "header line", "second headline", "header graphic",
                                       "news separator", "footer separator", "imprint", "imprint addition",
                                       "contact address", "home page", "unsubscribe text", "unsubscribe link",
-                                      "headline", "picture", "link text", "link address", "text"};
+                                      "headline", "picture", "link text", "link address", "text",
+                                      "text colour", "link colour"};
   const std::string name = names[static_cast<int>(where.place)];
   return IsBlockPlace(where.place) ? "block " + std::to_string(where.block) + ", " + name : name;
 }
 
 std::string Kilobytes(std::int64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
+// A ratio held in hundredths, with two decimals: 312 gives "3.12".
+std::string ContrastText(std::int64_t hundredths) {
+  const std::string cents = std::to_string(hundredths % 100);
+  return std::to_string(hundredths / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
 
 }  // namespace
 
@@ -572,6 +586,14 @@ std::string DescribeFinding(const CheckFinding& f) {
       what = "external pictures are on: the mail shows the pictures from " + subject;
       break;
     case FindingKind::PlaceholderForList: what = "\"" + subject + "\" is only filled in by a list send"; break;
+    case FindingKind::ContrastLow:
+      what = subject + " on " + f.detail + ": contrast " + ContrastText(f.value) +
+             ":1, below 4.5:1 (3:1 for large text)";
+      break;
+    case FindingKind::PictureNoAlt:
+      what = (subject.empty() ? std::string("a picture") : subject) + ": the picture has no text alternative" +
+             (f.where.place == FixPlace::BlockHeadline ? " (it takes the headline)" : " (alt)");
+      break;
   }
   return PlaceText(f.where) + ": " + what;
 }

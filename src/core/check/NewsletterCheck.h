@@ -42,6 +42,8 @@ enum class FindingKind {
   PictureNotSent,        // a block text shows a file of this computer, which no mail carries
   ExternalPictures,      // the external-pictures mode is on: the mail carries web addresses
   PlaceholderForList,    // a single mail would show "$ANREDE" or "$NAME" as written
+  ContrastLow,           // text or link colour against its background below 4.5:1 (large text: 3:1)
+  PictureNoAlt,          // a picture without a text alternative
 };
 
 // The field that holds what a finding is about.
@@ -64,6 +66,8 @@ enum class FixPlace {
   BlockLinkText,
   BlockLinkAddress,
   BlockText,
+  TextColour,       // the page's text colour (colours page)
+  LinkColour,       // the page's link colour
 };
 
 struct FixLocation {
@@ -78,8 +82,9 @@ struct CheckFinding {
   FindingKind kind = FindingKind::LinkUnreachable;
   FixLocation where;
   std::string subject;     // the address, file or text concerned (Windows-1252, as in the template)
-  std::int64_t value = 0;  // HTTP status, width in pixels, size in bytes, character count
-  std::string detail;      // an English cause from the network library, when there is one
+  std::int64_t value = 0;  // HTTP status, width in pixels, size in bytes, character count, contrast ratio x 100
+  std::string detail;      // an English cause from the network library, when there is one; the
+                           // background colour of a contrast finding
 };
 
 // Limits of the newsletter check.

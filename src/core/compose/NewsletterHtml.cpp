@@ -1,12 +1,14 @@
 // Composes the newsletter page: tables 600 pixels wide, "font" elements and attributes only,
 // as the mail programs of its readers render it. Every line is part of the page's format:
 // blanks, quotation marks and letter case are exactly as the templates and older copies of
-// the program write them.
+// the program write them. A newsletter optimised for phones adds a style block for narrow
+// screens and a few attributes to the same lines (PhoneLayout.h).
 #include "compose/NewsletterHtml.h"
 
 #include <unordered_set>
 
 #include "compose/PagePictures.h"
+#include "compose/PhoneLayout.h"
 #include "compose/PictureFiles.h"
 #include "compose/TextConversion.h"
 #include "platform/FileUtils.h"
@@ -122,7 +124,7 @@ std::string C(std::string_view text) { return ConvertString(text); }
 class PageComposer {
  public:
   PageComposer(const ComposeInput& input, PictureCopier& pictures, ChunkedText& page)
-      : in_(input), s_(input.settings), pictures_(pictures), page_(page) {}
+      : in_(input), s_(input.settings), pictures_(pictures), page_(page), phone_(PhoneLayoutOn(input.settings)) {}
 
   void Compose() {
     std::size_t blockBytes = 0;
@@ -158,13 +160,14 @@ class PageComposer {
 
   void WriteHead() {
     page_.Add("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">");
-    page_.Add("<HTML><HEAD><TITLE>", s_.Berteff, "</TITLE>");
+    page_.Add("<HTML", PhoneLanguage(), "><HEAD><TITLE>", s_.Berteff, "</TITLE>");
     page_.Add("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">");
+    if (phone_) WritePhoneHead();
     page_.Add("");
     page_.Add("</HEAD>");
     page_.Add("<BODY aLink=\"", s_.LinkColor, "\" bgColor=\"", s_.BKGColor, "\" link=\"", s_.LinkColor,
               "\" vLink=\"", s_.LinkColor, "\">");
-    page_.Add("<center><table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"100%\" bgColor=\"",
+    page_.Add("<center>", Table("", " border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"100%\" bgColor=\""),
               s_.BKGColor, "\">");
     page_.Add("<tr>");
     page_.Add("<td align=\"center\">");
@@ -174,18 +177,18 @@ class PageComposer {
   void WriteFrame() {
     if (IsTrue(s_.Border)) {
       // The border is the cell spacing of an outer table whose background is the border colour.
-      page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"", s_.Bordesize, "\" width=\"600\" bgColor=\"",
-                s_.Bordercolor, "\"><tr valign=\"top\"><td>");
-      page_.Add("<table border=\"0\" cellPadding=\"5\" cellSpacing=\"0\" width=\"600\" bgColor=\"", s_.BKGColor,
+      page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"0\" cellSpacing=\""), s_.Bordesize,
+                "\" width=\"600\" bgColor=\"", s_.Bordercolor, "\"><tr valign=\"top\"><td>");
+      page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"5\" cellSpacing=\"0\" width=\"600\" bgColor=\""), s_.BKGColor,
                 "\">");
     } else {
-      page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\" bgColor=\"", s_.BKGColor,
+      page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\" bgColor=\""), s_.BKGColor,
                 "\">");
     }
     page_.Add("");
     page_.Add("<tr>");
     page_.Add("<td>");
-    page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">");
+    page_.Add(FullWidthTable(kTable600));
   }
 
   void WriteHeaderGraphic() {
@@ -193,9 +196,9 @@ class PageComposer {
     page_.Add("<tr><td><div ALIGN=\"", LowerAscii(s_.LogoAlign), "\"><a name=\"top\">");
     page_.Add("<img border=\"0\" alt=\"\" src=\"", logo, "\">");
     page_.Add("</a></div></td></tr>");
-    for (const char* line : {"</table>", "</td>", "</tr>", "", "<tr>", "<td>",
-                             "<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">", "<tr>"})
-      page_.Add(line);
+    for (const char* line : {"</table>", "</td>", "</tr>", "", "<tr>", "<td>"}) page_.Add(line);
+    page_.Add(FullWidthTable(kTable600));
+    page_.Add("<tr>");
   }
 
   void WriteTitleCell() {
@@ -255,8 +258,8 @@ class PageComposer {
     } else {
       page_.Add("<br><br>");
     }
-    page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"10\" width=\"600\">");
-    page_.Add("<tr>");
+    page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"0\" cellSpacing=\"10\" width=\"600\">"));
+    page_.Add(phone_ ? "<tr class=\"" + std::string(kPhoneBlock) + "\">" : "<tr>");
 
     // The editors colour link text a fixed blue; without it links take the page's link colour.
     block.TextHtml = ReplaceAllIgnoreCase(block.TextHtml, "><font color=\"#0000ff\"><u>", "><u>");
@@ -273,8 +276,8 @@ class PageComposer {
     page_.Add("</table>");
     if (IsTrue(s_.Anchor)) {
       page_.Add(
-          "<table width=600 border=0 cellspacing=0 cellpadding=0><tr><td class=textgross colSpan=3 vAlign=top><b>"
-          "<font face='",
+          FullWidthTable(" width=600 border=0 cellspacing=0 cellpadding=0>"),
+          "<tr><td class=textgross colSpan=3 vAlign=top><b><font face='",
           s_.Font, "' color='", s_.TextColor, "' size=2><div align=", s_.Anchoralign, "><a href=\"#top\">",
           s_.Anchortext, "</a></tr></td></table>");
     }
@@ -284,7 +287,9 @@ class PageComposer {
   enum class TextCellForm { R, L, N };
 
   void WriteTextCell(const OutputBlock& block, TextCellForm form) {
-    const std::string cellClass = form == TextCellForm::N ? "class=textgross" : "class=\"textgross\"";
+    const std::string cellClass = phone_ ? PhoneCellClass("textgross", kPhoneText)
+                                  : form == TextCellForm::N ? "class=textgross"
+                                                            : "class=\"textgross\"";
     page_.Add("<td ", cellClass, " colSpan=\"2\" vAlign=\"top\"><b>", FontOpen(s_.TextColor));
     page_.Add(C(block.Headline));
     page_.Add("</font></b><br>", FontOpen(s_.TextColor));
@@ -309,12 +314,12 @@ class PageComposer {
   void WritePictureCell(const OutputBlock& block) {
     const std::string picture = pictures_.Use(block.PictureFile);
     if (!block.LinkUrl.empty()) {
-      page_.Add("<td class=\"text\" vAlign=\"top\"><A href=\"");
+      page_.Add("<td ", PictureCellClass(), " vAlign=\"top\"><A href=\"");
       page_.Add(NormalizeHtmlLink(CleanLink(block.LinkUrl)));
       page_.Add("\" target=\"_blank\"><img border=\"0\" src=\"", picture, "\" alt=\"", C(block.Headline), "\">");
       page_.Add("</a></td>");
     } else {
-      page_.Add("<td class=\"text\" vAlign=\"top\"><img alt=\"", C(block.Headline), "\" border=\"0\" ");
+      page_.Add("<td ", PictureCellClass(), " vAlign=\"top\"><img alt=\"", C(block.Headline), "\" border=\"0\" ");
       page_.Add("src=\"", picture);
       page_.Add("\"></td>");
     }
@@ -332,7 +337,7 @@ class PageComposer {
       page_.Add("src=\"", separator, "\">");
       page_.Add("</div><br><br>");
     }
-    page_.Add("<table border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">");
+    page_.Add(FullWidthTable(kTable600));
     page_.Add("<tr>");
   }
 
@@ -359,10 +364,38 @@ class PageComposer {
     page_.Add(FontOpen(s_.LinkColor), C(s_.ImpressumURL), "</font></a></td>");
   }
 
+  // ---- the phone layout: what the page gains when the newsletter is optimised for phones.
+  // Without it every line is the table page's own.
+
+  static constexpr const char* kTable600 = " border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\">";
+
+  void WritePhoneHead() {
+    for (const std::string& line : PhoneHeadLines()) page_.Add(line);
+  }
+
+  std::string PhoneLanguage() const { return phone_ ? " lang=\"" + NewsletterLanguage(in_) + "\"" : std::string(); }
+
+  // "<table" and the attributes after it (rest begins with a blank).
+  std::string Table(const std::string& phoneClasses, std::string_view rest) const {
+    std::string table = "<table";
+    if (phone_) table += PhoneTableAttributes(phoneClasses);
+    return table.append(rest);
+  }
+  // A table 600 pixels wide, which takes the screen's width on a phone.
+  std::string FullWidthTable(std::string_view rest) const { return Table(kPhoneFullWidth, rest); }
+
+  static std::string PhoneCellClass(const char* pageClass, const char* phoneClass) {
+    return std::string("class=\"") + pageClass + " " + phoneClass + "\"";
+  }
+  std::string PictureCellClass() const {
+    return phone_ ? PhoneCellClass("text", kPhonePicture) : "class=\"text\"";
+  }
+
   const ComposeInput& in_;
   const TNewsletterSettings& s_;
   PictureCopier& pictures_;
   PageLines page_;
+  bool phone_;
 };
 
 }  // namespace

@@ -43,12 +43,15 @@ struct TNewsletterSettings {
   std::string Border = "FALSE";
   std::string DateOn = "TRUE";
   std::string HeadSeperator = "FALSE";
+  // Optimised for phones: a style block lets phones stack the page; without it the page is
+  // the table page alone, byte for byte as templates without the key have always made it.
+  std::string Smartphone = "FALSE";
 };
 
 // A settings flag counts as true only when it is exactly "TRUE".
 inline bool IsTrue(const std::string& flag) { return flag == "TRUE"; }
 
-// The 28 key=value settings, in the writer's order, with their member.
+// The 28 key=value settings, in the writer's order, with their member (the flags follow them).
 struct SettingsKey {
   const char* name;
   std::string TNewsletterSettings::*field;

@@ -76,6 +76,7 @@ TNewsletterSettings ReadSettingsFromText(std::string_view fileBytes, const std::
   read("Border", settings.Border);
   read("DateOn", settings.DateOn);
   read("HeadSeperator", settings.HeadSeperator);
+  read("Smartphone", settings.Smartphone);
 
   settings.KopfLogo = ResolveSettingsPicture(settings.KopfLogo, programDir, imagesDir);
   // An empty separator means "no separator" and stays empty.

@@ -16,6 +16,8 @@ std::string ComposeTemplate(const TNewsletterSettings& settings,
   lines.emplace_back(IsTrue(settings.DateOn) ? "DateOn=TRUE" : "DateOn=FALSE");
   // "False" rather than "FALSE" is what the format has always held; readers only test "TRUE".
   lines.emplace_back(IsTrue(settings.HeadSeperator) ? "HeadSeperator=TRUE" : "HeadSeperator=False");
+  // Older copies of the program skip the key; for them the page stays the table page.
+  lines.emplace_back(IsTrue(settings.Smartphone) ? "Smartphone=TRUE" : "Smartphone=FALSE");
 
   for (std::size_t k = 0; k < blockLines.size(); ++k) {
     lines.emplace_back(" ");

@@ -9,7 +9,7 @@
 
 namespace brevora {
 
-// The file text: [SETTINGS], 28 values, three flags, then each block file's lines under a
+// The file text: [SETTINGS], 28 values, four flags, then each block file's lines under a
 // header numbered by its position.
 std::string ComposeTemplate(const TNewsletterSettings& settings,
                             const std::vector<std::vector<std::string>>& blockLines);

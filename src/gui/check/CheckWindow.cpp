@@ -533,6 +533,17 @@ QString CheckWindow::FindingText(const CheckFinding& f) {
           .arg(subject);
     case FindingKind::PlaceholderForList:
       return tr("„%1“ füllt nur der Serienversand aus; eine Einzelmail zeigt es so, wie es dasteht.").arg(subject);
+    case FindingKind::ContrastLow:
+      return tr("Die Farbe %1 hebt sich vom Hintergrund %2 zu wenig ab (Kontrast %3:1); gut lesbar ist Text ab 4,5:1, "
+                "große Überschriften ab 3:1.")
+          .arg(subject, FromCp1252(f.detail),
+               QString::number(static_cast<double>(f.value) / 100, 'f', 2).replace('.', tr(",", "decimal separator")));
+    case FindingKind::PictureNoAlt:
+      return f.where.place == FixPlace::BlockHeadline
+                 ? tr("Das Bild %1 hat keinen Ersatztext für Leser, die es nicht sehen: Es nimmt die Überschrift der "
+                      "Meldung, und die ist leer.")
+                       .arg(subject)
+                 : tr("Das Bild %1 hat keinen Ersatztext (alt) für Leser, die es nicht sehen.").arg(subject);
   }
   return {};
 }

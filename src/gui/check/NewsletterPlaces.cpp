@@ -21,6 +21,7 @@ namespace {
 constexpr int kBlockPage = 0;
 constexpr int kHeaderFooterPage = 1;
 constexpr int kGraphicsPage = 2;
+constexpr int kColoursFontsPage = 3;
 
 QWidget* FocusField(QWidget* field) {
   if (!field) return nullptr;
@@ -73,6 +74,15 @@ QWidget* NewsletterPlaces::show(FixLocation where) {
     case FixPlace::Newsletter:
       host_.selectPage(kBlockPage);
       return nullptr;
+    case FixPlace::TextColour:
+    case FixPlace::LinkColour: {
+      host_.selectPage(kColoursFontsPage);
+      QWidget* window = host_.window();
+      return window ? FocusField(window->findChild<QPushButton*>(where.place == FixPlace::TextColour
+                                                                      ? QStringLiteral("TextcolorButton")
+                                                                      : QStringLiteral("LinkColorButton")))
+                    : nullptr;
+    }
     default:
       break;
   }
@@ -136,6 +146,8 @@ QString NewsletterPlaces::PlaceText(FixLocation where) {
     case FixPlace::BlockLinkText: return tr("%1: Linktext").arg(block);
     case FixPlace::BlockLinkAddress: return tr("%1: Link-Adresse").arg(block);
     case FixPlace::BlockText: return tr("%1: Text").arg(block);
+    case FixPlace::TextColour: return tr("Textfarbe");
+    case FixPlace::LinkColour: return tr("Linkfarbe");
   }
   return {};
 }

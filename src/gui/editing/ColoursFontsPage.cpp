@@ -84,6 +84,16 @@ ColoursFontsPage::ColoursFontsPage(NewsletterSession& session, QWidget* parent)
   colourGrid->addWidget(colours_[3].button, 5, 0);
   colourGrid->addWidget(colours_[3].panel, 5, 1);
   left->addWidget(colourGroup_);
+
+  phoneGroup_ = new QGroupBox(this);
+  auto* phoneLayout = new QVBoxLayout(phoneGroup_);
+  phone_ = new QCheckBox(phoneGroup_);
+  phone_->setObjectName(QStringLiteral("SmartphoneCheckBox"));
+  phoneHint_ = new QLabel(phoneGroup_);
+  phoneHint_->setWordWrap(true);
+  phoneLayout->addWidget(phone_);
+  phoneLayout->addWidget(phoneHint_);
+  left->addWidget(phoneGroup_);
   left->addStretch();
 
   fontGroup_ = new QGroupBox(this);
@@ -122,6 +132,10 @@ ColoursFontsPage::ColoursFontsPage(NewsletterSession& session, QWidget* parent)
     showBorderControls(checked);
     emit documentChanged();
   });
+  connect(phone_, &QCheckBox::clicked, this, [this](bool checked) {
+    session_.settings.Smartphone = checked ? "TRUE" : "FALSE";
+    emit documentChanged();
+  });
   connect(borderWidth_, &QLineEdit::textChanged, this, [this](const QString& text) {
     session_.settings.Bordesize = ToCp1252(text);
     if (MarksDocumentChanged(DesignEdit::BorderWidthTyped)) emit documentChanged();
@@ -151,6 +165,11 @@ void ColoursFontsPage::retranslate() {
   colours_[3].button->setText(tr("Rahmen Farbe"));
   border_->setText(tr("Rahmen um Newsletter"));
   borderWidthLabel_->setText(tr("Rahmenstärke:"));
+  phoneGroup_->setTitle(tr("Smartphones"));
+  phone_->setText(tr("Für Smartphones optimieren"));
+  phoneHint_->setText(tr("Auf schmalen Bildschirmen nimmt der Newsletter die ganze Breite ein, Bilder stehen über "
+                         "ihrem Text und die Schrift bleibt mindestens 14 Pixel groß. Am Computer sieht er aus wie "
+                         "bisher."));
   hints_->setTitle(tr("Hinweise und Tipps"));
   otherFonts_->setText(tr("Wo sind die anderen Schriftarten?"));
   oneFont_->setText(tr("Warum kann ich nur eine Schrift wählen?"));
@@ -165,17 +184,20 @@ void ColoursFontsPage::changeEvent(QEvent* event) {
 void ColoursFontsPage::resizeEvent(QResizeEvent* event) {
   GradientWidget::resizeEvent(event);
   TintOnGradient(border_, this);
+  TintOnGradient(phone_, this);
 }
 
 void ColoursFontsPage::showEvent(QShowEvent* event) {
   GradientWidget::showEvent(event);
   TintOnGradient(border_, this);
+  TintOnGradient(phone_, this);
 }
 
 void ColoursFontsPage::loadFromSession() {
   const TNewsletterSettings& settings = session_.settings;
   for (int f = 0; f < 4; ++f) showSwatch(static_cast<ColourField>(f));
   border_->setChecked(IsTrue(settings.Border));
+  phone_->setChecked(IsTrue(settings.Smartphone));
   showBorderControls(IsTrue(settings.Border));
   {
     const QSignalBlocker block(borderWidth_);

@@ -1,6 +1,6 @@
 // Page "Farben und Schriften" / "Colors and Fonts": text, link, background and border
-// colours with the clash warning, the border switch and width, the font, and the box of
-// hints and tips with its help buttons.
+// colours with the clash warning, the border switch and width, the font, the switch that
+// optimises the newsletter for phones, and the box of hints and tips with its help buttons.
 #pragma once
 
 #include <QWidget>
@@ -31,6 +31,7 @@ class ColoursFontsPage : public GradientWidget {
   QPushButton* colourButton(ColourField field) const { return colours_[static_cast<int>(field)].button; }
   QLabel* colourPanel(ColourField field) const { return colours_[static_cast<int>(field)].panel; }
   QCheckBox* borderCheck() const { return border_; }
+  QCheckBox* phoneCheck() const { return phone_; }
   QLineEdit* borderWidthEdit() const { return borderWidth_; }
   QToolButton* borderUp() const { return borderUp_; }
   QToolButton* borderDown() const { return borderDown_; }
@@ -67,6 +68,9 @@ class ColoursFontsPage : public GradientWidget {
 
   QGroupBox* colourGroup_;
   QGroupBox* fontGroup_;
+  QGroupBox* phoneGroup_;
+  QCheckBox* phone_;
+  QLabel* phoneHint_;
   QCheckBox* border_;
   QLabel* borderWidthLabel_;
   QLineEdit* borderWidth_;

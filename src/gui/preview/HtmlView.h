@@ -42,6 +42,9 @@ class HtmlView {
 
   // Scale of the page, 1 = CSS pixels as they are.
   virtual void setZoom(double factor) = 0;
+  // Scroll bars beside the page, or none, as on a phone's screen, where the page takes the
+  // whole width of the view.
+  virtual void setScrollBarsShown(bool shown) = 0;
   // Width of the laid-out page in CSS pixels at zoom 1 (0 before the first layout).
   virtual double pageWidth() const = 0;
 

@@ -21,6 +21,7 @@
 #include "common/WaitCursor.h"
 #include "common/SystemServices.h"
 #include "preview/BrowserEngine.h"
+#include "preview/DarkMode.h"
 #include "preview/HtmlView.h"
 #include "preview/PrintForm.h"
 
@@ -103,6 +104,11 @@ void PreviewPage::buildToolBar() {
   phoneAction_ = modeAction("SmartphoneButton", Mode::Smartphone);
   plainTextAction_ = modeAction("PlainTextButton", Mode::PlainText);
   toolBar_->addSeparator();
+  darkAction_ = toolBar_->addAction(QString());
+  darkAction_->setObjectName(QStringLiteral("DarkButton"));
+  darkAction_->setCheckable(true);
+  connect(darkAction_, &QAction::toggled, this, &PreviewPage::setDark);
+  toolBar_->addSeparator();
   browserAction_ = toolBar_->addAction(QString());
   browserAction_->setObjectName(QStringLiteral("OpenInBrowserButton"));
   browserAction_->setEnabled(false);
@@ -118,6 +124,9 @@ void PreviewPage::retranslate() {
   phoneAction_->setToolTip(tr("Der Newsletter auf einem Smartphone-Bildschirm von 375 Pixeln Breite"));
   plainTextAction_->setText(tr("Nur Text"));
   plainTextAction_->setToolTip(tr("Der reine Text, den die E-Mail für Programme ohne HTML mitführt"));
+  darkAction_->setText(tr("Dunkel"));
+  darkAction_->setToolTip(tr("Der Newsletter, wie ihn E-Mail-Programme im dunklen Modus zeigen: helle Hintergründe "
+                             "werden dunkel, dunkle Schrift hell, Bilder bleiben, wie sie sind"));
   browserAction_->setText(tr("Im Browser öffnen"));
   browserAction_->setToolTip(tr("Die Vorschau im eigenen Web-Browser öffnen"));
 }
@@ -130,10 +139,12 @@ void PreviewPage::changeEvent(QEvent* event) {
 QWidget* PreviewPage::phoneFrame() const { return screenFrame_; }
 
 void PreviewPage::setMode(Mode mode) {
+  const bool phoneChanged = (mode == Mode::Smartphone) != (mode_ == Mode::Smartphone);
   mode_ = mode;
   (mode == Mode::Desktop ? desktopAction_ : mode == Mode::Smartphone ? phoneAction_ : plainTextAction_)
       ->setChecked(true);
   stack_->setCurrentIndex(mode == Mode::PlainText ? kPageOfTheText : kPagesOfTheView);
+  darkAction_->setEnabled(mode != Mode::PlainText);
   const bool phone = mode == Mode::Smartphone;
   auto* areaLayout = static_cast<QHBoxLayout*>(pageArea_->layout());
   // On a phone the page sits in a dark case in the middle of a grey surround.
@@ -154,13 +165,21 @@ void PreviewPage::setMode(Mode mode) {
     screenFrame_->setMaximumWidth(QWIDGETSIZE_MAX);
   }
   if (view_) {
+    // A phone's scroll bar lies over the page: the page has the screen's whole width. The
+    // engine takes the change with the next load, so the page is loaded again.
+    view_->setScrollBarsShown(!phone);
     if (phone)
       view_->widget()->setFixedWidth(kPhoneWidth);
     else {
       view_->widget()->setMinimumWidth(0);
       view_->widget()->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    fitToPhone();
+    if (phoneChanged && !shownFile_.isEmpty()) {
+      loadPending_ = true;
+      loadShownFile();
+    } else {
+      fitToPhone();
+    }
   }
 }
 
@@ -222,10 +241,7 @@ void PreviewPage::createView() {
   HtmlViewHooks hooks;
   hooks.openLink = [this](const QUrl& link) { openLink(link); };
   hooks.mayReadFile = &PreviewFiles::MayReadFile;
-  hooks.loaded = [this](bool ok) {
-    fitToPhone();
-    emit previewLoaded(ok);
-  };
+  hooks.loaded = [this](bool ok) { pageLoaded(ok); };
   QString error;
   {
     WaitCursor wait;
@@ -239,6 +255,29 @@ void PreviewPage::createView() {
   screenFrame_->layout()->addWidget(view_->widget());
   setMode(mode_);
   loadShownFile();
+}
+
+void PreviewPage::setDark(bool dark) {
+  if (dark_ == dark) return;
+  dark_ = dark;
+  darkAction_->setChecked(dark);
+  // The page is loaded again: darkening changes it in place, and light is how it was written.
+  if (!shownFile_.isEmpty()) {
+    loadPending_ = true;
+    loadShownFile();
+  }
+}
+
+void PreviewPage::pageLoaded(bool ok) {
+  if (ok && dark_ && view_ && !shownFile_.isEmpty()) {
+    view_->inspect(DarkModeScript(), [this, ok](const QVariant&) {
+      fitToPhone();
+      emit previewLoaded(ok);
+    });
+    return;
+  }
+  fitToPhone();
+  emit previewLoaded(ok);
 }
 
 void PreviewPage::showEngineFailure(const QString& reason) {
@@ -257,7 +296,8 @@ void PreviewPage::fitToPhone() {
 
 void PreviewPage::measureForPhone(int triesLeft) {
   // Phones' mail programs shrink a page wider than the screen until it fits, as here: the
-  // page is measured at its natural size against the room beside the scroll bar, then scaled.
+  // page is measured at its natural size against the screen's width, then scaled. A page laid
+  // out for phones fits as it is; its style block has taken the screen's width.
   view_->inspect(QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.clientWidth]"),
                  [this, triesLeft](const QVariant& widths) {
                    const QVariantList sizes = widths.toList();

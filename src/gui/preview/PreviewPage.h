@@ -1,7 +1,9 @@
 // Page "Vorschau" / "Preview" of the main window: the newsletter as its readers will see it,
-// on a desktop (the 600-pixel page), on a phone (a 375-pixel-wide screen) or as the plain
-// text the e-mail carries, with a button that opens it in the user's web browser. The page
-// also runs the print command ("Newsletter ausdrucken"), which shares its preview files.
+// on a desktop (the 600-pixel page), on a phone (a screen 375 pixels wide, whose width the
+// page's layout for phones takes) or as the plain text the e-mail carries, in light or, as
+// mail programs in dark mode show it, dark; with a button that opens it in the user's web
+// browser. The page also runs the print command ("Newsletter ausdrucken"), which shares its
+// preview files.
 // The browser engine is created the first time the page is shown, not before.
 #pragma once
 
@@ -39,6 +41,9 @@ class PreviewPage : public QWidget {
 
   void setMode(Mode mode);
   Mode mode() const { return mode_; }
+  // The page as mail programs in dark mode show it (desktop and phone views).
+  void setDark(bool dark);
+  bool isDark() const { return dark_; }
   void retranslate();
 
   PreviewFiles& files() { return files_; }
@@ -66,9 +71,11 @@ class PreviewPage : public QWidget {
   void measureForPhone(int triesLeft);
   void openLink(const QUrl& link);
   void showEngineFailure(const QString& reason);
+  void pageLoaded(bool ok);
 
   PreviewFiles files_;
   Mode mode_ = Mode::Desktop;
+  bool dark_ = false;
   QString shownFile_;
   bool loadPending_ = false;
   bool creationScheduled_ = false;
@@ -78,6 +85,7 @@ class PreviewPage : public QWidget {
   QAction* desktopAction_ = nullptr;
   QAction* phoneAction_ = nullptr;
   QAction* plainTextAction_ = nullptr;
+  QAction* darkAction_ = nullptr;
   QAction* browserAction_ = nullptr;
   QStackedWidget* stack_ = nullptr;
   QWidget* pageArea_ = nullptr;   // grey surround of the page or the phone

@@ -143,6 +143,9 @@ class EngineView : public QWebEngineView, public HtmlView {
   bool hasDocument() const override { return loaded_; }
 
   void setZoom(double factor) override { setZoomFactor(factor); }
+  void setScrollBarsShown(bool shown) override {
+    page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
+  }
   double pageWidth() const override {
     const double zoom = page_->zoomFactor();
     return zoom > 0 ? page_->contentsSize().width() / zoom : 0;

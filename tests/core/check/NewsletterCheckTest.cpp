@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "check/AccessibilityFindings.h"
 #include "check/AddressRequests.h"
 #include "check/HtmlScan.h"
 #include "check/NewsletterCheck.h"
@@ -100,7 +101,9 @@ TEST(NewsletterCheck, aGoodNewsletterHasNoFindings) {
 
 TEST(NewsletterCheck, theShippedTemplatesHaveNoContentFindings) {
   const std::string programDir = std::string(BREVORA_RESOURCES) + "/";
-  for (const char* name : {"Brevora_Vorlage.brv", "Vorlagen/Brevora_Vorlage-Cafe.brv"}) {
+  for (const char* name : {"Brevora_Vorlage.brv", "Vorlagen/Brevora_Vorlage-Cafe.brv",
+                           "Vorlagen/Brevora_Vorlage-Fahrradwerkstatt.brv", "Vorlagen/Brevora_Vorlage-Steuerberatung.brv",
+                           "Vorlagen/Brevora_Vorlage-Yogastudio.brv"}) {
     ScratchFolder work;
     const fs::path file = programDir + name;
     const SettingsReadResult settings = ReadTemplateSettings(file, programDir, programDir + "Images/");
@@ -158,6 +161,8 @@ TEST(NewsletterCheck, findsOneFaultOfEachKindAtItsPlace) {
       {FindingKind::PlaceholderWrong, FixPlace::BlockHeadline, 2},
       {FindingKind::MailAddressInvalid, FixPlace::BlockText, 2},
       {FindingKind::LinkInvalid, FixPlace::BlockText, 2},
+      {FindingKind::PictureNoAlt, FixPlace::BlockHeadline, 1},  // the picture takes the empty headline
+      {FindingKind::PictureNoAlt, FixPlace::BlockText, 2},
   };
   std::vector<Key> sortedExpected = expected;
   std::sort(sortedExpected.begin(), sortedExpected.end());
@@ -231,6 +236,68 @@ TEST(NewsletterCheck, theNewslettersOwnPictureFolders) {
       {"data/a.jpg", false},          {"other/a.jpg", false},             {"program/Images/../a.jpg", false},
   };
   for (const auto& [file, inside] : cases) EXPECT_EQ(IsInsideFolders(root / file, folders), inside) << file;
+}
+
+TEST(NewsletterCheck, coloursBelowTheContrastReadersNeed) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* link;
+    const char* background;
+    const char* blockText;
+    std::vector<Key> expected;
+    std::int64_t ratio;  // of the first finding, in hundredths
+  };
+  const std::vector<Case> cases = {
+      {"dark on white", "#333333", "#0000FF", "#FFFFFF", "Text", {}, 0},
+      {"grey text", "#999999", "#0000FF", "#FFFFFF", "Text", {{FindingKind::ContrastLow, FixPlace::TextColour, 0}}, 284},
+      {"orange links", "#000000", "#FF9900", "#FFFFFF", "<a href=\"https://example.com/\">Text</a>",
+       {{FindingKind::ContrastLow, FixPlace::LinkColour, 0}}, 214},
+      {"light text on a dark page is fine", "#EEEEEE", "#FFCC00", "#222222", "Text", {}, 0},
+      {"grey in a block", "#000000", "#0000FF", "#FFFFFF", "Ein <font color=\"#AAAAAA\">blasser</font> Satz.",
+       {{FindingKind::ContrastLow, FixPlace::BlockText, 1}}, 232},
+      // 3.54:1 is enough for a large headline, not for text of the page's size.
+      {"large headline passes at 3:1", "#000000", "#0000FF", "#FFFFFF", "<font size=\"5\" color=\"#888888\">Gro\xDF</font>",
+       {}, 0},
+      {"small text of that grey does not", "#000000", "#0000FF", "#FFFFFF",
+       "<h2 style=\"color: #888\">Gro\xDF</h2><span style=\"color:rgb(136, 136, 136)\">klein</span>",
+       {{FindingKind::ContrastLow, FixPlace::BlockText, 1}}, 354},
+      {"highlighted text weighs its own background", "#000000", "#0000FF", "#FFFFFF",
+       "<span style=\"background-color: navy\">dunkel</span>", {{FindingKind::ContrastLow, FixPlace::BlockText, 1}}, 131},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewsletterFixture n;
+    n.compose.settings.TextColor = c.text;
+    n.compose.settings.LinkColor = c.link;
+    n.compose.settings.BKGColor = c.background;
+    n.blocks.resize(1);
+    n.blocks[0].TextHtml = c.blockText;
+    const std::vector<CheckFinding> findings = CheckContent(n.Input());
+    EXPECT_EQ(Keys(findings), c.expected);
+    if (!findings.empty()) {
+      EXPECT_EQ(findings.front().value, c.ratio);
+    }
+  }
+  EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+  EXPECT_EQ(ParseHtmlColour("#abc"), ParseHtmlColour("#AABBCC"));
+  EXPECT_FALSE(ParseHtmlColour("transparent"));
+}
+
+TEST(NewsletterCheck, picturesNeedATextAlternative) {
+  NewsletterFixture n;
+  n.blocks[0].Headline = "<b>&nbsp;</b>";  // no visible headline: the picture has no alternative
+  n.blocks[1].TextHtml = "<img src=\"https://example.com/a.png\" alt=\"Karte\"> <img src=\"https://example.com/b.png\" alt=\" \">"
+                         "<img src=\"https://example.com/c.png\">";
+  std::vector<CheckFinding> findings;
+  for (const CheckFinding& f : CheckContent(n.Input()))
+    if (f.kind == FindingKind::PictureNoAlt) findings.push_back(f);
+  ASSERT_EQ(findings.size(), 3u);
+  EXPECT_EQ(findings[0].where, (FixLocation{FixPlace::BlockHeadline, 1}));
+  EXPECT_EQ(findings[1].subject, "https://example.com/b.png");
+  EXPECT_EQ(findings[2].subject, "https://example.com/c.png");
+  EXPECT_EQ(DescribeFinding(findings[2]),
+            "block 2, text: https://example.com/c.png: the picture has no text alternative (alt)");
 }
 
 TEST(NewsletterCheck, emptySubjectAndSizes) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "compose/PhoneLayout.h"
 #include "document/BlockWorkspace.h"
 #include "support/ScratchFolder.h"
 
@@ -324,6 +327,111 @@ TEST_F(NewsletterHtmlTest, AFolderOrPipeAsPageIsRefusedBeforeAnyPictureIsCopied)
   EXPECT_NE(BuildNewsletterHtml(input, out / "page.html"), "");
   EXPECT_TRUE(fs::is_directory(out / "page.html"));
   EXPECT_FALSE(fs::exists(out / "logo.jpg"));
+}
+
+// What a mail program that ignores style blocks gets from a page optimised for phones: the
+// phone layout's head lines and attributes taken out again.
+std::string WithoutPhoneLayout(std::string page) {
+  auto removeAll = [&page](const std::string& text, const std::string& by = {}) {
+    for (std::size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + by.size()))
+      page.replace(at, text.size(), by);
+  };
+  for (const std::string& line : PhoneHeadLines()) removeAll(line + "\r\n");
+  removeAll(" lang=\"de\"");
+  removeAll(" lang=\"en\"");
+  removeAll(" role=\"presentation\"");
+  removeAll(" class=\"brv-full\"");
+  removeAll("<tr class=\"brv-block\">", "<tr>");
+  removeAll("class=\"textgross brv-text\"", "class=\"textgross\"");
+  removeAll("class=\"text brv-pic\"", "class=\"text\"");
+  return page;
+}
+
+TEST_F(NewsletterHtmlTest, APageForPhonesIsTheTablePageWithAStyleBlockAndAttributesOnly) {
+  struct Variant {
+    const char* name;
+    std::function<void(TNewsletterSettings&)> set;
+  };
+  const std::vector<Variant> variants = {
+      {"plain", [](TNewsletterSettings&) {}},
+      {"border, overview, jump links",
+       [](TNewsletterSettings& s) {
+         s.Border = "TRUE";
+         s.Bordesize = "3";
+         s.Uebersicht = "TRUE";
+         s.Anchor = "TRUE";
+         s.SeperatorNews = "/pics/sep.jpg";
+         s.UnsubscribeText = "Abmelden";
+         s.UnsubscribeLink = "www.x.example/ab";
+       }},
+  };
+  const TNewsletterSettings defaults = input.settings;
+  for (const Variant& variant : variants) {
+    SCOPED_TRACE(variant.name);
+    input.settings = defaults;
+    ClearBlocks();
+    input.captions.clear();
+    variant.set(input.settings);
+    AddBlock({"Rechts", "/pics/r.jpg", "Mehr dazu", "www.x.example", "right", "Der Text <b>ist</b> hier."});
+    AddBlock({"Links", "/pics/l.jpg", "", "", "left", "Und noch einer."});
+    AddBlock({"Ohne Bild", "", "Link", "www.x.example", "left", "Nur Text."});
+    input.settings.Smartphone = "FALSE";
+    std::string tablePage = Page();
+    input.settings.Smartphone = "TRUE";
+    const std::string phonePage = Page();
+    ASSERT_NE(phonePage, tablePage);
+    // The text cell without picture is written with its class unquoted on the table page.
+    for (std::size_t at = tablePage.find("class=textgross colSpan=\"2\""); at != std::string::npos;
+         at = tablePage.find("class=textgross colSpan=\"2\"", at))
+      tablePage.replace(at, 15, "class=\"textgross\"");
+    EXPECT_EQ(WithoutPhoneLayout(phonePage), tablePage);
+
+    // Every table says it only lays out; the 600-pixel ones take a phone's width.
+    std::size_t tables = 0;
+    for (std::size_t at = phonePage.find("<table"); at != std::string::npos; at = phonePage.find("<table", at + 1)) {
+      ++tables;
+      const std::string tag = phonePage.substr(at, phonePage.find('>', at) - at);
+      EXPECT_NE(tag.find(" role=\"presentation\""), std::string::npos) << tag;
+      const bool wide = tag.find("width=\"600\"") != std::string::npos || tag.find("width=600") != std::string::npos;
+      EXPECT_EQ(tag.find("class=\"brv-full\"") != std::string::npos, wide) << tag;
+    }
+    EXPECT_GE(tables, 7u);
+  }
+}
+
+TEST_F(NewsletterHtmlTest, APageForPhonesDeclaresTheViewportTheNarrowLayoutAndItsLanguage) {
+  input.settings.Smartphone = "TRUE";
+  input.settings.Berteff = "Neues aus der Werkstatt";
+  AddBlock({"Herbst", "/pics/r.jpg", "", "", "right", "Wir sind ab Montag wieder f\xFCr Sie da und freuen uns."});
+  const std::string page = Page();
+  const std::string head = page.substr(0, page.find("</HEAD>"));
+  EXPECT_NE(head.find("<HTML lang=\"de\"><HEAD><TITLE>"), std::string::npos);
+  EXPECT_NE(head.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"), std::string::npos);
+  EXPECT_NE(head.find("@media screen and (max-width: 620px) {"), std::string::npos);
+  EXPECT_NE(head.find("</style>\r\n\r\n"), std::string::npos);
+  EXPECT_NE(page.find("<tr class=\"brv-block\">\r\n<td class=\"textgross brv-text\""), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"text brv-pic\" vAlign=\"top\"><img alt=\"Herbst\""), std::string::npos);
+}
+
+TEST(NewsletterLanguage, IsTheLanguageWhoseCommonWordsTheNewsletterUses) {
+  struct Case {
+    const char* subject;
+    const char* text;
+    const char* language;
+  };
+  const Case cases[] = {
+      {"Neuigkeiten im Juni", "Wir haben <b>neue</b> Kurse f\xFCr Sie und Ihre Familie.", "de"},
+      {"News for June", "We have <b>new</b> classes for you and your family.", "en"},
+      {"Newsletter", "<a href=\"https://the.example/and/the/for\">Kaffee</a>", "de"},  // markup is no word
+      {"", "", "de"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject);
+    ComposeInput input;
+    input.settings.Berteff = c.subject;
+    SetBlockFiles(input, {std::string("H\r\n\r\n\r\n\r\nleft\r\n") + c.text + "\r\n"});
+    EXPECT_EQ(NewsletterLanguage(input), c.language);
+  }
 }
 
 }  // namespace

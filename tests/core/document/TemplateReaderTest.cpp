@@ -28,6 +28,7 @@ TEST(ReadSettings, MissingKeysTakeTheirDefaults) {
   EXPECT_EQ(s.BKGColor, "#000000");
   EXPECT_EQ(s.DateOn, "TRUE");
   EXPECT_EQ(s.Border, "FALSE");
+  EXPECT_EQ(s.Smartphone, "FALSE");  // templates from before the phone layout
   EXPECT_EQ(s.TextColor, "");
   // Missing pictures fall back to the shipped graphics in the Images folder.
   EXPECT_EQ(s.KopfLogo, "/p/Images/NEW1.jpg");
@@ -47,6 +48,7 @@ TEST(ReadSettings, FollowsIniRules) {
       "ImpressumText=a=b\n"      // the value runs from the first "="
       "HeadSeperator=False\n"
       "Anchor=true\n"
+      "smartphone=TRUE\n"
       "[OTHER]\n"
       "ImpressumURL=not settings\n";
   const auto s = ReadSettingsFromText(file, "/p/", "/p/Images/");
@@ -59,6 +61,7 @@ TEST(ReadSettings, FollowsIniRules) {
   EXPECT_EQ(s.ImpressumURL, "");
   EXPECT_FALSE(IsTrue(s.HeadSeperator));
   EXPECT_FALSE(IsTrue(s.Anchor));  // only "TRUE" is true
+  EXPECT_TRUE(IsTrue(s.Smartphone));
 }
 
 TEST(ReadSettings, CutsValuesAt2047Characters) {

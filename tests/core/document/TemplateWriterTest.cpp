@@ -21,6 +21,7 @@ TEST(ComposeTemplate, WritesTheFixedLayout) {
   s.BKGColor = "#FFFFFF";
   s.Border = "TRUE";
   s.DateOn = "no";
+  s.Smartphone = "TRUE";
   const std::string text = ComposeTemplate(s, {{"H", "", "", "", "left", "T"}, {}});
   const std::string expected =
       "[SETTINGS]\r\nBerteff=Betreff\r\nKopfLogo=/p/Images/NEW1.jpg\r\nLogoAlign=\r\nTitel1=\r\nTitel2=\r\n"
@@ -29,6 +30,7 @@ TEST(ComposeTemplate, WritesTheFixedLayout) {
       "BKGColor=#FFFFFF\r\nFont=Arial\r\nUnsubscribeLink=\r\nUnsubscribeText=\r\nUebersicht=FALSE\r\n"
       "Anchor=FALSE\r\nAnchortext=nach oben\r\nAnchoralign=right\r\nNummern=TRUE\r\nUebersichtText=TOPICS:\r\n"
       "Bordercolor=#000000\r\nBordesize=1\r\nBorder=TRUE\r\nDateOn=FALSE\r\nHeadSeperator=False\r\n"
+      "Smartphone=TRUE\r\n"
       " \r\n[BLOCK001]\r\nH\r\n\r\n\r\n\r\nleft\r\nT\r\n"
       " \r\n[BLOCK002]\r\n";
   EXPECT_EQ(text, expected);
