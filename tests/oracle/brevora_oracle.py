@@ -309,6 +309,36 @@ def path_exists(path):
     return path != "" and os.path.exists(os_path(path))
 
 
+def user_images_folder():
+    """The user's picture folder: the XDG data home + "KorvaneKG/Brevora/Images/"."""
+    data_home = os.environ.get("XDG_DATA_HOME") or os.path.expanduser("~") + "/.local/share"
+    return data_home.rstrip("/") + "/KorvaneKG/Brevora/Images/"
+
+
+def is_file(path):
+    return path != "" and os.path.isfile(os_path(path))
+
+
+def locate_picture(reference, program_dir):
+    """Where a picture a template names lies: as given ("$STARTPATH$" the program folder, a
+    relative path counted from it), else by its file name in the program's Images folder and
+    then in the user's; found nowhere, the reference with "$STARTPATH$" replaced."""
+    given = reference.replace("$STARTPATH$", program_dir, 1)
+    if trim(given) == "":
+        return given
+    local = given.replace("\\", "/")
+    named = local if local.startswith("/") else program_dir + local
+    if is_file(named):
+        return named
+    name = file_name_part(local)
+    if name == "":
+        return given
+    for folder in (program_dir + "Images/", user_images_folder()):
+        if is_file(folder + name):
+            return folder + name
+    return given
+
+
 _SIGNATURES = (b"\xFF\xD8\xFF", b"\x89PNG\r\n\x1a\n", b"GIF87a", b"GIF89a")
 
 
@@ -386,8 +416,8 @@ def read_settings(lines, program_dir):
         value = s[key]
         if key != "KopfLogo" and trim(value) == "":
             continue
-        value = value.replace("$STARTPATH$", program_dir, 1)
-        if not path_exists(value):
+        value = locate_picture(value, program_dir)
+        if not is_file(value):
             value = images_dir + file_name_part(value)
         s[key] = value
     if s["Bordercolor"] == "":
@@ -436,7 +466,7 @@ def read_block_for_output(block_lines, program_dir):
     b["Headline"] = trim(ln[0])
     if len(ln) < 2:
         return b
-    b["PictureFile"] = trim(ln[1]).replace("$STARTPATH$", program_dir, 1)
+    b["PictureFile"] = locate_picture(trim(ln[1]), program_dir)
     if len(ln) < 3:
         return b
     b["LinkText"] = trim(ln[2])

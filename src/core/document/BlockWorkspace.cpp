@@ -1,6 +1,8 @@
 // The block files of the open newsletter and the operations of the block list.
 #include "document/BlockWorkspace.h"
 
+#include <set>
+
 #include "document/TemplateReader.h"
 #include "document/TemplateWriter.h"
 #include "platform/FileUtils.h"
@@ -74,18 +76,30 @@ WorkspaceMessage BlockWorkspace::LoadBlocks(const fs::path& workingFile) {
 WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateBytes, const fs::path& workingFile) {
   captions_.clear();
   selection_ = -1;
-  Clear();
+  // The template is read back after every change of one block: the block files that already
+  // hold what it gives stay as they are, so that a store writes one file, not a thousand.
+  // Afterwards the folder holds exactly the template's block files, as if it had been emptied.
+  std::set<std::string> stale;
+  for (std::string& name : storage_->Names()) stale.insert(std::move(name));
 
   // Each block file is joined straight from the template's lines: one copy of the text.
   std::string writeError;
   const BlockCutResult cut =
       CutBlockSectionViews(templateBytes, [&](const std::vector<std::string_view>& lines) {
         const int position = BlockCount() + 1;
-        writeError = storage_->Write(BlockFileName(position), JoinBlockFileLines(lines));
-        if (!writeError.empty()) return false;
+        const std::string name = BlockFileName(position);
+        std::string bytes = JoinBlockFileLines(lines);
+        if (stale.erase(name) == 0 || storage_->Read(name) != bytes) {
+          writeError = storage_->Write(name, std::move(bytes));
+          if (!writeError.empty()) {
+            storage_->Remove(name);
+            return false;
+          }
+        }
         captions_.push_back(BlockCaption(position, Trim(lines.front())));
         return true;
       });
+  for (const std::string& name : stale) storage_->Remove(name);
   if (!writeError.empty()) return Error(writeError);
   return Error(BlockCutMessage(cut, workingFile, language_));
 }

@@ -282,8 +282,21 @@ void BlockPage::showMessage(const WorkspaceMessage& message, MessageIcon icon) {
 
 void BlockPage::refreshList() {
   refreshing_ = true;
-  blockList_->clear();
-  for (const std::string& caption : session_.workspace().Captions()) blockList_->addItem(FromCp1252(caption));
+  // The list is refreshed after every store: its entries are kept and only changed captions
+  // rewritten, since making a thousand entries anew costs far more than comparing them.
+  const std::vector<std::string>& captions = session_.workspace().Captions();
+  const int count = static_cast<int>(captions.size());
+  while (blockList_->count() > count) delete blockList_->takeItem(blockList_->count() - 1);
+  QStringList added;
+  for (int row = 0; row < count; ++row) {
+    const QString caption = FromCp1252(captions[static_cast<std::size_t>(row)]);
+    if (row >= blockList_->count()) {
+      added << caption;
+    } else if (QListWidgetItem* item = blockList_->item(row); item->text() != caption) {
+      item->setText(caption);
+    }
+  }
+  blockList_->addItems(added);
   blockList_->setCurrentRow(session_.workspace().Selection());
   if (session_.workspace().Selection() < 0) blockList_->clearSelection();
   refreshing_ = false;
