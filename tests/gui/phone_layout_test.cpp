@@ -26,27 +26,19 @@
 #include "preview/HtmlView.h"
 #include "preview/PreviewPage.h"
 #include "support/GuiSandbox.h"
+#include "support/PreviewSupport.h"
 
 using namespace brevora;
 using brevora::testing::Sandbox;
 using brevora::testing::ScriptedDialogs;
+using brevora::testing::Inspect;
+using brevora::testing::PreviewAfter;
 
 namespace {
 
 constexpr int kLoadTimeout = 60000;
 constexpr int kColoursPage = 3;
 constexpr int kPreviewPage = 4;
-
-QVariant Inspect(HtmlView* view, const QString& expression) {
-  QVariant result;
-  bool answered = false;
-  view->inspect(expression, [&](const QVariant& value) {
-    result = value;
-    answered = true;
-  });
-  (void)QTest::qWaitFor([&] { return answered; }, 10000);
-  return result;
-}
 
 // The widths of the document and of the screen, the smallest computed size of the blocks'
 // text, and for each block with a picture whether the picture stands above its text.
@@ -130,13 +122,6 @@ void Shot(QWidget* window, const QString& name) {
   if (qEnvironmentVariableIsEmpty("BREVORA_SHOTS")) return;
   QTest::qWait(500);
   window->screen()->grabWindow(window->winId()).save(qEnvironmentVariable("BREVORA_SHOTS") + "/" + name + ".png");
-}
-
-// Runs action and waits until the preview page has loaded what it started.
-bool PreviewAfter(PreviewPage* page, const std::function<void()>& action) {
-  QSignalSpy loaded(page, &PreviewPage::previewLoaded);
-  action();
-  return loaded.wait(kLoadTimeout) && loaded.last().first().toBool();
 }
 
 int DistinctColours(const QImage& image) {

@@ -32,10 +32,13 @@
 #include "preview/PreviewPage.h"
 #include "preview/PrintForm.h"
 #include "support/GuiSandbox.h"
+#include "support/PreviewSupport.h"
 
 using namespace brevora;
 using brevora::testing::Sandbox;
 using brevora::testing::ScriptedDialogs;
+using brevora::testing::Inspect;
+using brevora::testing::PreviewAfter;
 
 namespace {
 
@@ -44,24 +47,6 @@ constexpr int kLoadTimeout = 60000;
 StartResult Start(const Sandbox& box) { return StartProgram({box.programFile()}, box.programFile()); }
 
 QString TempDir(MainWindow& window) { return FromNativePath(window.session().paths().TempDir); }
-
-// Runs action and waits until the preview page has loaded what it started.
-bool PreviewAfter(PreviewPage* page, const std::function<void()>& action) {
-  QSignalSpy loaded(page, &PreviewPage::previewLoaded);
-  action();
-  return loaded.wait(kLoadTimeout) && loaded.last().first().toBool();
-}
-
-QVariant Inspect(HtmlView* view, const QString& expression) {
-  QVariant result;
-  bool answered = false;
-  view->inspect(expression, [&](const QVariant& value) {
-    result = value;
-    answered = true;
-  });
-  (void)QTest::qWaitFor([&] { return answered; }, 10000);
-  return result;
-}
 
 // The headlines of the open newsletter, as the block files hold them.
 QStringList Headlines(MainWindow& window) {
