@@ -8,7 +8,7 @@
 
 #include "compose/TextConversion.h"
 #include "mail/MailText.h"
-#include "msg/CodePages.h"
+#include "platform/CodePage.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
