@@ -362,7 +362,7 @@ void MainWindow::buildMenus() {
       {externalMailClientAction_, "send"}, {externalOutlookAction_, "outlook"}, {externalEmlAction_, "mail-file"},
       {externalMsgAction_, "msg-file"}, {rssAction_, "rss"}, {helpFileAction_, "help-file"},
       {noOutlookAction_, "no-outlook"}, {updateAtStartAction_, "update-start"}, {updateNowAction_, "update"},
-      {infoAction_, "info"}};
+      {infoAction_, "info"}, {listSendAction_, "serial-mail"}};
   for (const auto& [entry, icon] : icons) entry->setIcon(ProgramIcon(QString::fromLatin1(icon)));
 }
 
