@@ -447,7 +447,8 @@ class StartupTest : public QObject {
     StartResult start = Start(box);
     MainWindow& window = *start.window;
     for (const char* name : {"NeueVorlage1", "Vorlageffnen1", "Mustervorlageffnen1", "Vorlagespeichern1",
-                             "Vorlagespeichernunter1", "Newsletterausdrucken1", "Programmbeenden1", "Hilfedatei1",
+                             "Vorlagespeichernunter1", "Newsletterausdrucken1", "AnListesenden1", "Programmbeenden1",
+                             "Hilfedatei1",
                              "HilfeButton", "OpenButton", "OpenSampleButton", "SaveButton", "SaveAsButton",
                              "EMailDatei1", "HTMLDatei1", "TextDatei1", "mitEMailProgrammversenden2",
                              "EMailDateispeichern1", "RSSFeedausNewsletter1", "OhneOutlookIntegrationstarten1",

@@ -73,6 +73,8 @@ class ListSendTest : public QObject {
     ListSendWindow* send = r.openFromMenu();
     QVERIFY(send);
     QVERIFY(send->isVisible());
+    QTest::mouseClick(send->testConnectionButton(), Qt::LeftButton);
+    QVERIFY2(r.dialogs.shownTexts().contains("Die Verbindung zum Server steht"), qPrintable(r.dialogs.shownTexts()));
     send->importList(r.list);
     QTableWidget* table = send->table();
     QCOMPARE(table->rowCount(), 9);

@@ -1,5 +1,5 @@
-// Starts tests/support/check_http_server.py for a test and stops it afterwards; with a
-// certificate and key the same port also answers https.
+// Starts tests/support/check_http_server.py (or another loopback server) for a test and
+// stops it afterwards; with a certificate and key the same port also answers https.
 #pragma once
 
 #include <signal.h>
@@ -9,12 +9,19 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace brevora::testing {
 
 class LoopbackServer {
  public:
-  explicit LoopbackServer(const std::string& script, const std::string& certFile = {}, const std::string& keyFile = {}) {
+  explicit LoopbackServer(const std::string& script, const std::string& certFile = {}, const std::string& keyFile = {})
+      : LoopbackServer(certFile.empty() ? std::vector<std::string>{"python3", script}
+                                        : std::vector<std::string>{"python3", script, "--cert", certFile, "--key", keyFile}) {}
+
+  // Any server program (found on the PATH) that prints its port on the first line and runs
+  // until its standard input closes.
+  explicit LoopbackServer(std::vector<std::string> command) {
     int toServer[2];
     int fromServer[2];
     if (::pipe(toServer) != 0 || ::pipe(fromServer) != 0) throw std::runtime_error("pipe failed");
@@ -24,11 +31,10 @@ class LoopbackServer {
       ::dup2(fromServer[1], 1);
       ::close(toServer[1]);
       ::close(fromServer[0]);
-      if (certFile.empty())
-        ::execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
-      else
-        ::execlp("python3", "python3", script.c_str(), "--cert", certFile.c_str(), "--key", keyFile.c_str(),
-                 static_cast<char*>(nullptr));
+      std::vector<char*> argv;
+      for (std::string& word : command) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
     ::close(toServer[0]);
@@ -50,6 +56,7 @@ class LoopbackServer {
 
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   std::string secureUrl(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+  int port() const { return port_; }
 
  private:
   pid_t pid_ = -1;

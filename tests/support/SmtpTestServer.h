@@ -3,10 +3,6 @@
 // faults the script can inject. The messages it accepted are read back from its folder.
 #pragma once
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "LoopbackServer.h"
 
 namespace brevora::testing {
 
@@ -30,42 +28,10 @@ inline void MakeTestCertificate(const std::filesystem::path& folder) {
 class SmtpTestServer {
  public:
   // options: the script's own options (--cert, --auth, --tempfail ...); --out is set here.
-  SmtpTestServer(const std::filesystem::path& outFolder, std::vector<std::string> options) : out_(outFolder) {
-    std::filesystem::create_directories(out_);
-    options.insert(options.begin(), {"/usr/bin/python3", BREVORA_SMTP_SERVER_SCRIPT, "--out", out_.string()});
-    int toServer[2];
-    int fromServer[2];
-    if (::pipe(toServer) != 0 || ::pipe(fromServer) != 0) throw std::runtime_error("pipe failed");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(toServer[0], 0);
-      ::dup2(fromServer[1], 1);
-      ::close(toServer[1]);
-      ::close(fromServer[0]);
-      std::vector<char*> argv;
-      for (std::string& o : options) argv.push_back(o.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(toServer[0]);
-    ::close(fromServer[1]);
-    stdin_ = toServer[1];
-    FILE* out = ::fdopen(fromServer[0], "r");
-    char line[32] = {};
-    if (!out || !std::fgets(line, sizeof line, out)) throw std::runtime_error("the SMTP test server did not start");
-    std::fclose(out);
-    port_ = std::stoi(line);
-  }
-  ~SmtpTestServer() {
-    ::close(stdin_);
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  SmtpTestServer(const SmtpTestServer&) = delete;
-  SmtpTestServer& operator=(const SmtpTestServer&) = delete;
+  SmtpTestServer(const std::filesystem::path& outFolder, const std::vector<std::string>& options)
+      : out_(outFolder), server_(Command(outFolder, options)) {}
 
-  int port() const { return port_; }
+  int port() const { return server_.port(); }
 
   // The envelope recipients of the accepted messages, in order.
   std::vector<std::string> Received() const {
@@ -85,10 +51,16 @@ class SmtpTestServer {
   }
 
  private:
+  static std::vector<std::string> Command(const std::filesystem::path& outFolder, const std::vector<std::string>& options) {
+    std::filesystem::create_directories(outFolder);
+    // Debian's Python, which has aiosmtpd, whatever other Python the PATH names first.
+    std::vector<std::string> command = {"/usr/bin/python3", BREVORA_SMTP_SERVER_SCRIPT, "--out", outFolder.string()};
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
+  }
+
   std::filesystem::path out_;
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  int port_ = 0;
+  LoopbackServer server_;
 };
 
 }  // namespace brevora::testing

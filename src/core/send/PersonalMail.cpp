@@ -8,8 +8,8 @@
 
 #include "compose/TextConversion.h"
 #include "mail/MailText.h"
-#include "msg/CodePages.h"
 #include "msg/MimeEncoding.h"
+#include "platform/CodePage.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {

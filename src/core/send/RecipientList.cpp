@@ -1,9 +1,11 @@
 // Reading recipient lists (CSV and vCard) and marking what must not be mailed.
 #include "send/RecipientList.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 
+#include "check/NewsletterCheck.h"
 #include "msg/CodePages.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
@@ -309,31 +311,21 @@ RecipientImport ReadRecipientFile(const std::filesystem::path& file) {
 }
 
 bool IsSendableAddress(std::string_view address) {
+  // One plain ASCII mailbox within SMTP's lengths: what the check accepts as a mail address,
+  // but never a list, a "mailto:" with parameters or an encoded sign.
   const std::size_t at = address.rfind('@');
-  if (at == std::string_view::npos || at == 0 || at > 64 || address.size() > 254) return false;
-  const std::string_view local = address.substr(0, at);
-  const std::string_view domain = address.substr(at + 1);
-  constexpr std::string_view kLocalSigns = "!#$%&'*+/=?^_`{|}~.-";
-  for (char c : local) {
+  if (at == std::string_view::npos || at > 64 || address.size() > 254) return false;
+  for (char c : address) {
     const auto u = static_cast<unsigned char>(c);
-    if (!(std::isalnum(u) && u < 0x80) && kLocalSigns.find(c) == std::string_view::npos) return false;
+    if (u <= 0x20 || u >= 0x7F || c == ',' || c == '%' || c == '?' || c == ':') return false;
   }
-  if (local.front() == '.' || local.back() == '.' || Contains(local, "..")) return false;
-  std::size_t labels = 0;
-  std::size_t start = 0;
-  while (start <= domain.size()) {
-    std::size_t dot = domain.find('.', start);
-    if (dot == std::string_view::npos) dot = domain.size();
-    const std::string_view label = domain.substr(start, dot - start);
-    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
-    for (char c : label) {
-      const auto u = static_cast<unsigned char>(c);
-      if (!(std::isalnum(u) && u < 0x80) && c != '-') return false;
-    }
-    ++labels;
+  const std::string_view domain = address.substr(at + 1);
+  for (std::size_t start = 0; start <= domain.size();) {
+    const std::size_t dot = std::min(domain.find('.', start), domain.size());
+    if (dot - start > 63) return false;
     start = dot + 1;
   }
-  return labels >= 2;
+  return IsMailAddress(address);
 }
 
 std::string AddressKey(std::string_view address) { return LowerAscii(Trim(address)); }

@@ -378,7 +378,7 @@ void MainWindow::buildMenus() {
       {exportTextAction_, "text-file"}, {printAction_, "print"}, {quitAction_, "quit"},
       {externalMailClientAction_, "send"}, {externalOutlookAction_, "outlook"}, {externalEmlAction_, "mail-file"},
       {externalMsgAction_, "msg-file"}, {rssAction_, "rss"}, {helpFileAction_, "help-file"},
-      {updateNowAction_, "update"}, {infoAction_, "info"}};
+      {updateNowAction_, "update"}, {infoAction_, "info"}, {listSendAction_, "serial-mail"}};
   // The two switches of the Help menu carry no icon: a menu shows the checked state of an
   // entry with an icon only as a sunken frame round the icon, where a check mark is plain.
   for (const auto& [entry, icon] : icons) entry->setIcon(ProgramIcon(QString::fromLatin1(icon)));
