@@ -351,6 +351,7 @@ class DeliveryTest : public QObject {
       QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     };
     useConverter(("echo run >> '" + r->box.root() + "/runs'\nsleep 1\nexec '" + converter + ".real' \"$@\"\n").toLocal8Bit());
+    r->session().settings.Titel1 = "Liebe Kunden,";  // no placeholder to ask about first
     r->delivery().sendWithOutlookItem()->trigger();
     QVERIFY(r->delivery().converting());  // the window is back while the converter works
     r->delivery().sendWithOutlookItem()->trigger();  // no second message meanwhile

@@ -190,7 +190,7 @@ TEST(NewsletterCheck, picturesFromOutsideTheNewslettersFoldersAndWhatASingleMail
   n.compose.settings.SeperatorImpressum = privatePicture.string();
   n.blocks[0].PictureFile = (n.folder / "link.jpg").string();  // a link out of the folder
   n.blocks[1].PictureFile = n.folder.text() + "../" + elsewhere.path().filename().string() + "/private.jpg";
-  n.blocks[0].TextHtml += "<img src=\"file://" + privatePicture.string() + "\">";
+  n.blocks[0].TextHtml += "<img alt=\"Foto\" src=\"file://" + privatePicture.string() + "\">";
 
   const std::vector<Key> outside = {
       {FindingKind::PictureOutside, FixPlace::FooterSeparator, 0},

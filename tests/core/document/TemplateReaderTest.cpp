@@ -80,7 +80,7 @@ TEST(ReadSettings, ResolvesStartPathAndRedirectsMissingPictures) {
       "SeperatorNews=\r\n"
       "SeperatorImpressum=/gone/away/sep.jpg\r\n";
   const auto s = ReadSettingsFromText(file, program.text(), images);
-  EXPECT_EQ(s.KopfLogo, program.text() + "Images\\logo.jpg");  // exists: kept as resolved
+  EXPECT_EQ(s.KopfLogo, program.text() + "Images/logo.jpg");  // exists: found where it lies
   EXPECT_EQ(s.SeperatorNews, "");                                // empty means no separator
   EXPECT_EQ(s.SeperatorImpressum, images + "sep.jpg");
 
