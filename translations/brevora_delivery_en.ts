@@ -4,6 +4,10 @@
 <context>
     <name>brevora::DeliveryCommands</name>
     <message>
+        <source>Die Outlook-Nachricht konnte nicht erstellt werden: %1 ist abgestürzt.</source>
+        <translation>The Outlook message could not be created: %1 crashed.</translation>
+    </message>
+    <message>
         <source>mit Outlook versenden</source>
         <translation>send with Outlook</translation>
     </message>
@@ -222,6 +226,15 @@ Empfänger sehen sie dann nicht. Trotzdem fortfahren?</source>
 %1
 
 Recipients will not see them. Continue anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::MailWebLibrary</name>
+    <message>
+        <source>E-Mail-Dateien, die Prüfung von Adressen und die Online-Aktualisierung gehen erst wieder, wenn Brevora neu installiert ist.
+%1</source>
+        <translation>E-mail files, the check of addresses and the online update work again only once Brevora is installed anew.
+%1</translation>
     </message>
 </context>
 </TS>

@@ -4,22 +4,16 @@
 <context>
     <name>brevora::PreviewPage</name>
     <message>
+        <source>Die Vorschau kann nicht angezeigt werden: %1</source>
+        <translation>The preview cannot be shown: %1</translation>
+    </message>
+    <message>
         <source>Kopieren</source>
         <translation>Copy</translation>
     </message>
     <message>
         <source>Alles auswählen</source>
         <translation>Select All</translation>
-    </message>
-    <message>
-        <source>Die Vorschau kann nicht angezeigt werden: Die Browser-Komponente „%1“ konnte nicht geladen werden.
-%2</source>
-        <translation>The preview cannot be shown: the browser component “%1” could not be loaded.
-%2</translation>
-    </message>
-    <message>
-        <source>Die Vorschau kann nicht angezeigt werden: Die Browser-Komponente „%1“ ist beschädigt.</source>
-        <translation>The preview cannot be shown: the browser component “%1” is damaged.</translation>
     </message>
     <message>
         <source>Die Vorschau des Newsletters konnte nicht erstellt werden.
@@ -81,6 +75,27 @@
     <message>
         <source>Fehler!!!</source>
         <translation>Error!!!</translation>
+    </message>
+</context>
+<context>
+    <name>brevora::ProgramLibrary</name>
+    <message>
+        <source>Die Programmdatei „%1“ fehlt im Programmordner „%2“.</source>
+        <translation>The program file “%1” is missing from the program folder “%2”.</translation>
+    </message>
+    <message>
+        <source>Die Programmdatei „%1“ konnte nicht geladen werden:
+%2</source>
+        <translation>The program file “%1” could not be loaded:
+%2</translation>
+    </message>
+    <message>
+        <source>Die Programmdatei „%1“ ist beschädigt.</source>
+        <translation>The program file “%1” is damaged.</translation>
+    </message>
+    <message>
+        <source>Die Programmdatei „%1“ gehört zu einer anderen Version von Brevora (Schnittstelle %2) und wird nicht verwendet.</source>
+        <translation>The program file “%1” belongs to another version of Brevora (interface %2) and is not used.</translation>
     </message>
 </context>
 </TS>

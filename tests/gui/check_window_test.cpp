@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include "../support/LoopbackServer.h"
@@ -137,6 +138,30 @@ class CheckWindowTest : public QObject {
     QTest::mouseClick(check->recheckButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!check->running(), 15000);
     QCOMPARE(Places(*check).size(), 3);
+  }
+
+  void aCheckEndsAtItsDeadlineAndListsWhatItDidNotCheck() {
+    Running r;
+    auto* blocks = qobject_cast<BlockPage*>(r.window().page(0));
+    blocks->blockList()->setCurrentRow(1);
+    blocks->urlEdit()->setText(QString::fromStdString(r.server.url("/slow")));  // answers after 3 s
+    CheckWindow::Options().totalTimeoutMs = 10000;
+    CheckWindow::Options().deadlineMs = 1000;
+    QElapsedTimer clock;
+    clock.start();
+    r.window().findChild<QAction*>("CheckButton")->trigger();
+    CheckWindow* check = r.window().checkWindow();
+    QVERIFY(check);
+    QTRY_VERIFY_WITH_TIMEOUT(!check->running(), 15000);
+    const qint64 elapsed = clock.elapsed();
+    CheckWindow::Options().deadlineMs = kDefaultCheckDeadlineMs;
+    CheckWindow::Options().totalTimeoutMs = 2000;
+    QVERIFY2(elapsed < 2800, qPrintable(QString::number(elapsed)));
+    const QStringList places = Places(*check);
+    QVERIFY2(places.filter(QRegularExpression("^Meldung 2: Link-Adresse \\| Die Adresse .*/slow wurde nicht geprüft: "
+                                              "Die Zeit für die Prüfung war um\\.$"))
+                     .size() == 1,
+             qPrintable(places.join('\n')));
   }
 
   void theScaleCommandPutsAScaledCopyInPlace() {

@@ -291,6 +291,32 @@ class DeliveryTest : public QObject {
     QCOMPARE(line, QString("Outlook 64Bit Integration"));
   }
 
+  void theConverterRunsWhileTheWindowGoesOnOneAtATimeAndACrashIsSaid() {
+    auto r = Start(Outlook::SixtyFourBit);
+    const QString converter = r->box.programDir() + "BRV_64BitConvert";
+    QVERIFY(QFile::rename(converter, converter + ".real"));
+    const auto useConverter = [&converter](const QByteArray& script) {
+      QFile::remove(converter);
+      Sandbox::write(converter, "#!/bin/sh\n" + script);
+      QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    useConverter(("echo run >> '" + r->box.root() + "/runs'\nsleep 1\nexec '" + converter + ".real' \"$@\"\n").toLocal8Bit());
+    r->delivery().sendWithOutlookItem()->trigger();
+    QVERIFY(r->delivery().converting());  // the window is back while the converter works
+    r->delivery().sendWithOutlookItem()->trigger();  // no second message meanwhile
+    QTRY_VERIFY_WITH_TIMEOUT(!r->delivery().converting(), 20000);
+    QCOMPARE(Sandbox::read(r->box.root() + "/runs"), QByteArray("run\n"));
+    const QString msg = QString::fromStdString(r->session().paths().TempDir) + "temp.msg";
+    QTRY_COMPARE(r->box.opened(), QByteArray((msg + "\n").toLocal8Bit()));
+    QVERIFY2(r->dialogs.messages.empty(), qPrintable(r->dialogs.shownTexts()));
+
+    useConverter("kill -SEGV $$\n");
+    r->delivery().sendWithOutlookItem()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!r->delivery().converting(), 20000);
+    QCOMPARE(r->dialogs.shownTexts(),
+             QString("Die Outlook-Nachricht konnte nicht erstellt werden: BRV_64BitConvert ist abgestürzt."));
+  }
+
   void outlookSwitchTogglesTheMarkerAndTheMarkerStopsDetection() {
     auto r = Start(Outlook::SixtyFourBit, "English");
     QAction* toggle = r->window().findChild<QAction*>("OhneOutlookIntegrationstarten1");

@@ -2,6 +2,11 @@
 // certificate made for the run: the offer, the download and its check, the hand-over to
 // "Update_Execute" (a recorder script here) through the normal close, and every failure.
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QCryptographicHash>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -227,6 +232,45 @@ class UpdateCheckTest : public QObject {
     window.cancelButton()->click();
     QCOMPARE(cancelled.count(), 1);
     QCOMPARE(dialogs.messages[0].text, QString("Die Aktualisierung ist noch nicht abgeschlossen. Möchten Sie wirklich abbrechen?"));
+  }
+
+  void theManualCheckShowsItsProgressAtOnceAndASecondOneJoinsIt() {
+    UpdateSandbox sandbox;
+    Sandbox::write(sandbox.site() + "brv_update.inf.drip", "");  // a byte every half second
+    sandbox.start();
+    QSignalSpy ended(&sandbox.update(), &OnlineUpdate::checkEnded);
+    QAction* now = sandbox.result.window->findChild<QAction*>("Update1");
+    now->trigger();
+    QPointer<UpdateProgressWindow> progress = sandbox.update().progressWindow();
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    now->trigger();  // starts nothing new: the same window comes forward
+    QCOMPARE(sandbox.update().progressWindow(), progress.data());
+    QVERIFY(sandbox.update().busy());
+    sandbox.dialogs.messageAnswers = {QMessageBox::Yes};
+    progress->cancelButton()->click();
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(sandbox.dialogs.shownTexts(),
+             QString("Die Aktualisierung ist noch nicht abgeschlossen. Möchten Sie wirklich abbrechen?"));
+    QTRY_VERIFY(!progress);
+  }
+
+  void textFromTheServerIsNeverMarkup() {
+    auto counters = std::make_shared<DownloadCounters>();
+    UpdateProgressWindow window("https://korvane.example/<h1>x", "/tmp/u", "<h1><u>HUGE", counters, nullptr);
+    for (QLabel* label : window.findChildren<QLabel*>()) QCOMPARE(label->textFormat(), Qt::PlainText);
+    // The program's own message boxes, which show the file name in "Datei korrupt".
+    QString shownFormat;
+    QTimer::singleShot(0, [&shownFormat] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      shownFormat = box->textFormat() == Qt::PlainText ? "plain" : "other";
+      box->accept();
+    });
+    MessageRequest request;
+    request.text = OnlineUpdate::ids(32).arg("<h1><u>HUGE");
+    Dialogs().message(nullptr, request);
+    QCOMPARE(shownFormat, QString("plain"));
   }
 };
 

@@ -3,13 +3,15 @@
 
 Serves the files of --root over HTTPS (with --cert and --key) or plain HTTP, and prints its
 port on the first line. A file NAME with a companion NAME.cut is announced with twice its
-size and the connection is closed after the real bytes: a download cut off midway.
+size and the connection is closed after the real bytes: a download cut off midway. A file
+NAME with a companion NAME.drip is sent one byte every half second.
 """
 import argparse
 import http.server
 import os
 import ssl
 import sys
+import time
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -26,6 +28,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(data)
             self.wfile.flush()
+            self.close_connection = True
+            return
+        if os.path.isfile(path) and os.path.exists(path + ".drip"):
+            with open(path, "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            try:
+                for i in range(len(data)):
+                    self.wfile.write(data[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(0.5)
+            except OSError:
+                pass
             self.close_connection = True
             return
         super().do_GET()

@@ -1,5 +1,6 @@
-// The SHA-256 of a downloaded file (OpenSSL). Kept apart from the update rules so that the
-// desktop program can load the crypto library only when it checks a download.
+// The SHA-256 of a downloaded file (OpenSSL) and the check of a download against its
+// description. Kept apart from the update rules so that the desktop program can load the
+// crypto library only when it checks a download.
 #include <openssl/evp.h>
 
 #include <array>
@@ -32,6 +33,14 @@ std::string FileSha256(const std::filesystem::path& file) {
     text += kHex[digest[i] & 15];
   }
   return text;
+}
+
+bool KeepVerifiedDownload(const std::filesystem::path& file, const UpdateDescription& description) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (!error && size == description.size && FileSha256(file) == description.sha256) return true;
+  std::filesystem::remove(file, error);
+  return false;
 }
 
 }  // namespace brevora

@@ -205,12 +205,4 @@ bool IsAdministrator() {
   return IsAdministratorAccount(::geteuid(), names);
 }
 
-bool KeepVerifiedDownload(const std::filesystem::path& file, const UpdateDescription& description) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  if (!error && size == description.size && FileSha256(file) == description.sha256) return true;
-  std::filesystem::remove(file, error);
-  return false;
-}
-
 }  // namespace brevora

@@ -25,6 +25,7 @@
 #include "document/NewsletterSession.h"
 #include "editing/PictureChooser.h"
 #include "editing/ResizeForm.h"
+#include "mailweb/MailWeb.h"
 #include "picture/JpegImage.h"
 #include "picture/PictureImport.h"
 #include "picture/PictureScaler.h"
@@ -238,7 +239,7 @@ void CheckWindow::startCheck() {
       showProgress(0, total);
     });
     const std::vector<CheckFinding> web =
-        RequestAddresses(addresses, options, [&](std::size_t done, std::size_t total) {
+        mailweb::RequestAddresses(addresses, options, [&](std::size_t done, std::size_t total) {
           post([this, done, total] { showProgress(done, total); });
         }, cancel.get());
     if (cancel->load()) return;

@@ -35,6 +35,8 @@ class QtDialogService : public DialogService {
     // by its caption, else by the program's name.
     if (request.icon != MessageIcon::None) box.setWindowTitle(StandardTitleFor(box.icon()));
     else box.setWindowTitle(request.caption.isEmpty() ? ProgramTitle() : request.caption);
+    // Messages carry names and reasons from outside (files, servers): never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
     box.setStandardButtons(request.buttons);
     for (QAbstractButton* button : box.buttons()) {

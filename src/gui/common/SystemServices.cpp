@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
+#include <memory>
 
 #include "common/DialogService.h"
 
@@ -33,23 +34,31 @@ bool OpenDocument(const QString& pathOrAddress) {
   return QDesktopServices::openUrl(url.isLocalFile() || url.scheme().isEmpty() ? QUrl::fromLocalFile(pathOrAddress) : url);
 }
 
-int RunHiddenAndWait(QWidget* owner, const QString& folder, const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.setWorkingDirectory(folder);
-  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.start(program, arguments);
-  if (!process.waitForStarted()) {
-    MessageRequest request;
-    request.text = "Error starting " + program;
-    request.icon = MessageIcon::Error;
-    Dialogs().message(owner, request);
-    return -1;
-  }
-  while (!process.waitForFinished(100)) {
-    if (process.state() == QProcess::NotRunning) break;
-    QCoreApplication::processEvents();
-  }
-  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+void RunHidden(QObject* owner, const QString& folder, const QString& program, const QStringList& arguments,
+               std::function<void(const ProgramEnd&)> done) {
+  auto* process = new QProcess(owner);
+  process->setWorkingDirectory(folder);
+  process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  auto report = std::make_shared<std::function<void(const ProgramEnd&)>>(std::move(done));
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart || !*report) return;
+    const auto tell = std::move(*report);
+    *report = nullptr;
+    process->deleteLater();
+    tell(ProgramEnd{});
+  });
+  QObject::connect(process, &QProcess::finished, process, [process, report](int exitCode, QProcess::ExitStatus status) {
+    if (!*report) return;
+    const auto tell = std::move(*report);
+    *report = nullptr;
+    process->deleteLater();
+    ProgramEnd end;
+    end.started = true;
+    end.crashed = status == QProcess::CrashExit;
+    end.exitCode = end.crashed ? -1 : exitCode;
+    tell(end);
+  });
+  process->start(program, arguments);
 }
 
 }  // namespace brevora

@@ -2,8 +2,12 @@
 // program hidden while the window stays responsive.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
+
+class QObject;
 
 class QWidget;
 
@@ -18,10 +22,17 @@ void OpenWithDefaultBrowser(const QString& argument);
 // "file://" address. True unless nothing could be started.
 bool OpenDocument(const QString& pathOrAddress);
 
-// Starts program with arguments in folder without a window and waits until it ends,
-// looking every 100 ms and handling window events in between (the caller must expect user
-// input meanwhile). A program that cannot be started is reported with "Error starting "
-// and its path. Returns the exit code, or -1 when it did not start.
-int RunHiddenAndWait(QWidget* owner, const QString& folder, const QString& program, const QStringList& arguments);
+// How a program run by RunHidden ended.
+struct ProgramEnd {
+  bool started = false;
+  bool crashed = false;  // ended by a signal (a crash, or killed)
+  int exitCode = -1;     // when it ended by itself
+};
+
+// Starts program with arguments in folder without a window and returns at once; done is
+// called on the window thread when it has ended (also when it could not be started). The
+// process belongs to owner: when owner goes first, the program is ended.
+void RunHidden(QObject* owner, const QString& folder, const QString& program, const QStringList& arguments,
+               std::function<void(const ProgramEnd&)> done);
 
 }  // namespace brevora

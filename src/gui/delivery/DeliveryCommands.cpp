@@ -22,8 +22,7 @@
 #include "delivery/SendrixForm.h"
 #include "delivery/ThunderbirdDraft.h"
 #include "delivery/WebPicsForm.h"
-#include "mail/MailBuilder.h"
-#include "msg/MsgConvert.h"
+#include "mailweb/MailWeb.h"
 #include "platform/AppPaths.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
@@ -205,41 +204,63 @@ bool DeliveryCommands::openAsThunderbirdDraft() {
 }
 
 bool DeliveryCommands::buildMail(const fs::path& output) {
-  const MailBuildResult result = BuildMailFile(ComposeInputOf(session_), output);
+  const MailBuildResult result = mailweb::BuildMailFile(ComposeInputOf(session_), output);
   if (result.written) return true;
   showError(tr("Die E-Mail \"%1\" konnte nicht erstellt werden.\n%2").arg(PathText(output), Reason(result.message)));
   return false;
 }
 
-bool DeliveryCommands::convertToMsg(const fs::path& eml, const fs::path& msg) {
+void DeliveryCommands::convertToMsg(const fs::path& eml, const fs::path& msg, std::function<void(bool)> done) {
   std::error_code ignored;
   fs::remove(msg, ignored);  // a .msg of an earlier send must not stand in for this one
-  if (state_.Outlook64Bit) {
-    const QString programDir = FromNativePath(session_.paths().ProgramDir);
-    QStringList arguments;
-    for (const std::string& argument : ConverterArguments(ConverterTokensInForce(), eml, msg))
-      arguments << FromNativePath(argument);
-    const int exitCode = RunHiddenAndWait(host_.window(), programDir, programDir + kConverterProgram, arguments);
-    if (exitCode == -1) return false;  // "Error starting" was shown
-    if (exitCode != 0 || !fs::exists(msg)) {
-      showError(tr("Die Outlook-Nachricht konnte nicht erstellt werden: %1 endete mit dem Code %2.")
-                    .arg(QString::fromLatin1(kConverterProgram))
-                    .arg(exitCode));
-      return false;
-    }
-    return true;
+  if (!state_.Outlook64Bit) {
+    const std::string failure = mailweb::ConvertEmlToMsg(eml, msg);
+    if (!failure.empty()) showError(tr("Die Outlook-Nachricht konnte nicht erstellt werden.\n%1").arg(Reason(failure)));
+    done(failure.empty());
+    return;
   }
-  const std::string failure = ConvertEmlToMsg(eml, msg);
-  if (failure.empty()) return true;
-  showError(tr("Die Outlook-Nachricht konnte nicht erstellt werden.\n%1").arg(Reason(failure)));
-  return false;
+  const QString programDir = FromNativePath(session_.paths().ProgramDir);
+  const QString program = programDir + kConverterProgram;
+  QStringList arguments;
+  for (const std::string& argument : ConverterArguments(ConverterTokensInForce(), eml, msg))
+    arguments << FromNativePath(argument);
+  // The window goes on while the converter works; the busy cursor and converting_ keep a
+  // second message from being started meanwhile.
+  converting_ = true;
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  RunHidden(this, programDir, program, arguments, [this, program, msg, done = std::move(done)](const ProgramEnd& end) {
+    QApplication::restoreOverrideCursor();
+    converting_ = false;
+    const QString name = QString::fromLatin1(kConverterProgram);
+    if (!end.started) {
+      MessageRequest request;
+      request.text = "Error starting " + program;
+      request.icon = MessageIcon::Error;
+      Dialogs().message(host_.window(), request);
+    } else if (end.crashed)
+      showError(tr("Die Outlook-Nachricht konnte nicht erstellt werden: %1 ist abgestürzt.").arg(name));
+    else if (end.exitCode != 0 || !fs::exists(msg))
+      showError(tr("Die Outlook-Nachricht konnte nicht erstellt werden: %1 endete mit dem Code %2.").arg(name).arg(end.exitCode));
+    done(end.started && !end.crashed && end.exitCode == 0 && fs::exists(msg));
+  });
 }
 
-bool DeliveryCommands::makeOutlookMessage(const fs::path& destination) {
+void DeliveryCommands::makeOutlookMessage(const fs::path& destination, std::function<void(bool)> done) {
+  if (converting_) return;  // the message under way comes first
   WaitCursor wait;
   const fs::path eml = tempDir() / "temp.eml";
   const fs::path msg = tempDir() / "temp.msg";
-  if (!buildMail(eml) || !convertToMsg(eml, msg)) return false;
+  if (!buildMail(eml)) {
+    if (done) done(false);
+    return;
+  }
+  convertToMsg(eml, msg, [this, msg, destination, done = std::move(done)](bool converted) {
+    const bool placed = converted && placeOutlookMessage(msg, destination);
+    if (done) done(placed);
+  });
+}
+
+bool DeliveryCommands::placeOutlookMessage(const fs::path& msg, const fs::path& destination) {
   if (destination.empty()) {
     OpenDocument(PathText(msg));
     return true;
@@ -388,14 +409,16 @@ void DeliveryCommands::saveWithExternalPictures(bool msg) {
   const QString filter = msg ? tr("Outlook Nachricht (*.msg)") : emailFilter(false);
   const QString chosen = askSavePath(filter, proposed, extension.mid(1));
   if (chosen.isEmpty()) return;
-  bool written;
   const fs::path target = WithExtension(ToPath(chosen), extension.toStdString());
-  {
-    WaitCursor wait;
-    host_.storeBlockEditor();
-    written = msg ? makeOutlookMessage(target) : buildMail(target);
-  }
-  if (written) showInfo(tr("Fertig! Datei wurde unter %1 abgespeichert!").arg(PathText(target)));
+  const auto written = [this, target](bool ok) {
+    if (ok) showInfo(tr("Fertig! Datei wurde unter %1 abgespeichert!").arg(PathText(target)));
+  };
+  WaitCursor wait;
+  host_.storeBlockEditor();
+  if (msg)
+    makeOutlookMessage(target, written);
+  else
+    written(buildMail(target));
 }
 
 // --- Mass-mail hand-off ----------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // about Outlook.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -65,9 +67,13 @@ class DeliveryCommands : public QObject {
   void singleMailPage();
   void sendWithOutlook(bool externalPictures);
   void openWithMailClient(bool externalPictures);
-  // Builds the .msg and opens it (no destination) or moves it to destination. False, with
-  // the reason shown, when no .msg came out.
-  bool makeOutlookMessage(const std::filesystem::path& destination = {});
+  // Builds the .msg and opens it (no destination) or moves it to destination; done, when
+  // given, learns whether a .msg came out (the reason was shown when not). Through the
+  // converter program this ends later, while the window goes on; meanwhile no second
+  // message is started.
+  void makeOutlookMessage(const std::filesystem::path& destination = {}, std::function<void(bool written)> done = {});
+  // True while the converter program makes a message.
+  bool converting() const { return converting_; }
   // "Ohne Outlook Integration starten": switches the marker file; returns whether it is on.
   bool toggleNoOutlook();
 
@@ -92,7 +98,9 @@ class DeliveryCommands : public QObject {
   // not offered, declined or not started.
   bool openAsThunderbirdDraft();
   bool buildMail(const std::filesystem::path& output);
-  bool convertToMsg(const std::filesystem::path& eml, const std::filesystem::path& msg);
+  void convertToMsg(const std::filesystem::path& eml, const std::filesystem::path& msg,
+                    std::function<void(bool converted)> done);
+  bool placeOutlookMessage(const std::filesystem::path& msg, const std::filesystem::path& destination);
   bool prepareExternalPictures(ExternalPicturesCommand command);
   void saveWithExternalPictures(bool msg);
   QString emailFilter(bool withIntegration) const;
@@ -110,6 +118,7 @@ class DeliveryCommands : public QObject {
   QAction* sendWithMailProgramItem_ = nullptr;
   QPointer<WebPicsForm> webPics_;
   QPointer<ListSendWindow> listSend_;
+  bool converting_ = false;
 };
 
 }  // namespace brevora

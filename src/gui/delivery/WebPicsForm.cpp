@@ -17,7 +17,7 @@
 #include "common/DialogService.h"
 #include "common/GradientColouring.h"
 #include "common/SystemServices.h"
-#include "delivery/AddressCheck.h"
+#include "mailweb/MailWeb.h"
 
 namespace brevora {
 
@@ -131,7 +131,7 @@ void WebPicsForm::startChecks() {
     // and is dropped when the window has gone or the address changed meanwhile.
     checks_.start([self, current = generation_, generation, row, url] {
       const auto stale = [&current, generation] { return current->load() != generation; };
-      const bool reachable = CheckAddress(url, kCheckTimeoutMs, stale) == AddressState::Reachable;
+      const bool reachable = mailweb::CheckAddress(url, kCheckTimeoutMs, stale) == AddressState::Reachable;
       QMetaObject::invokeMethod(
           QCoreApplication::instance(),
           [self, generation, row, reachable] {

@@ -15,7 +15,7 @@
 #include "common/Text1252.h"
 #include "document/CloseForm.h"
 #include "document/LayoutsForm.h"
-#include "mail/MailBuilder.h"
+#include "mailweb/MailWeb.h"
 #include "platform/FileUtils.h"
 #include "platform/MarkerFiles.h"
 #include "platform/TextUtils.h"
@@ -242,7 +242,7 @@ bool TemplateCommands::writeTemplateTo(const fs::path& target) {
 void TemplateCommands::writeMailCopy() {
   const std::string name = ExtractWord(1, session_.workingFile.filename().string(), ".");
   const fs::path eml = fs::path(session_.paths().DocumentsDir) / (name + ".eml");
-  const MailBuildResult result = BuildMailFile(ComposeInputOf(session_), eml);
+  const MailBuildResult result = mailweb::BuildMailFile(ComposeInputOf(session_), eml);
   if (!result.written) {
     report(tr("Die Vorlage ist gespeichert, die E-Mail-Datei \"%1\" aber nicht.\n%2")
                .arg(PathText(eml), QString::fromStdString(result.message)),

@@ -1,11 +1,17 @@
-// The entry point of libbrevora_mailweb.so: the table of the real functions.
-#include "mailweb/MailWebFunctions.h"
+// The entry point of libbrevora_mailweb.so: its table of the core's real functions.
+#include "mailweb/MailWebTable.h"
 
-extern "C" __attribute__((visibility("default"))) const brevora::MailWebFunctions* BrevoraMailWebFunctions() {
-  static const brevora::MailWebFunctions functions{
-      &brevora::ComposeMailMessage, &brevora::ReadEmlMessage, &brevora::WriteEmlMessage, &brevora::ReadMsgFile,
-      &brevora::WriteMsgFile,       &brevora::CheckAddress,   &brevora::RequestAddresses, &brevora::FetchUpdateText,
-      &brevora::DownloadUpdateFile, &brevora::FileSha256,     &brevora::NewListSendService,
+extern "C" __attribute__((visibility("default"))) const brevora::LibraryTableHeader* brevora_library_table() {
+  static const brevora::MailWebTable table{
+      {brevora::kMailWebVersion, sizeof(brevora::MailWebTable)},
+      &brevora::BuildMailFile,
+      &brevora::ConvertEmlToMsg,
+      &brevora::CheckAddress,
+      &brevora::RequestAddresses,
+      &brevora::FetchUpdateText,
+      &brevora::DownloadUpdateFile,
+      &brevora::KeepVerifiedDownload,
+      &brevora::NewListSendService,
   };
-  return &functions;
+  return &table.header;
 }

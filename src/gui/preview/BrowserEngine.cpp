@@ -1,12 +1,12 @@
 // Loading the browser engine library on first use.
 #include "preview/BrowserEngine.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QOpenGLContext>
+
+#include "common/ProgramLibrary.h"
 
 // QtGui's own slot for the OpenGL context that every later context shares. Qt fills it while
 // the application starts, but only when asked to before that (Qt::AA_ShareOpenGLContexts);
@@ -20,9 +20,7 @@ namespace brevora {
 
 namespace {
 
-constexpr char kEngineLibrary[] = "libbrevora_webengine.so";
-
-CreateHtmlViewFunction g_create = nullptr;
+HtmlView* (*g_create)(QWidget* parent, const HtmlViewHooks& hooks) = nullptr;
 
 // Qt warns that the attribute belongs before the application's start; here it is set late
 // on purpose, and that one warning is held back.
@@ -53,44 +51,24 @@ void PrepareSandbox() {
 
 QString Translated(const char* text) { return QCoreApplication::translate("brevora::PreviewPage", text); }
 
-// Why the library could not be loaded: empty while it can (or was).
-struct LoadFailure {
-  bool missing = false;  // not found or not loadable, detail says why
-  bool damaged = false;  // loaded, but without the entry point
-  QString detail;
-};
-
-// Loads the library once; the reason, in the interface language, when it cannot be loaded.
+// Loads the library once; the reason, in the interface language, when it cannot be used.
 QString LoadEngine() {
-  static LoadFailure failure;
-  if (!g_create && !failure.missing && !failure.damaged) {
+  static QString failure;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
     PrepareSandbox();
     PrepareOpenGl();
-    // The library lies beside the program (the build's program folder, or an installed copy
-    // of it); the system's library path is the fallback for packaged installs.
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kEngineLibrary);
-    const QByteArray path = QFileInfo::exists(beside) ? QFile::encodeName(beside) : QByteArray(kEngineLibrary);
     // The library stays loaded until the program ends: its views and helper processes live
     // that long.
-    if (void* handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
-      g_create = reinterpret_cast<CreateHtmlViewFunction>(::dlsym(handle, kCreateHtmlViewSymbol));
-      failure.damaged = !g_create;
-    } else {
-      failure.missing = true;
-      failure.detail = QString::fromLocal8Bit(::dlerror());
-    }
+    const LibraryLoad load = LoadProgramLibrary(kWebEngineLibrary, kWebEngineVersion, sizeof(WebEngineTable));
+    if (const WebEngineTable* table = TableOf<WebEngineTable>(load))
+      g_create = table->createHtmlView;
+    else
+      failure = Translated(QT_TRANSLATE_NOOP("brevora::PreviewPage", "Die Vorschau kann nicht angezeigt werden: %1"))
+                    .arg(LibraryProblemText(load));
   }
-  if (failure.missing)
-    return Translated(QT_TRANSLATE_NOOP("brevora::PreviewPage",
-                                        "Die Vorschau kann nicht angezeigt werden: Die Browser-Komponente „%1“ "
-                                        "konnte nicht geladen werden.\n%2"))
-        .arg(QString::fromLatin1(kEngineLibrary), failure.detail);
-  if (failure.damaged)
-    return Translated(QT_TRANSLATE_NOOP("brevora::PreviewPage",
-                                        "Die Vorschau kann nicht angezeigt werden: Die Browser-Komponente „%1“ "
-                                        "ist beschädigt."))
-        .arg(QString::fromLatin1(kEngineLibrary));
-  return {};
+  return failure;
 }
 
 }  // namespace

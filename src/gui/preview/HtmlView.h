@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "common/LibraryTable.h"
+
 class QDialog;
 class QWidget;
 
@@ -56,8 +58,14 @@ class HtmlView {
   virtual void inspect(const QString& expression, std::function<void(const QVariant&)> result) = 0;
 };
 
-// The entry point of the engine library: a new view under parent.
-using CreateHtmlViewFunction = HtmlView* (*)(QWidget* parent, const HtmlViewHooks& hooks);
-inline constexpr const char kCreateHtmlViewSymbol[] = "brevora_create_html_view";
+inline constexpr char kWebEngineLibrary[] = "libbrevora_webengine.so";
+// Raised whenever the table or the HtmlView interface changes.
+inline constexpr std::uint32_t kWebEngineVersion = 2;
+
+// The table the engine library hands out (see common/ProgramLibrary.h).
+struct WebEngineTable {
+  LibraryTableHeader header;
+  HtmlView* (*createHtmlView)(QWidget* parent, const HtmlViewHooks& hooks);  // a new view under parent
+};
 
 }  // namespace brevora

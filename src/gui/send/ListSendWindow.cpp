@@ -20,6 +20,7 @@
 #include "common/FailureText.h"
 #include "common/Text1252.h"
 #include "common/WaitCursor.h"
+#include "mailweb/MailWeb.h"
 #include "platform/FileUtils.h"
 #include "send/SendProgressWindow.h"
 
@@ -53,7 +54,7 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
       paths_(paths),
       accountFile_(std::move(accountFile)),
       newsletter_(std::move(newsletter)),
-      service_(NewListSendService()) {
+      service_(mailweb::NewListSendService()) {
   setObjectName("ListSendWindow");
   accountBox_ = new QGroupBox(this);
   auto* form = new QFormLayout(accountBox_);
@@ -427,7 +428,7 @@ void ListSendWindow::sendToList() {
   const SenderAccount a = account();
   const ComposeInput input = newsletter_();
   // The send gets a service of its own: the window's keeps serving test mails meanwhile.
-  std::shared_ptr<ListSendService> jobService(NewListSendService());
+  std::shared_ptr<ListSendService> jobService(mailweb::NewListSendService());
   std::string listProblems;
   {
     WaitCursor wait;

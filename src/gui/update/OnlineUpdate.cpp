@@ -13,6 +13,7 @@
 
 #include "common/DialogService.h"
 #include "common/Text1252.h"
+#include "mailweb/MailWeb.h"
 #include "platform/MarkerFiles.h"
 #include "update/UpdateProgressWindow.h"
 
@@ -146,7 +147,16 @@ void OnlineUpdate::checkForUpdates(bool manual) {
     return;
   }
   if (busy_) {
-    if (progress_) progress_->raise();
+    // A check is already running (perhaps the silent one after start): this one joins it and
+    // shows where it stands.
+    if (manual && !progress_ && descriptionCounters_) {
+      manual_ = true;
+      showProgress(descriptionUrl_, descriptionFile_, descriptionCounters_);
+    }
+    if (progress_) {
+      progress_->raise();
+      progress_->activateWindow();
+    }
     return;
   }
   if (manual) {
@@ -207,20 +217,37 @@ void OnlineUpdate::runInBackground(std::function<void()> work, std::function<voi
 void OnlineUpdate::fetchDescription(bool manual) {
   busy_ = true;
   cancel_ = false;
-  if (manual) QApplication::setOverrideCursor(Qt::BusyCursor);
-  const std::string url = UpdateFileUrl(serverFolder_.toStdString(), descriptionFile_.toStdString());
+  manual_ = manual;
+  descriptionUrl_ = UpdateFileUrl(serverFolder_.toStdString(), descriptionFile_.toStdString());
+  descriptionCounters_ = std::make_shared<DownloadCounters>();
+  // The manual check shows at once that it is under way, and can be given up.
+  if (manual) showProgress(descriptionUrl_, descriptionFile_, descriptionCounters_);
   auto result = std::make_shared<TransferResult>();
   auto text = std::make_shared<std::string>();
-  const TransferOptions options = transferOptions();
-  runInBackground([url, result, text, options] { *result = FetchUpdateText(url, *text, options); },
-                  [this, manual, url, result, text] {
-                    if (manual) QApplication::restoreOverrideCursor();
-                    descriptionArrived(manual, *result, *text, url);
+  TransferOptions options = transferOptions();
+  options.progress = [counters = descriptionCounters_](std::uint64_t done, std::uint64_t total) {
+    counters->done = done;
+    counters->total = total;
+  };
+  runInBackground([url = descriptionUrl_, result, text, options] { *result = mailweb::FetchUpdateText(url, *text, options); },
+                  [this, result, text] {
+                    if (progress_) progress_->finish();
+                    descriptionCounters_.reset();
+                    descriptionArrived(*result, *text, descriptionUrl_);
                   });
 }
 
-void OnlineUpdate::descriptionArrived(bool manual, const TransferResult& result, const std::string& text,
-                                      const std::string& url) {
+void OnlineUpdate::showProgress(const std::string& url, const QString& fileName,
+                                std::shared_ptr<DownloadCounters> counters) {
+  progress_ = new UpdateProgressWindow(QString::fromStdString(url), FromNativePath(downloadFolder().string()),
+                                       fileName, std::move(counters), window_);
+  progress_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(progress_, &UpdateProgressWindow::cancelConfirmed, this, [this] { cancel_ = true; });
+  progress_->show();
+}
+
+void OnlineUpdate::descriptionArrived(const TransferResult& result, const std::string& text, const std::string& url) {
+  const bool manual = manual_;
   if (reportFailure(result, QString::fromStdString(url))) return end();
   const DescriptionRead read = ReadUpdateDescription(text);
   if (!read.description) {
@@ -259,11 +286,7 @@ void OnlineUpdate::download(const UpdateDescription& description) {
   const fs::path file = folder / description.fileName;
   const std::string url = UpdateFileUrl(serverFolder_.toStdString(), description.fileName);
   auto counters = std::make_shared<DownloadCounters>();
-  progress_ = new UpdateProgressWindow(QString::fromStdString(url), FromNativePath(folder.string()),
-                                       FromNativePath(description.fileName), counters, window_);
-  progress_->setAttribute(Qt::WA_DeleteOnClose);
-  connect(progress_, &UpdateProgressWindow::cancelConfirmed, this, [this] { cancel_ = true; });
-  progress_->show();
+  showProgress(url, FromNativePath(description.fileName), counters);
 
   TransferOptions options = transferOptions();
   options.progress = [counters](std::uint64_t done, std::uint64_t total) {
@@ -272,7 +295,7 @@ void OnlineUpdate::download(const UpdateDescription& description) {
   };
   auto result = std::make_shared<TransferResult>();
   const std::uint64_t limit = std::min(description.size, kLargestDownload);
-  runInBackground([url, file, options, limit, result] { *result = DownloadUpdateFile(url, file, options, limit); },
+  runInBackground([url, file, options, limit, result] { *result = mailweb::DownloadUpdateFile(url, file, options, limit); },
                   [this, description, result, file, url] { downloadEnded(description, *result, file, url); });
 }
 
@@ -287,7 +310,7 @@ void OnlineUpdate::downloadEnded(const UpdateDescription& description, const Tra
     return end();
   }
   if (reportFailure(result, QString::fromStdString(url))) return end();
-  if (!KeepVerifiedDownload(file, description)) {
+  if (!mailweb::KeepVerifiedDownload(file, description)) {
     tell(ids(32).arg(FromNativePath(description.fileName)), 26, Error);
     return end();
   }

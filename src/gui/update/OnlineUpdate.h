@@ -25,6 +25,7 @@ class QWidget;
 namespace brevora {
 
 class UpdateProgressWindow;
+struct DownloadCounters;
 
 class OnlineUpdate : public QObject {
   Q_OBJECT
@@ -71,7 +72,7 @@ class OnlineUpdate : public QObject {
  private:
   void showAdministratorMessage();
   void fetchDescription(bool manual);
-  void descriptionArrived(bool manual, const TransferResult& result, const std::string& text, const std::string& url);
+  void descriptionArrived(const TransferResult& result, const std::string& text, const std::string& url);
   void offer(const UpdateDescription& description);
   void download(const UpdateDescription& description);
   void downloadEnded(const UpdateDescription& description, const TransferResult& result,
@@ -83,6 +84,8 @@ class OnlineUpdate : public QObject {
   void runInBackground(std::function<void()> work, std::function<void()> done);
   std::filesystem::path downloadFolder() const;
   TransferOptions transferOptions();
+  // Shows the progress window of the transfer of url into file, fed by counters.
+  void showProgress(const std::string& url, const QString& fileName, std::shared_ptr<DownloadCounters> counters);
 
   TAppPaths paths_;
   QPointer<QWidget> window_;
@@ -94,6 +97,11 @@ class OnlineUpdate : public QObject {
   QPointer<QAction> checkAtStart_;
   bool automaticCheckDone_ = false;
   bool busy_ = false;
+  // The description being fetched: a manual check asked meanwhile shows its progress and
+  // reports its end as a manual check does.
+  bool manual_ = false;
+  std::string descriptionUrl_;
+  std::shared_ptr<DownloadCounters> descriptionCounters_;
   std::atomic<bool> cancel_{false};
   QThread* worker_ = nullptr;
   QPointer<UpdateProgressWindow> progress_;

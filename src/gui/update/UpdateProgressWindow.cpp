@@ -47,6 +47,9 @@ UpdateProgressWindow::UpdateProgressWindow(const QString& source, const QString&
   bar_->setRange(0, 0);
   progress_ = new QLabel(this);
   progress_->setObjectName(QStringLiteral("ProgressLine"));
+  // The address and the file name come from the update server: shown as they are, never as markup.
+  for (QLabel* label : {heading_, step_, sourceLine_, destinationLine_, fileLine_, progress_})
+    label->setTextFormat(Qt::PlainText);
   cancel_ = new QPushButton(this);
   cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, &UpdateProgressWindow::askToCancel);

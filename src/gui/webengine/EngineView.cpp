@@ -227,7 +227,12 @@ class EngineView : public QWebEngineView, public HtmlView {
 }  // namespace
 }  // namespace brevora
 
-extern "C" Q_DECL_EXPORT brevora::HtmlView* brevora_create_html_view(QWidget* parent,
-                                                                    const brevora::HtmlViewHooks& hooks) {
-  return new brevora::EngineView(parent, hooks);
+extern "C" Q_DECL_EXPORT const brevora::LibraryTableHeader* brevora_library_table() {
+  static const brevora::WebEngineTable table{
+      {brevora::kWebEngineVersion, sizeof(brevora::WebEngineTable)},
+      [](QWidget* parent, const brevora::HtmlViewHooks& hooks) -> brevora::HtmlView* {
+        return new brevora::EngineView(parent, hooks);
+      },
+  };
+  return &table.header;
 }

@@ -18,6 +18,24 @@ namespace {
 constexpr double kMaxTimeoutSeconds = 600;
 constexpr double kMaxDeadlineSeconds = 24 * 3600;
 
+// Reads option as seconds into milliseconds when given; false, with the reason in err, when
+// it is no number of seconds above 0 and up to max.
+bool SecondsOption(const CommandLine& line, std::string_view option, double max, long& milliseconds,
+                   std::string& err) {
+  const std::string* value = line.Value(option);
+  if (!value) return true;
+  const std::optional<double> seconds = ParseSeconds(*value, max);
+  if (!seconds) {
+    char range[32];
+    std::snprintf(range, sizeof range, "%g", max);
+    err += "brevora-export: " + std::string(option) + " wants seconds between 0 and " + range + ", not \"" + *value +
+           "\"\n";
+    return false;
+  }
+  milliseconds = static_cast<long>(*seconds * 1000);
+  return true;
+}
+
 std::string JsonString(const std::string& utf8) {
   std::string quoted;
   for (const char c : utf8) {
@@ -76,23 +94,10 @@ std::string EscapeControls(const std::string& utf8) {
 
 int RunCheckCommand(const CommandLine& line, std::ostream& out, std::string& err) {
   RequestOptions requestOptions;
-  if (const std::string* timeout = line.Value("--timeout")) {
-    const std::optional<double> seconds = ParseSeconds(*timeout, kMaxTimeoutSeconds);
-    if (!seconds) {
-      err += "brevora-export: --timeout wants seconds between 0 and 600, not \"" + *timeout + "\"\n";
-      return kExitUsage;
-    }
-    requestOptions.totalTimeoutMs = static_cast<long>(*seconds * 1000);
-    requestOptions.connectTimeoutMs = std::min(requestOptions.connectTimeoutMs, requestOptions.totalTimeoutMs);
-  }
-  if (const std::string* deadline = line.Value("--deadline")) {
-    const std::optional<double> seconds = ParseSeconds(*deadline, kMaxDeadlineSeconds);
-    if (!seconds) {
-      err += "brevora-export: --deadline wants seconds between 0 and 86400, not \"" + *deadline + "\"\n";
-      return kExitUsage;
-    }
-    requestOptions.deadlineMs = static_cast<long>(*seconds * 1000);
-  }
+  if (!SecondsOption(line, "--timeout", kMaxTimeoutSeconds, requestOptions.totalTimeoutMs, err) ||
+      !SecondsOption(line, "--deadline", kMaxDeadlineSeconds, requestOptions.deadlineMs, err))
+    return kExitUsage;
+  requestOptions.connectTimeoutMs = std::min(requestOptions.connectTimeoutMs, requestOptions.totalTimeoutMs);
 
   LoadedTemplate loaded;
   if (const int status = LoadTemplate(line, loaded, err); status != kExitDone) return status;
