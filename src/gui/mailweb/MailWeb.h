@@ -19,7 +19,7 @@ TransferResult DownloadUpdateFile(const std::string& url, const std::filesystem:
 // False (and the file deleted) also when the library is missing: an unverified download is
 // never started.
 bool KeepVerifiedDownload(const std::filesystem::path& file, const UpdateDescription& description);
-// Null when the library is missing (the user has been told).
+// A list send's service; none when the library cannot be used (the user has been told).
 std::unique_ptr<ListSendService> NewListSendService();
 
 }  // namespace brevora::mailweb
