@@ -258,6 +258,17 @@ class DeliveryTest : public QObject {
     QVERIFY2(r->dialogs.messages.empty(), qPrintable(r->dialogs.shownTexts()));
     QCOMPARE(r->window().pages()->currentIndex(), 0);
 
+    // With an account for list sending, its sender is the mail's From.
+    QDir().mkpath(r->box.root() + "/home/.config/KorvaneKG/Brevora");
+    Sandbox::write(r->box.root() + "/home/.config/KorvaneKG/Brevora/Account.ini",
+                   "[Account]\nAddress=news@muster.example\nServer=mail.muster.example\n");
+    r->window().findChild<QAction*>("DBAdvGlowButton2")->trigger();
+    QCOMPARE(Python("import email, email.policy, sys\n"
+                    "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
+                    "print(m['From'])\n",
+                    eml),
+             QString("news@muster.example"));
+
     // The about box names no integration.
     QString line;
     r->dialogs.execAnswers.push_back([&line](QDialog* dialog) {

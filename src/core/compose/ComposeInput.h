@@ -33,6 +33,9 @@ struct ComposeInput {
   // The newsletter's own picture folders (NewsletterPictureFolders): a picture from
   // anywhere else is named by the check before the newsletter goes out.
   std::vector<std::filesystem::path> ownPictureFolders;
+  // The sender address the user set for list sending; empty when there is none. The single
+  // mail carries it as its From.
+  std::string senderAddress;
 };
 
 // What the generators read of the desktop program's newsletter, as it stands now.

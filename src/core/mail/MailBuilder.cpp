@@ -48,12 +48,11 @@ std::string DomainOf(const std::string& address) { return address.substr(address
 
 }  // namespace
 
-std::string MailSenderAddress(const ComposeInput& input) {
-  std::string address = Trim(input.settings.ImpressumMailTo);
-  if (LowerAscii(address.substr(0, 7)) == "mailto:") address = Trim(address.substr(7));
-  address = address.substr(0, address.find('?'));
-  // One plain ASCII address: a local part and a domain with a dot, nothing a header would
-  // have to quote or could read as a second address.
+namespace {
+
+// One plain ASCII address: a local part and a domain with a dot, nothing a header would have
+// to quote or could read as a second address.
+bool IsPlainAddress(const std::string& address) {
   const std::size_t at = address.find('@');
   bool plain = at != std::string::npos && at > 0 && address.find('@', at + 1) == std::string::npos &&
                address.find('.', at + 2) != std::string::npos && address.back() != '.';
@@ -61,7 +60,17 @@ std::string MailSenderAddress(const ComposeInput& input) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= 0x20 || byte >= 0x7F || std::string_view("<>()[]\\,;:\"").find(c) != std::string_view::npos) plain = false;
   }
-  return plain ? address : std::string(kUnknownSender);
+  return plain;
+}
+
+}  // namespace
+
+std::string MailSenderAddress(const ComposeInput& input) {
+  if (const std::string own = Trim(input.senderAddress); IsPlainAddress(own)) return own;
+  std::string address = Trim(input.settings.ImpressumMailTo);
+  if (LowerAscii(address.substr(0, 7)) == "mailto:") address = Trim(address.substr(7));
+  address = address.substr(0, address.find('?'));
+  return IsPlainAddress(address) ? address : std::string(kUnknownSender);
 }
 
 

@@ -28,11 +28,10 @@ struct MailContentResult {
 MailContentResult BuildMailContent(const ComposeInput& input,
                                    const std::optional<std::tm>& messageTime = std::nullopt);
 
-// The sender's address the newsletter e-mail carries as its From. List sending is to keep
-// an account of its own with the sender's address, which belongs here once it exists; until
-// then it is the template's contact address. A contact address that is no plain mail
-// address gives kUnknownSender, which no server delivers to and which the mail program
-// replaces by its account's address.
+// The sender's address the newsletter e-mail carries as its From: the sender set for list
+// sending (input.senderAddress) when there is one, else the template's contact address. When
+// neither is a plain mail address it is kUnknownSender, which no server delivers to and which
+// the mail program replaces by its account's address.
 std::string MailSenderAddress(const ComposeInput& input);
 inline constexpr const char* kUnknownSender = "newsletter@sender.invalid";
 

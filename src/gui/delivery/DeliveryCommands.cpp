@@ -30,6 +30,7 @@
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 #include "send/ListSendWindow.h"
+#include "send/SendAccount.h"
 
 namespace brevora {
 
@@ -249,8 +250,21 @@ void DeliveryCommands::openMailFile(const fs::path& mail) {
   if (Dialogs().message(host_.window(), request) == QMessageBox::Yes) OpenDocument(PathText(copy.parent_path()));
 }
 
+fs::path DeliveryCommands::accountFile() const {
+  const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return DefaultAccountFile(ToNativePath(configHome));
+}
+
+ComposeInput DeliveryCommands::mailInput() const {
+  ComposeInput input = ComposeInputOf(session_);
+  // The sender set for list sending is the mail's From; without an account the template's
+  // contact address is, so a missing or unreadable account is no failure here.
+  input.senderAddress = ReadAccountFile(accountFile()).account.address;
+  return input;
+}
+
 bool DeliveryCommands::buildMail(const fs::path& output) {
-  const MailBuildResult result = mailweb::BuildMailFile(ComposeInputOf(session_), output);
+  const MailBuildResult result = mailweb::BuildMailFile(mailInput(), output);
   if (result.written) return true;
   showError(tr("Die E-Mail \"%1\" konnte nicht erstellt werden.\n%2").arg(PathText(output), Reason(result.message)));
   return false;
@@ -521,8 +535,7 @@ void DeliveryCommands::handOff() {
 
 void DeliveryCommands::listSend() {
   if (!listSend_) {
-    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    listSend_ = new ListSendWindow(session_.paths(), DefaultAccountFile(ToNativePath(configHome)),
+    listSend_ = new ListSendWindow(session_.paths(), accountFile(),
                                    [this] {
                                      host_.clearUndoHistory();
                                      host_.storeBlockEditor();

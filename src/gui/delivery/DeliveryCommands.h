@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "delivery/OutlookDetection.h"
+#include "compose/ComposeInput.h"
 #include "document/NewsletterSession.h"
 
 class QAction;
@@ -111,6 +112,9 @@ class DeliveryCommands : public QObject {
   // Opens the mail file with the user's mail program. When the program cannot be started or
   // gives up on the file at once, says so and offers the file in the documents folder.
   void openMailFile(const std::filesystem::path& mail);
+  // Where the list-sending window keeps the account, whose sender the single mail takes.
+  std::filesystem::path accountFile() const;
+  ComposeInput mailInput() const;
   bool buildMail(const std::filesystem::path& output);
   void convertToMsg(const std::filesystem::path& eml, const std::filesystem::path& msg,
                     std::function<void(bool converted)> done);

@@ -115,11 +115,7 @@ int RunCheckCommand(const CommandLine& line, std::ostream& out, std::string& err
   // pictures would be, as in the desktop program. Without it the check would not see them
   // all, which is a failure, not fewer findings.
   WorkFolder work;
-  if (work.path().empty()) {
-    err += "brevora-export: " + work.error() + "\n";
-    return kExitFailed;
-  }
-  loaded.input.tempDir = work.path();
+  if (!UseWorkFolder(work, loaded.input, err)) return kExitFailed;
   // The folders whose pictures belong to the newsletter; the check names any other.
   const std::string userDataDir =
       ComputeAppPaths({"", ReadWindowsInfo(ProcessEnvironment(), ::getuid()).AppData, "", ""}).UserDataDir;

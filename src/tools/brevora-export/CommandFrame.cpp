@@ -325,4 +325,13 @@ WorkFolder::~WorkFolder() {
   if (lock_ >= 0) ::close(lock_);
 }
 
+bool UseWorkFolder(const WorkFolder& work, ComposeInput& input, std::string& err) {
+  if (work.path().empty()) {
+    err += "brevora-export: " + work.error() + "\n";
+    return false;
+  }
+  input.tempDir = work.path();
+  return true;
+}
+
 }  // namespace brevora

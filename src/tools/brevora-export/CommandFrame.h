@@ -120,4 +120,8 @@ class WorkFolder {
   std::string error_;
 };
 
+// Points input's working files into work. False, with the reason in err, when the run has no
+// work folder.
+bool UseWorkFolder(const WorkFolder& work, ComposeInput& input, std::string& err);
+
 }  // namespace brevora

@@ -58,11 +58,7 @@ int RunExport(const CommandLine& line, std::string& err, MailFormatWriter writeM
   std::unique_ptr<WorkFolder> work;
   if (IsMailFormat(std::string(line.name()))) {
     work = std::make_unique<WorkFolder>();
-    if (work->path().empty()) {
-      err += "brevora-export: " + work->error() + "\n";
-      return kExitFailed;
-    }
-    loaded.input.tempDir = work->path();
+    if (!UseWorkFolder(*work, loaded.input, err)) return kExitFailed;
   }
 
   const int status = WriteFormat(line, output, loaded.input, writeMail, err);

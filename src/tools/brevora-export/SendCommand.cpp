@@ -237,11 +237,7 @@ int RunSendCommand(const CommandLine& line, std::ostream& out, std::string& err)
     return kExitFailed;
   }
   WorkFolder work;
-  if (work.path().empty()) {
-    err += "brevora-export: " + work.error() + "\n";
-    return kExitFailed;
-  }
-  loaded.input.tempDir = work.path();
+  if (!UseWorkFolder(work, loaded.input, err)) return kExitFailed;
   return RunSend(options, loaded.input, ContentHash(*templateBytes), out, std::cerr);
 }
 
