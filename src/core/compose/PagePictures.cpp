@@ -63,10 +63,6 @@ PictureNames NamePagePictures(const ComposeInput& input) {
   return names;
 }
 
-std::string UserPicturesFolder(const std::string& userDataDir) {
-  return userDataDir.empty() ? std::string() : WithTrailingBackslash(userDataDir) + "Images/";
-}
-
 std::vector<fs::path> NewsletterPictureFolders(const std::string& programDir, const std::string& userDataDir,
                                                const std::vector<fs::path>& templateFiles) {
   std::vector<fs::path> folders;

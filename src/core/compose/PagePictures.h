@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compose/ComposeInput.h"
+#include "platform/AppPaths.h"  // UserPicturesFolder
 
 namespace brevora {
 
@@ -49,10 +50,6 @@ std::vector<std::string> PagePicturePaths(const ComposeInput& input);
 
 // The names of the page's pictures, given in page order.
 PictureNames NamePagePictures(const ComposeInput& input);
-
-// The folder of the pictures the user keeps for the program: the user's data folder +
-// "Images/" (~/.local/share/KorvaneKG/Brevora/Images/).
-std::string UserPicturesFolder(const std::string& userDataDir);
 
 // The newsletter's own picture folders: the program's Images, the user's picture folder and
 // the folders of the given template files (empty ones left out).

@@ -22,7 +22,7 @@ TAppPaths ComputeAppPaths(const AppPathInputs& inputs) {
   paths.UserTemplatesDir = paths.DocumentsDir + "Templates/";
   paths.TempDir = WithTrailingBackslash(inputs.tempFolder);
   paths.OwnFilesDir = inputs.programFolderWritable ? paths.ProgramDir : paths.UserDataDir;
-  paths.UserImagesDir = paths.UserDataDir + "Images/";
+  paths.UserImagesDir = UserPicturesFolder(paths.UserDataDir);
   return paths;
 }
 
@@ -73,14 +73,18 @@ std::string PictureImportFolder(const TAppPaths& paths) {
   if (OwnFilesFolder(paths) == paths.ProgramDir && FolderTakesFiles(paths.ImagesDir)) return paths.ImagesDir;
   // A record filled by hand may name only UserDataDir.
   const std::string userImages = !paths.UserImagesDir.empty() ? paths.UserImagesDir
-                                 : !paths.UserDataDir.empty() ? paths.UserDataDir + "Images/"
+                                 : !paths.UserDataDir.empty() ? UserPicturesFolder(paths.UserDataDir)
                                                               : UserImagesFolder();
   FolderTakesFiles(userImages);  // a folder that cannot be made shows up as a failed copy
   return userImages;
 }
 
+std::string UserPicturesFolder(const std::string& userDataDir) {
+  return userDataDir.empty() ? std::string() : WithTrailingBackslash(userDataDir) + "Images/";
+}
+
 std::string UserImagesFolder() {
-  return DataHomeFolder(ProcessEnvironment(), ::getuid()) + "/KorvaneKG/Brevora/Images/";
+  return ComputeAppPaths({"", DataHomeFolder(ProcessEnvironment(), ::getuid()), "", ""}).UserImagesDir;
 }
 
 std::string LocatePicture(std::string_view reference, const std::string& programDir) {

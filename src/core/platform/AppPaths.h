@@ -61,6 +61,10 @@ std::filesystem::path OwnFileToRead(const TAppPaths& paths, const std::string& n
 // beside itself and the folder takes files, else UserImagesDir (created when missing).
 std::string PictureImportFolder(const TAppPaths& paths);
 
+// The folder of the pictures the user keeps for the program: userDataDir + "Images/"
+// (~/.local/share/KorvaneKG/Brevora/Images/); empty without a data folder.
+std::string UserPicturesFolder(const std::string& userDataDir);
+
 // The user's picture folder as the environment names it (the XDG data home +
 // "KorvaneKG/Brevora/Images/"): UserImagesDir for code that holds no TAppPaths.
 std::string UserImagesFolder();

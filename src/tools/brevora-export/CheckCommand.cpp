@@ -118,7 +118,7 @@ int RunCheckCommand(const CommandLine& line, std::ostream& out, std::string& err
   if (!UseWorkFolder(work, loaded.input, err)) return kExitFailed;
   // The folders whose pictures belong to the newsletter; the check names any other.
   const std::string userDataDir =
-      ComputeAppPaths({"", ReadWindowsInfo(ProcessEnvironment(), ::getuid()).AppData, "", ""}).UserDataDir;
+      ComputeAppPaths({"", DataHomeFolder(ProcessEnvironment(), ::getuid()), "", ""}).UserDataDir;
   loaded.input.ownPictureFolders = NewsletterPictureFolders(line.programDir, userDataDir, {line.arguments.at(0)});
 
   const std::vector<CheckFinding> findings =

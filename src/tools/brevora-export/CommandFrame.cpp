@@ -292,6 +292,7 @@ int LoadTemplate(const CommandLine& line, LoadedTemplate& loaded, std::string& e
   input.settings = ReadSettingsFromText(templateBytes, line.programDir, imagesDir);
   // The block files are views into the template read: nobody edits them, and neither a
   // round trip through a thousand small files nor a thousand copies would gain anything.
+  loaded.mapping = templateRead.mapping;
   const BlockCutResult cut = CutBlockFilesIntoInput(templateBytes, templateRead.mapping, input);
   loaded.loadMessage = BlockCutMessage(cut, templateFile, Language::English);
   input.programDir = line.programDir;

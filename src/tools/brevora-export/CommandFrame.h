@@ -96,6 +96,8 @@ std::string OutputProblem(const std::filesystem::path& output, const std::filesy
 struct LoadedTemplate {
   ComposeInput input;
   std::string loadMessage;  // why the load stopped short; empty when it did not
+  std::shared_ptr<const FileMapping> mapping;  // the template as read
+  std::string_view bytes() const { return mapping ? mapping->bytes() : std::string_view(); }
 };
 
 // Loads the line's template (its first argument) into loaded, with the line's date, program

@@ -42,8 +42,7 @@ void StopOnSignals() {
 }
 
 std::string DataFolder() {
-  const TWindowsInfo info = ReadWindowsInfo(ProcessEnvironment(), ::getuid());
-  return info.AppData + "/KorvaneKG/Brevora";
+  return DataHomeFolder(ProcessEnvironment(), ::getuid()) + "/KorvaneKG/Brevora";
 }
 
 // One line of standard input, without its line end. Never echoed, never kept beyond the run.
@@ -231,14 +230,9 @@ int RunSendCommand(const CommandLine& line, std::ostream& out, std::string& err)
     err += "brevora-export: " + loaded.loadMessage + "\n";
     return kExitFailed;
   }
-  const std::optional<std::string> templateBytes = ReadFileBytes(line.arguments.at(0));
-  if (!templateBytes) {
-    err += "brevora-export: cannot read the template \"" + line.arguments.at(0) + "\"\n";
-    return kExitFailed;
-  }
   WorkFolder work;
   if (!UseWorkFolder(work, loaded.input, err)) return kExitFailed;
-  return RunSend(options, loaded.input, ContentHash(*templateBytes), out, std::cerr);
+  return RunSend(options, loaded.input, ContentHash(loaded.bytes()), out, std::cerr);
 }
 
 }  // namespace brevora
