@@ -9,13 +9,7 @@ scratch=$(mktemp -d)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-mkfifo "$scratch/server-in"
-python3 "$data/../support/check_http_server.py" <"$scratch/server-in" >"$scratch/port" &
-server=$!
-exec 3>"$scratch/server-in"
-trap 'exec 3>&-; kill $server 2>/dev/null; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
-base="http://127.0.0.1:$(head -1 "$scratch/port")"
+. "$data/../support/check_server.sh"
 
 write_template() {  # file link-of-block-1 link-of-block-2
   printf '[SETTINGS]\r\nBerteff=Neuigkeiten\r\nTitel1=Liebe $ANREDE $NAME,\r\nImpressumText=Firma GmbH\r\n' >"$1"
