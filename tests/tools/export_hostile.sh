@@ -11,22 +11,7 @@ trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch/tmp
 mkdir -p "$TMPDIR"
 private=$TMPDIR/brevora-$(id -u)
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-run() {  # expected-status description command...
-  local expected=$1 what=$2
-  shift 2
-  timeout 60 "$@" >"$scratch/stdout" 2>"$scratch/stderr"
-  local status=$?
-  if [ "$status" -ne "$expected" ]; then
-    fail "$what: exit status $status, expected $expected"
-    sed 's/^/  stderr: /' "$scratch/stderr"
-  fi
-}
-said() {  # text description: stderr must hold text
-  grep -qi -- "$1" "$scratch/stderr" || fail "$2: no message with \"$1\" ($(head -c 300 "$scratch/stderr"))"
-}
+. "$(dirname "$0")/../support/script_checks.sh"
 
 # A template with one block whose picture the caller names.
 template_with_picture() {  # file picture-path
