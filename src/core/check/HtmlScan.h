@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compose/HtmlTags.h"
+
 namespace brevora {
 
 // Where a line of HTML source starts: in text, inside a tag (or one of its quoted values),
@@ -152,26 +154,6 @@ HtmlScanState FindTextPieces(std::basic_string_view<Ch> html, HtmlScanState stat
   if (state == HtmlScanState::Text) flushText(n);
   return state;
 }
-
-// One attribute of a start tag, its value with the quotation marks removed.
-struct HtmlAttribute {
-  std::string name;  // lower-case
-  std::string value;
-};
-
-// One start or end tag of a piece of single-byte HTML.
-struct HtmlTag {
-  std::string name;  // lower-case, without "/"
-  bool closing = false;
-  std::size_t start = 0;  // position of "<"
-  std::size_t end = 0;    // position after ">"
-  std::vector<HtmlAttribute> attributes;
-  // The value of the attribute, or nullptr.
-  const std::string* attribute(std::string_view attributeName) const;
-};
-
-// Every tag of html, in order; comments and the content of script and style elements skipped.
-std::vector<HtmlTag> FindTags(std::string_view html);
 
 // A link of a piece of HTML: its address as written and its text without markup.
 struct HtmlLink {

@@ -1,101 +1,21 @@
 // Attribute-level reading of an HTML page to find its picture references.
 #include "mail/HtmlPictureReferences.h"
 
+#include "compose/HtmlTags.h"
 #include "platform/TextUtils.h"
 
 namespace brevora {
 
-namespace {
-
-bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool StartsWithIgnoreCase(std::string_view text, std::size_t at, std::string_view prefix) {
-  return text.size() - at >= prefix.size() && LowerAscii(text.substr(at, prefix.size())) == prefix;
-}
-
-// Position after the first occurrence of end at or after from, or the end of the text.
-std::size_t SkipPast(std::string_view text, std::size_t from, std::string_view end) {
-  const std::size_t found = text.find(end, from);
-  return found == std::string_view::npos ? text.size() : found + end.size();
-}
-
-// Position of "</name" (any case) at or after from, or the end of the text.
-std::size_t FindClosingTag(std::string_view text, std::size_t from, std::string_view name) {
-  const std::string closing = "</" + std::string(name);
-  for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1)) {
-    if (StartsWithIgnoreCase(text, at, closing)) return at;
-  }
-  return text.size();
-}
-
-// Reads the attributes of a start tag whose name ends at pos; returns the position after the
-// tag. Calls found(name, value) for each attribute that has a value.
-template <typename Found>
-std::size_t ReadAttributes(std::string_view page, std::size_t pos, Found found) {
-  const std::size_t n = page.size();
-  while (pos < n) {
-    while (pos < n && (IsHtmlSpace(page[pos]) || page[pos] == '/')) ++pos;
-    if (pos >= n) break;
-    if (page[pos] == '>') return pos + 1;
-
-    // A name runs up to a blank, "/", ">" or "="; a leading "=" belongs to the name.
-    const std::size_t nameStart = pos++;
-    while (pos < n && !IsHtmlSpace(page[pos]) && page[pos] != '/' && page[pos] != '>' && page[pos] != '=') ++pos;
-    const std::string name = LowerAscii(page.substr(nameStart, pos - nameStart));
-
-    std::size_t look = pos;
-    while (look < n && IsHtmlSpace(page[look])) ++look;
-    if (look >= n || page[look] != '=') continue;  // attribute without a value
-    pos = look + 1;
-    while (pos < n && IsHtmlSpace(page[pos])) ++pos;
-    if (pos >= n) break;
-
-    HtmlAttributeValue value;
-    if (page[pos] == '"' || page[pos] == '\'') {
-      const char quote = page[pos++];
-      const std::size_t close = page.find(quote, pos);
-      const std::size_t end = close == std::string_view::npos ? n : close;
-      value = {pos, end - pos};
-      pos = close == std::string_view::npos ? n : close + 1;
-    } else {
-      const std::size_t valueStart = pos;
-      while (pos < n && !IsHtmlSpace(page[pos]) && page[pos] != '>') ++pos;
-      value = {valueStart, pos - valueStart};
-    }
-    found(name, value);
-  }
-  return n;
-}
-
-}  // namespace
-
 std::vector<HtmlAttributeValue> FindPictureAttributes(std::string_view page) {
   std::vector<HtmlAttributeValue> values;
-  std::size_t pos = 0;
-  const std::size_t n = page.size();
-  while ((pos = page.find('<', pos)) != std::string_view::npos) {
-    if (page.compare(pos, 4, "<!--") == 0) {
-      pos = SkipPast(page, pos + 4, "-->");
-      continue;
+  for (const HtmlTag& tag : FindTags(page)) {
+    if (tag.closing) continue;
+    // Every value counts, a repeated attribute too, so that each one is rewritten.
+    for (const HtmlAttribute& attribute : tag.attributes) {
+      if (!attribute.hasValue) continue;
+      if ((tag.name == "img" && attribute.name == "src") || attribute.name == "background")
+        values.push_back({attribute.valueStart, attribute.valueLength});
     }
-    if (pos + 1 < n && (page[pos + 1] == '!' || page[pos + 1] == '?' || page[pos + 1] == '/')) {
-      pos = SkipPast(page, pos + 1, ">");
-      continue;
-    }
-    if (pos + 1 >= n || !IsAsciiLetter(page[pos + 1])) {
-      ++pos;  // a lone "<" in text
-      continue;
-    }
-    std::size_t nameEnd = pos + 1;
-    while (nameEnd < n && !IsHtmlSpace(page[nameEnd]) && page[nameEnd] != '/' && page[nameEnd] != '>') ++nameEnd;
-    const std::string tag = LowerAscii(page.substr(pos + 1, nameEnd - pos - 1));
-
-    pos = ReadAttributes(page, nameEnd, [&](const std::string& name, const HtmlAttributeValue& value) {
-      if ((tag == "img" && name == "src") || name == "background") values.push_back(value);
-    });
-    if (tag == "script" || tag == "style") pos = FindClosingTag(page, pos, tag);
   }
   return values;
 }

@@ -12,19 +12,13 @@ std::string AsUtf8(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra > 0 && i + static_cast<std::size_t>(extra) < text.size()) {
-      std::string_view sequence = text.substr(i, static_cast<std::size_t>(extra) + 1);
-      std::u32string decoded = Utf8ToCodePoints(sequence);
-      if (decoded.size() == 1 && decoded[0] != 0xFFFD) {
-        out.append(sequence);
-        i += sequence.size();
-        continue;
-      }
+    if (const std::size_t length = ReadUtf8Char(text, i).length) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      AppendUtf8(out, Windows1252CodePoint(static_cast<unsigned char>(text[i])));
+      ++i;
     }
-    AppendUtf8(out, Windows1252CodePoint(c));
-    ++i;
   }
   return out;
 }

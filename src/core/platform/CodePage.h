@@ -27,12 +27,25 @@ std::string Windows1252ToUtf8(std::string_view text);
 // becomes U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// The character whose UTF-8 sequence starts at byte at, and that sequence's length; length 0
+// where no valid sequence starts (a stray byte, a cut sequence, an overlong form, a surrogate,
+// beyond U+10FFFF).
+struct Utf8Char {
+  char32_t codePoint = 0;
+  std::size_t length = 0;
+};
+Utf8Char ReadUtf8Char(std::string_view utf8, std::size_t at);
+
 // Code points of UTF-8 text; invalid bytes come out as U+FFFD.
 std::u32string Utf8ToCodePoints(std::string_view utf8);
+
+// True when the text is UTF-8 throughout.
+bool IsValidUtf8(std::string_view text);
 
 // A-Z / a-z only, whatever the locale; other bytes unchanged.
 constexpr char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 constexpr char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 std::string LowerAscii(std::string_view text);
 std::string UpperAscii(std::string_view text);
 // Comparisons that ignore the case of ASCII letters.

@@ -2,7 +2,6 @@
 #include "send/RecipientList.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 
 #include "check/NewsletterCheck.h"
@@ -16,41 +15,6 @@ namespace {
 
 // A recipient list larger than this is no list a person made: refused instead of read.
 constexpr std::uintmax_t kMaxListBytes = 256u * 1024 * 1024;
-
-bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t more = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      more = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      more = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      more = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + more >= bytes.size()) return false;
-    for (std::size_t k = 1; k <= more; ++k) {
-      const auto d = static_cast<unsigned char>(bytes[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
-    static constexpr std::array<char32_t, 4> kMinimum{0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += more + 1;
-  }
-  return true;
-}
 
 std::string Lower(std::string_view text) { return LowerAscii(Trim(text)); }
 

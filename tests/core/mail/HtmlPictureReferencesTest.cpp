@@ -31,6 +31,12 @@ TEST(FindPictureAttributes, readsPictureAttributesAsABrowserDoes) {
       {"<img src>", {}},
       {"<img src=\"unterminated.jpg", {"unterminated.jpg"}},
       {"<img/src=\"slash.jpg\"/>", {"slash.jpg"}},
+      // "</" before a non-letter is a bogus comment up to the next ">"; an end tag's quoted
+      // value may hold ">".
+      {"</3 <img src=\"bogus.jpg\"> <img src=\"next.jpg\">", {"next.jpg"}},
+      {"</a title=\">\"><img src=\"after-end-tag.jpg\">", {"after-end-tag.jpg"}},
+      // Every src of a picture is found, so that each is rewritten.
+      {"<img src=\"one.jpg\" SRC=\"two.jpg\">", {"one.jpg", "two.jpg"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Values(c.page), c.values) << c.page;
 }

@@ -12,6 +12,7 @@
 
 #include "mail/MailMessage.h"
 #include "msg/EmlMessage.h"
+#include "msg/HeaderText.h"
 #include "msg/MimeEncoding.h"
 #include "msg/MsgReader.h"
 #include "msg/MsgWriter.h"
@@ -111,6 +112,12 @@ TEST(MailReadingRules, EightBitNamesAreDecidedAsAWhole) {
     EXPECT_EQ(m.attachments[0].longFileName, c.text);
     EXPECT_EQ(Read(Mail("Subject: " + c.raw + "\r\n")).subject, c.text);
   }
+}
+
+// Header bytes kept as valid UTF-8: each byte outside a UTF-8 sequence reads as Windows-1252,
+// a real U+FFFD stays what it is.
+TEST(MailReadingRules, BytesOutsideUtf8SequencesReadAsWindows1252) {
+  EXPECT_EQ(AsUtf8("M\xFCller \xC3\xA4 \xEF\xBF\xBD \x80\xC3"), "M\u00FCller \u00E4 \uFFFD \u20AC\u00C3");
 }
 
 TEST(MailReadingRules, WhiteSpaceLinesBeforeTheHeadersAreSkipped) {

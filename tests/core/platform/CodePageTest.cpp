@@ -32,6 +32,10 @@ TEST(CodePage, utf8BothWaysWithInvalidInputReplaced) {
   EXPECT_EQ(Utf8ToCodePoints(out), (std::u32string{U'A', U'\u00E4', U'\u20AC', U'\U0001F600', 0xFFFD, 0xFFFD}));
   // A lone continuation byte, an overlong form and a cut sequence each read as one U+FFFD.
   EXPECT_EQ(Utf8ToCodePoints("\x80x\xC0\xAFy\xE2\x82"), (std::u32string{0xFFFD, U'x', 0xFFFD, 0xFFFD, U'y', 0xFFFD, 0xFFFD}));
+  EXPECT_TRUE(IsValidUtf8(out));
+  EXPECT_TRUE(IsValidUtf8(""));
+  for (std::string_view bad : {"\x80", "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"})
+    EXPECT_FALSE(IsValidUtf8(bad)) << bad;
 }
 
 TEST(CodePage, asciiCaseFoldingLeavesEveryOtherByte) {
