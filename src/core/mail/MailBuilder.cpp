@@ -1,6 +1,7 @@
 // Builds the newsletter e-mail from the generated page and text version.
 #include "mail/MailBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "mail/InlinePictures.h"
 #include "mail/MailMessage.h"
 #include "mail/MailText.h"
+#include "msg/HeaderText.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
@@ -50,17 +52,11 @@ std::string DomainOf(const std::string& address) { return address.substr(address
 
 namespace {
 
-// One plain ASCII address: a local part and a domain with a dot, nothing a header would have
-// to quote or could read as a second address.
+// A mailbox address in plain ASCII whose domain has a dot: nothing a header would have to
+// encode or quote, nothing that could read as a second address.
 bool IsPlainAddress(const std::string& address) {
-  const std::size_t at = address.find('@');
-  bool plain = at != std::string::npos && at > 0 && address.find('@', at + 1) == std::string::npos &&
-               address.find('.', at + 2) != std::string::npos && address.back() != '.';
-  for (const char c : address) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7F || std::string_view("<>()[]\\,;:\"").find(c) != std::string_view::npos) plain = false;
-  }
-  return plain;
+  const bool ascii = std::all_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii && IsMailboxAddress(address) && address.find('.', address.rfind('@')) != std::string::npos;
 }
 
 }  // namespace

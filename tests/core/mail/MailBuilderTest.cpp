@@ -314,6 +314,9 @@ TEST_F(MailBuilderTest, theMessageHasASenderAndAMessageIdMadeFromItsContentAtAGi
       {"a@b.example, c@d.example", kUnknownSender},
       {"\"Jo\" <jo@x.example>", kUnknownSender},
       {"m\xFCller@x.example", kUnknownSender},
+      {"team@localhost", kUnknownSender},
+      {"a..b@x.example", kUnknownSender},
+      {"a@x_y!.example", kUnknownSender},
   };
   for (const Case& c : cases) {
     input.settings.ImpressumMailTo = c.contact;
