@@ -334,17 +334,4 @@ std::string QuotedPrintable(std::string_view bytes) {
   return out;
 }
 
-std::string QuotedPrintableDecoded(std::string_view text) {
-  std::string out(text.size(), '\0');
-  int state = 0;
-  guint32 save = 0;
-  const std::size_t length = g_mime_encoding_quoted_decode_step(reinterpret_cast<const unsigned char*>(text.data()),
-                                                                 text.size(), reinterpret_cast<unsigned char*>(out.data()),
-                                                                 &state, &save);
-  out.resize(length);
-  // The decoder holds back an escape cut off at the end ("=" or "=4"), waiting for more.
-  if (state > 0 && static_cast<std::size_t>(state) <= text.size()) out.append(text.substr(text.size() - static_cast<std::size_t>(state)));
-  return out;
-}
-
 }  // namespace brevora

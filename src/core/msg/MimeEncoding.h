@@ -47,8 +47,4 @@ void MakeHeadersReadable(GMimeObject* object);
 // are encoded.
 std::string QuotedPrintable(std::string_view bytes);
 
-// Quoted-printable text decoded: soft line breaks joined, "=XX" escapes read; a broken
-// escape, and one cut off at the end, kept as written.
-std::string QuotedPrintableDecoded(std::string_view text);
-
 }  // namespace brevora

@@ -6,7 +6,6 @@
 
 #include "check/NewsletterCheck.h"
 #include "msg/CodePages.h"
-#include "msg/MimeEncoding.h"
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
@@ -77,10 +76,30 @@ CardLine SplitCardLine(const std::string& line) {
   return result;
 }
 
+std::string DecodeQuotedPrintable(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto hex = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      return -1;
+    };
+    if (text[i] == '=' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
+        hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 // The value of a vCard line as UTF-8: quoted-printable and a CHARSET of version 2.1 undone.
 std::string CardValue(const CardLine& line) {
   std::string value = line.value;
-  if (Contains(line.params, "QUOTED-PRINTABLE")) value = QuotedPrintableDecoded(value);
+  if (Contains(line.params, "QUOTED-PRINTABLE")) value = DecodeQuotedPrintable(value);
   const std::size_t charset = line.params.find("CHARSET=");
   if (charset != std::string::npos) {
     std::string name = line.params.substr(charset + 8);

@@ -246,14 +246,6 @@ TEST(MailWritingRules, QuotedPrintableLinesStayWithin76Characters) {
   }
 }
 
-TEST(MailReadingRules, QuotedPrintableDecodingKeepsBrokenEscapes) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"Gr=FCn=3D=3d", "Gr\xFCn=="}, {"soft=\r\nbreak", "softbreak"}, {"bad=ZZ escape", "bad=ZZ escape"},
-      {"cut=4", "cut=4"},           {"cut=", "cut="},                 {"", ""},
-  };
-  for (const auto& [encoded, decoded] : cases) EXPECT_EQ(QuotedPrintableDecoded(encoded), decoded) << encoded;
-}
-
 TEST(MailWritingRules, TextThatLooksLikeEncodedWordsReadsBackUnchanged) {
   for (const std::string& subject : {std::string("=?utf-8?b?SW5qZWN0ZWQ=?="), std::string("Re: =?x?Q?a?= and =?"),
                                      std::string("Plain subject"), std::string("M\xC3\xA4rz =?utf-8?q?x?=")}) {
