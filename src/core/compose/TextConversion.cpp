@@ -206,26 +206,6 @@ std::string RemoveAll(std::string_view text, std::string_view characters) {
   return result;
 }
 
-std::optional<unsigned> HexPair(std::string_view text, std::size_t position) {
-  if (position + 2 > text.size()) return std::nullopt;
-  unsigned value = 0;
-  for (std::size_t i = position; i < position + 2; ++i) {
-    const char c = text[i];
-    unsigned digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<unsigned>(c - '0');
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<unsigned>(c - 'A' + 10);
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    } else {
-      return std::nullopt;
-    }
-    value = value * 16 + digit;
-  }
-  return value;
-}
-
 }  // namespace
 
 std::string EncodeEntities(std::string_view text) {
@@ -515,9 +495,9 @@ std::string ColorToHtmlHex(ColorValue color) {
 
 bool HtmlHexToColor(std::string_view text, ColorValue& color) {
   if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-  const std::optional<unsigned> red = HexPair(text, 0);
-  const std::optional<unsigned> green = HexPair(text, 2);
-  const std::optional<unsigned> blue = HexPair(text, 4);
+  const std::optional<unsigned char> red = HexByte(text, 0);
+  const std::optional<unsigned char> green = HexByte(text, 2);
+  const std::optional<unsigned char> blue = HexByte(text, 4);
   if (!red || !green || !blue) return false;
   color = *red + *green * 256 + *blue * 65536;
   return true;

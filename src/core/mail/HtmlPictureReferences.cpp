@@ -21,12 +21,6 @@ std::vector<HtmlAttributeValue> FindPictureAttributes(std::string_view page) {
 }
 
 std::string PercentDecoded(std::string_view reference) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   std::string out;
   out.reserve(reference.size());
   for (std::size_t i = 0; i < reference.size(); ++i) {
@@ -34,10 +28,9 @@ std::string PercentDecoded(std::string_view reference) {
       out += reference[i];
       continue;
     }
-    if (i + 2 >= reference.size() || hex(reference[i + 1]) < 0 || hex(reference[i + 2]) < 0) {
-      return std::string(reference);
-    }
-    out += static_cast<char>(hex(reference[i + 1]) * 16 + hex(reference[i + 2]));
+    const std::optional<unsigned char> byte = HexByte(reference, i + 1);
+    if (!byte) return std::string(reference);
+    out += static_cast<char>(*byte);
     i += 2;
   }
   return out;

@@ -31,13 +31,6 @@ bool NeedsEncodedWords(std::string_view text) {
 
 bool IsLinearBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 std::optional<std::string> DecodeBase64Word(std::string_view text) {
   std::string out;
   std::uint32_t bits = 0;
@@ -67,8 +60,8 @@ std::optional<std::string> DecodeQWord(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '_') {
       out.push_back(' ');
-    } else if (text[i] == '=' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+    } else if (const auto byte = text[i] == '=' ? HexByte(text, i + 1) : std::nullopt) {
+      out.push_back(static_cast<char>(*byte));
       i += 2;
     } else {
       out.push_back(text[i]);

@@ -92,6 +92,20 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+std::optional<unsigned char> HexByte(std::string_view text, std::size_t at) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  if (at > text.size() || text.size() - at < 2) return std::nullopt;
+  const int high = digit(text[at]);
+  const int low = digit(text[at + 1]);
+  if (high < 0 || low < 0) return std::nullopt;
+  return static_cast<unsigned char>(high * 16 + low);
+}
+
 std::string LowerAscii(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = LowerAsciiChar(c);

@@ -46,6 +46,8 @@ bool IsValidUtf8(std::string_view text);
 constexpr char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 constexpr char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// The byte that two hexadecimal digits (either case) at position at spell, if they do.
+std::optional<unsigned char> HexByte(std::string_view text, std::size_t at);
 std::string LowerAscii(std::string_view text);
 std::string UpperAscii(std::string_view text);
 // Comparisons that ignore the case of ASCII letters.

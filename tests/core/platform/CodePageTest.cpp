@@ -38,6 +38,13 @@ TEST(CodePage, utf8BothWaysWithInvalidInputReplaced) {
     EXPECT_FALSE(IsValidUtf8(bad)) << bad;
 }
 
+TEST(CodePage, hexBytesInEitherCaseAndNothingElse) {
+  EXPECT_EQ(HexByte("=fC", 1), 0xFC);
+  EXPECT_EQ(HexByte("A0", 0), 0xA0);
+  for (const auto& [text, at] : {std::pair<std::string_view, std::size_t>{"F", 0}, {"FG", 0}, {" F", 0}, {"AB", 1}, {"AB", 3}})
+    EXPECT_FALSE(HexByte(text, at)) << text << " at " << at;
+}
+
 TEST(CodePage, asciiCaseFoldingLeavesEveryOtherByte) {
   EXPECT_EQ(LowerAscii("Content-TYPE \xC4\xE4 I"), "content-type \xC4\xE4 i");
   EXPECT_EQ(UpperAscii("utf-8 \xE4\xFF i"), "UTF-8 \xE4\xFF I");
