@@ -571,6 +571,70 @@ Ihre Änderungen bleiben erhalten: Sie arbeiten jetzt in einer unbenannten Kopie
         <source>Das ist eine Verknüpfung eines anderen Benutzers in einem Ordner, den alle beschreiben dürfen; bitte wählen Sie eine andere Datei.</source>
         <translation>Das ist eine Verknüpfung eines anderen Benutzers in einem Ordner, den alle beschreiben dürfen; bitte wählen Sie eine andere Datei.</translation>
     </message>
+    <message>
+        <source>Das ist ein Ordner, keine Datei.</source>
+        <translation>Das ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>Das ist ein Gerät, eine Pipe oder ein Socket, keine Datei.</source>
+        <translation>Das ist ein Gerät, eine Pipe oder ein Socket, keine Datei.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>&quot;%1&quot; kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Die Seite des Newsletters &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>Die Seite des Newsletters &quot;%1&quot; kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Die Textversion &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>Die Textversion &quot;%1&quot; kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; ist zu groß (%2 MB).</source>
+        <translation>Das Bild &quot;%1&quot; ist zu groß (%2 MB).</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; ist zu groß.</source>
+        <translation>Das Bild &quot;%1&quot; ist zu groß.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; ist zu groß für eine E-Mail.</source>
+        <translation>Das Bild &quot;%1&quot; ist zu groß für eine E-Mail.</translation>
+    </message>
+    <message>
+        <source>Die Bilder einer E-Mail dürfen zusammen höchstens %1 MB groß sein.</source>
+        <translation>Die Bilder einer E-Mail dürfen zusammen höchstens %1 MB groß sein.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; wurde nicht kopiert: ein Bild gleichen Namens würde &quot;%2&quot; ersetzen.</source>
+        <translation>Das Bild &quot;%1&quot; wurde nicht kopiert: ein Bild gleichen Namens würde &quot;%2&quot; ersetzen.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; wurde nicht kopiert: ein Bild gleichen Namens würde &quot;%2&quot; ersetzen, und das ist keine frühere Kopie eines Bildes.</source>
+        <translation>Das Bild &quot;%1&quot; wurde nicht kopiert: ein Bild gleichen Namens würde &quot;%2&quot; ersetzen, und das ist keine frühere Kopie eines Bildes.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; wurde nicht kopiert: &quot;%2&quot; kann nicht geprüft werden: %3</source>
+        <translation>Das Bild &quot;%1&quot; wurde nicht kopiert: &quot;%2&quot; kann nicht geprüft werden: %3</translation>
+    </message>
+    <message>
+        <source>Die E-Mail kann nicht zusammengesetzt werden: %1</source>
+        <translation>Die E-Mail kann nicht zusammengesetzt werden: %1</translation>
+    </message>
+    <message>
+        <source>Die Seite des Newsletters kann nicht erstellt werden: %1</source>
+        <translation>Die Seite des Newsletters kann nicht erstellt werden: %1</translation>
+    </message>
+    <message>
+        <source>Die Textversion kann nicht erstellt werden: %1</source>
+        <translation>Die Textversion kann nicht erstellt werden: %1</translation>
+    </message>
+    <message>
+        <source>Die E-Mail-Datei kann nicht geschrieben werden: %1</source>
+        <translation>Die E-Mail-Datei kann nicht geschrieben werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>brevora::Startup</name>

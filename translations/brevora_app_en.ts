@@ -571,6 +571,70 @@ Your changes are kept: you now go on working in an untitled copy. When you save,
         <source>Das ist eine Verknüpfung eines anderen Benutzers in einem Ordner, den alle beschreiben dürfen; bitte wählen Sie eine andere Datei.</source>
         <translation>It is a link of another user in a folder that everyone may write to; please choose another file.</translation>
     </message>
+    <message>
+        <source>Das ist ein Ordner, keine Datei.</source>
+        <translation>It is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>Das ist ein Gerät, eine Pipe oder ein Socket, keine Datei.</source>
+        <translation>It is a device, pipe or socket, not a file.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>&quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Die Seite des Newsletters &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>The newsletter page &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Textversion &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>The text version &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; ist zu groß (%2 MB).</source>
+        <translation>The picture &quot;%1&quot; is too large (%2 MB).</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; ist zu groß.</source>
+        <translation>The picture &quot;%1&quot; is too large.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; ist zu groß für eine E-Mail.</source>
+        <translation>The picture &quot;%1&quot; is too large for an e-mail.</translation>
+    </message>
+    <message>
+        <source>Die Bilder einer E-Mail dürfen zusammen höchstens %1 MB groß sein.</source>
+        <translation>The pictures of one e-mail may take at most %1 MB together.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; wurde nicht kopiert: ein Bild gleichen Namens würde &quot;%2&quot; ersetzen.</source>
+        <translation>The picture &quot;%1&quot; was not copied: a picture of the same name would replace &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; wurde nicht kopiert: ein Bild gleichen Namens würde &quot;%2&quot; ersetzen, und das ist keine frühere Kopie eines Bildes.</source>
+        <translation>The picture &quot;%1&quot; was not copied: a picture of the same name would replace &quot;%2&quot;, which is no earlier copy of a picture.</translation>
+    </message>
+    <message>
+        <source>Das Bild &quot;%1&quot; wurde nicht kopiert: &quot;%2&quot; kann nicht geprüft werden: %3</source>
+        <translation>The picture &quot;%1&quot; was not copied: &quot;%2&quot; cannot be looked at: %3</translation>
+    </message>
+    <message>
+        <source>Die E-Mail kann nicht zusammengesetzt werden: %1</source>
+        <translation>The e-mail cannot be composed: %1</translation>
+    </message>
+    <message>
+        <source>Die Seite des Newsletters kann nicht erstellt werden: %1</source>
+        <translation>The newsletter page cannot be made: %1</translation>
+    </message>
+    <message>
+        <source>Die Textversion kann nicht erstellt werden: %1</source>
+        <translation>The text version cannot be made: %1</translation>
+    </message>
+    <message>
+        <source>Die E-Mail-Datei kann nicht geschrieben werden: %1</source>
+        <translation>The e-mail file cannot be written: %1</translation>
+    </message>
 </context>
 <context>
     <name>brevora::Startup</name>

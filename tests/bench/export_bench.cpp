@@ -81,7 +81,10 @@ void BM_Html999Blocks(benchmark::State& state) {
   const fs::path work = Newsletter().root / "work-html";
   fs::create_directories(work / "out");
   const ComposeInput input = Newsletter().Load(work);
-  for (auto _ : state) BuildNewsletterHtml(input, work / "out/newsletter.html");
+  for (auto _ : state) {
+    if (const Outcome built = BuildNewsletterHtml(input, work / "out/newsletter.html"); !built)
+      state.SkipWithError(FailureSentence(built).c_str());
+  }
 }
 
 void BM_Text999Blocks(benchmark::State& state) {

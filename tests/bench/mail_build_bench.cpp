@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,7 +96,10 @@ struct MailNewsletter {
     input.tempDir = root / "temp";
     input.newsletterDate = "11.04.2011";
     // The page and text version the message-only benchmarks start from.
-    BuildMailFile(input, root / "newsletter.eml");
+    if (const Outcome built = BuildMailFile(input, root / "newsletter.eml"); !built) {
+      std::fprintf(stderr, "%s\n", FailureSentence(built).c_str());
+      std::abort();
+    }
   }
   ~MailNewsletter() {
     if (!keep) fs::remove_all(root);
@@ -111,8 +115,8 @@ void BM_BuildMailFile(benchmark::State& state) {
   const MailNewsletter& newsletter = Newsletter();
   const fs::path output = newsletter.root / "bench-full.eml";
   for (auto _ : state) {
-    const MailBuildResult result = BuildMailFile(newsletter.input, output);
-    if (!result.written) state.SkipWithError(result.message.c_str());
+    const Outcome built = BuildMailFile(newsletter.input, output);
+    if (!built) state.SkipWithError(FailureSentence(built).c_str());
   }
   state.counters["eml_bytes"] = static_cast<double>(fs::file_size(output));
 }
@@ -128,8 +132,8 @@ void BM_MailFromPage(benchmark::State& state) {
     content.html = std::move(page.html);
     content.pictures = std::move(page.pictures);
     content.plainText = PlainTextAlternative(*ReadFileBytes(temp / "preview1.txt"));
-    const std::string error = WriteFileAtomically(output, ComposeMailMessage(content));
-    if (!error.empty()) state.SkipWithError(error.c_str());
+    const Outcome written = WriteFileAtomically(output, ComposeMailMessage(content));
+    if (!written) state.SkipWithError(FailureSentence(written).c_str());
   }
 }
 

@@ -42,7 +42,7 @@ Newsletter& DefaultNewsletter() {
     input.tempDir = n.folder;
     input.newsletterDate = "01.10.2026";
     MailContentResult built = BuildMailContent(input);
-    if (!built.problem.empty()) std::abort();
+    if (!built.outcome) std::abort();
     n.builder = std::make_unique<PersonalMailBuilder>(
         built.content,
         ListMailSettings{"Muster GmbH", "news@example.com", "Guten Tag", input.settings.UnsubscribeLink});

@@ -156,7 +156,7 @@ class PhoneLayoutTest : public QObject {
     input.newsletterDate = "05.03.2012";
     const QString file = box->root() + "/" + name + "/newsletter.html";
     QDir().mkpath(box->root() + "/" + name);
-    if (!BuildNewsletterHtml(input, ToNativePath(file)).empty()) return {};
+    if (!BuildNewsletterHtml(input, ToNativePath(file))) return {};
     return file;
   }
 

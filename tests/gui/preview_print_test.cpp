@@ -270,7 +270,7 @@ class PreviewPrintTest : public QObject {
     window->findChild<QAction*>("PlainTextButton")->trigger();
     QVERIFY(preview->plainTextView()->isVisible());
     const QString eml = box->root() + "/newsletter.eml";
-    QVERIFY(BuildMailFile(ComposeInputOf(window->session()), ToNativePath(eml)).written);
+    QVERIFY(BuildMailFile(ComposeInputOf(window->session()), ToNativePath(eml)).ok());
     QString mailText = MailTextPart(eml);
     mailText.replace("\r\n", "\n");
     QVERIFY(mailText.contains(Headlines(*window).first()));

@@ -31,7 +31,7 @@ bool IsCheckPromptOff(const std::filesystem::path& listFile, const std::filesyst
          std::find(lines.begin(), lines.end(), "*") != lines.end();
 }
 
-std::string TurnCheckPromptOff(const std::filesystem::path& listFile, const std::filesystem::path& templateFile) {
+Outcome TurnCheckPromptOff(const std::filesystem::path& listFile, const std::filesystem::path& templateFile) {
   std::vector<std::string> lines = ReadList(listFile);
   const std::string key = Key(templateFile);
   if (std::find(lines.begin(), lines.end(), key) != lines.end()) return {};

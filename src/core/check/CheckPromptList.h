@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 // The list's file in the user's data folder (a folder text ending in "/").
@@ -14,6 +16,6 @@ std::filesystem::path CheckPromptListFile(const std::string& userDataDir);
 bool IsCheckPromptOff(const std::filesystem::path& listFile, const std::filesystem::path& templateFile);
 
 // Puts the template on the list; empty or a readable reason.
-std::string TurnCheckPromptOff(const std::filesystem::path& listFile, const std::filesystem::path& templateFile);
+Outcome TurnCheckPromptOff(const std::filesystem::path& listFile, const std::filesystem::path& templateFile);
 
 }  // namespace brevora

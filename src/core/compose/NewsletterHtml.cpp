@@ -86,7 +86,7 @@ class PictureCopier {
     return input_.externalPictures ? input_.pictureBaseUrl + name : name;
   }
 
-  const std::string& problem() const { return problem_; }
+  const Outcome& problem() const { return problem_; }
 
   // Deletes the pictures that this page created (earlier copies that were replaced stay).
   void RemoveCreatedCopies() {
@@ -97,16 +97,19 @@ class PictureCopier {
 
  private:
   void Copy(const std::string& picture, const std::string& name) {
-    if (!problem_.empty()) return;
+    if (!problem_) return;
     // Only real pictures leave their folder; anything else counts as missing.
     const fs::path target = outputFolder_ / name;
     const PictureCopyResult copy =
         CopyPicture(fs::path(LocalPathText(picture)), target, rules_.protectedFiles, rules_.maxBytes);
     if (copy.created) created_.push_back(target);
-    if (copy.outcome == PictureCopyOutcome::Refused || copy.outcome == PictureCopyOutcome::Failed)
-      problem_ = copy.reason;
-    else if (copy.outcome == PictureCopyOutcome::TooLarge)
-      problem_ = copy.reason + rules_.tooLargeNote;
+    if (copy.outcome == PictureCopyOutcome::Refused || copy.outcome == PictureCopyOutcome::Failed) {
+      problem_ = copy.failure;
+    } else if (copy.outcome == PictureCopyOutcome::TooLarge) {
+      Failure tooLarge = copy.failure;
+      tooLarge.limitMegabytes = rules_.limitMegabytes;
+      problem_ = std::move(tooLarge);
+    }
   }
 
   const ComposeInput& input_;
@@ -116,7 +119,7 @@ class PictureCopier {
   PictureNames names_;
   std::unordered_set<std::string> copied_;  // names beside the page
   std::vector<fs::path> created_;
-  std::string problem_;
+  Outcome problem_;
 };
 
 std::string C(std::string_view text) { return ConvertString(text); }
@@ -413,24 +416,24 @@ std::string ComposeNewsletterHtml(const ComposeInput& input, const fs::path& out
   return page.Take();
 }
 
-std::string BuildNewsletterHtml(const ComposeInput& input, const fs::path& outputFile, Durability durability,
-                                PictureCopyRules rules) {
+Outcome BuildNewsletterHtml(const ComposeInput& input, const fs::path& outputFile, Durability durability,
+                            PictureCopyRules rules) {
   const WriteTarget target = ResolveWriteTarget(outputFile);
-  if (!target.error.empty()) return target.error;
+  if (!target.refusal) return target.refusal;
   const fs::path folder = outputFile.has_parent_path() ? outputFile.parent_path() : fs::path(".");
   // The page may not be replaced by a picture of the same name (nor the template: see the copier).
   rules.protectedFiles.push_back(outputFile);
   PictureCopier pictures(input, folder, true, std::move(rules));
   // The page goes to its file as it is made; a picture that fails it leaves the old page.
-  const std::string error = WriteFileInChunks(
+  Outcome written = WriteFileInChunks(
       outputFile,
       [&](ChunkedText& page) {
         PageComposer(input, pictures, page).Compose();
         return pictures.problem();
       },
       durability);
-  if (!error.empty()) pictures.RemoveCreatedCopies();
-  return error;
+  if (!written) pictures.RemoveCreatedCopies();
+  return written;
 }
 
 }  // namespace brevora

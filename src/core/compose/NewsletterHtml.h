@@ -21,17 +21,17 @@ std::string ComposeNewsletterHtml(const ComposeInput& input, const std::filesyst
 struct PictureCopyRules {
   std::vector<std::filesystem::path> protectedFiles;  // never replaced by a picture copy
   std::uintmax_t maxBytes = UINTMAX_MAX;              // larger pictures fail the page
-  std::string tooLargeNote;                           // added to the message of a picture too large
+  std::uintmax_t limitMegabytes = 0;                  // the limit named when a picture is too large
 };
 
 // Writes the page to outputFile (atomically) and copies its pictures beside it. Pages in
 // the working folder (preview, mail) are working copies; exports chosen by the user are durable.
-// Returns an empty string on success, else a readable reason. A picture that cannot be copied
+// A picture that cannot be copied
 // (a file of its name that is no earlier picture copy, the page or the template is in the way;
 // too large; a write error) fails the page; a failed page leaves none of the pictures it
 // newly copied behind. A folder, device or pipe as outputFile is refused before anything is copied.
-std::string BuildNewsletterHtml(const ComposeInput& input, const std::filesystem::path& outputFile,
-                                Durability durability = Durability::Durable, PictureCopyRules rules = {});
+Outcome BuildNewsletterHtml(const ComposeInput& input, const std::filesystem::path& outputFile,
+                            Durability durability = Durability::Durable, PictureCopyRules rules = {});
 
 // The article overview built from the block captions.
 std::string BuildOverview(const ComposeInput& input);

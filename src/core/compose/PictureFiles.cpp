@@ -10,7 +10,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/FileUtils.h"
 
@@ -63,37 +65,37 @@ bool IsPictureDescriptor(int fd, struct stat& info) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-PictureCopyResult Result(PictureCopyOutcome outcome, std::string reason = {}) {
+PictureCopyResult Result(PictureCopyOutcome outcome, Failure failure = {}) {
   PictureCopyResult result;
   result.outcome = outcome;
-  result.reason = std::move(reason);
+  result.failure = std::move(failure);
   return result;
 }
 
-// Why target may not be replaced by a picture copy; empty when it may (or does not exist).
-std::string ReasonTargetIsKept(const fs::path& target, const std::vector<fs::path>& protectedFiles, bool& exists) {
+// Why target may not be replaced by a picture copy: the kind, and the errno for
+// PictureNameUnusable; none when it may (or does not exist).
+std::optional<std::pair<FailureKind, int>> WhyTargetIsKept(const fs::path& target,
+                                                           const std::vector<fs::path>& protectedFiles, bool& exists) {
   exists = false;
-  const std::string kept = "\"" + target.string() + "\" is kept: ";
   for (const fs::path& file : protectedFiles) {
     if (!file.empty() && file.lexically_normal() == target.lexically_normal())
-      return kept + "a picture of the same name would replace it.";
+      return std::pair(FailureKind::PictureNameTaken, 0);
   }
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0) {
-    if (errno == ENOENT) return {};
-    return kept + std::strerror(errno);
+    if (errno == ENOENT) return std::nullopt;
+    return std::pair(FailureKind::PictureNameUnusable, errno);
   }
   exists = true;
   for (const fs::path& file : protectedFiles) {
     struct stat other {};
     if (!file.empty() && ::stat(file.c_str(), &other) == 0 && SameFile(info, other))
-      return kept + "a picture of the same name would replace it.";
+      return std::pair(FailureKind::PictureNameTaken, 0);
   }
   const OpenFile existing(S_ISREG(info.st_mode) ? OpenForReading(target, false) : -1);
   struct stat opened {};
-  if (!existing.ok() || !IsPictureDescriptor(existing.get(), opened))
-    return kept + "a picture of the same name would replace it, and it is no earlier copy of a picture.";
-  return {};
+  if (!existing.ok() || !IsPictureDescriptor(existing.get(), opened)) return std::pair(FailureKind::PictureNameForeign, 0);
+  return std::nullopt;
 }
 
 bool StreamCopy(int from, ReplacementFile& to, std::uintmax_t maxBytes, bool& tooLarge) {
@@ -148,25 +150,27 @@ PictureCopyResult CopyPicture(const fs::path& source, const fs::path& target,
   struct stat there {};
   if (::stat(target.c_str(), &there) == 0 && SameFile(info, there)) return Result(PictureCopyOutcome::AlreadyThere);
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    return Result(PictureCopyOutcome::TooLarge, "The picture \"" + source.string() + "\" is too large (" +
-                                                    std::to_string(info.st_size / (1024 * 1024)) + " MB).");
+    Failure tooLarge = Failure::Of(FailureKind::PictureTooLarge, source.string());
+    tooLarge.megabytes = static_cast<std::uintmax_t>(info.st_size) / (1024 * 1024);
+    return Result(PictureCopyOutcome::TooLarge, std::move(tooLarge));
   }
   bool exists = false;
-  if (std::string reason = ReasonTargetIsKept(target, protectedFiles, exists); !reason.empty())
-    return Result(PictureCopyOutcome::Refused, "The picture \"" + source.string() + "\" was not copied: " + reason);
+  if (const auto kept = WhyTargetIsKept(target, protectedFiles, exists)) {
+    Failure refused = Failure::Of(kept->first, source.string(), kept->second);
+    refused.detail = target.string();
+    return Result(PictureCopyOutcome::Refused, std::move(refused));
+  }
 
   ReplacementFile copy(target, NewFileMode());
-  if (!copy.error().empty()) return Result(PictureCopyOutcome::Failed, copy.error());
+  if (!copy.outcome()) return Result(PictureCopyOutcome::Failed, copy.outcome().failure());
   bool tooLarge = false;
   if (!StreamCopy(from.get(), copy, maxBytes, tooLarge)) {
-    if (tooLarge)
-      return Result(PictureCopyOutcome::TooLarge, "The picture \"" + source.string() + "\" is too large.");
-    return Result(PictureCopyOutcome::Failed, copy.error().empty() ? "Cannot read \"" + source.string() + "\": " +
-                                                                          std::strerror(errno)
-                                                                    : copy.error());
+    if (tooLarge) return Result(PictureCopyOutcome::TooLarge, Failure::Of(FailureKind::PictureGrewTooLarge, source.string()));
+    return Result(PictureCopyOutcome::Failed, copy.outcome() ? Failure::Of(FailureKind::CannotRead, source.string(), errno)
+                                                             : copy.outcome().failure());
   }
-  if (std::string error = copy.Commit(Durability::WorkingCopy); !error.empty())
-    return Result(PictureCopyOutcome::Failed, error);
+  if (const Outcome committed = copy.Commit(Durability::WorkingCopy); !committed)
+    return Result(PictureCopyOutcome::Failed, committed.failure());
   PictureCopyResult result = Result(PictureCopyOutcome::Copied);
   result.created = !exists;
   return result;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 // True when path names a regular file whose content starts as a JPEG, PNG or GIF picture.
@@ -36,7 +38,7 @@ enum class PictureCopyOutcome {
 struct PictureCopyResult {
   PictureCopyOutcome outcome = PictureCopyOutcome::NotAPicture;
   bool created = false;  // target did not exist before
-  std::string reason;    // for Refused, TooLarge and Failed
+  Failure failure;       // for Refused, TooLarge and Failed
 };
 
 // Copies the picture source to target. The source is opened once; its first bytes are checked

@@ -128,10 +128,10 @@ std::string ComposeRssFeed(const ComposeInput& input, const std::tm& now) {
   return feed.Take();
 }
 
-std::string BuildRssFeed(const ComposeInput& input, const std::filesystem::path& outputFile, const std::tm& now) {
+Outcome BuildRssFeed(const ComposeInput& input, const std::filesystem::path& outputFile, const std::tm& now) {
   return WriteFileInChunks(outputFile, [&](ChunkedText& feed) {
     WriteRssFeed(input, now, feed);
-    return std::string();
+    return Outcome();
   });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compose/ComposeInput.h"
+#include "platform/Failure.h"
 
 namespace brevora {
 
@@ -15,7 +16,7 @@ std::string RFC822Date(const std::tm& localTime);
 
 std::string ComposeRssFeed(const ComposeInput& input, const std::tm& now);
 
-// Writes the feed to outputFile (atomically). Empty string on success, else a reason.
-std::string BuildRssFeed(const ComposeInput& input, const std::filesystem::path& outputFile, const std::tm& now);
+// Writes the feed to outputFile (atomically).
+Outcome BuildRssFeed(const ComposeInput& input, const std::filesystem::path& outputFile, const std::tm& now);
 
 }  // namespace brevora

@@ -426,9 +426,8 @@ std::string Html2TextString(std::string_view html) {
 void HTML2Text(const std::filesystem::path& inputFile, const std::filesystem::path& outputFile) {
   const std::optional<std::string> html = ReadFileBytes(inputFile);
   if (!html) throw std::runtime_error("Cannot read the file " + inputFile.string());
-  const std::string failure = WriteFileAtomically(outputFile, Html2TextString(*html));
-  if (!failure.empty()) {
-    throw std::runtime_error("Cannot write the file " + outputFile.string() + ": " + failure);
+  if (const Outcome written = WriteFileAtomically(outputFile, Html2TextString(*html)); !written) {
+    throw std::runtime_error("Cannot write the file " + outputFile.string() + ": " + FailureSentence(written));
   }
 }
 

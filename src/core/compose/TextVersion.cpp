@@ -56,7 +56,7 @@ std::string ComposeTextVersion(const ComposeInput& input) {
   return text;
 }
 
-std::string BuildTextVersion(const ComposeInput& input) {
+Outcome BuildTextVersion(const ComposeInput& input) {
   // Files of these names from older runs would only confuse; the text is built in memory.
   std::error_code ignored;
   fs::remove(input.tempDir / "text_input.txt", ignored);
@@ -132,10 +132,10 @@ std::string ComposeTextExport(const ComposeInput& input) {
   return text.Take();
 }
 
-std::string BuildTextExport(const ComposeInput& input, const fs::path& outputFile) {
+Outcome BuildTextExport(const ComposeInput& input, const fs::path& outputFile) {
   return WriteFileInChunks(outputFile, [&](ChunkedText& text) {
     WriteTextExport(input, text);
-    return std::string();
+    return Outcome();
   });
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compose/ComposeInput.h"
+#include "platform/Failure.h"
 
 namespace brevora {
 
@@ -12,13 +13,12 @@ namespace brevora {
 // line is always a single blank.
 std::string ComposeTextVersion(const ComposeInput& input);
 
-// Writes ComposeTextVersion to tempDir + "preview1.txt". Empty string on success, else a reason.
-std::string BuildTextVersion(const ComposeInput& input);
+// Writes ComposeTextVersion to tempDir + "preview1.txt".
+Outcome BuildTextVersion(const ComposeInput& input);
 
 // The text export: the text version without its second line (the greeting line).
 std::string ComposeTextExport(const ComposeInput& input);
-// Writes ComposeTextExport to outputFile (atomically), in chunks as it is made. Empty string
-// on success, else a reason.
-std::string BuildTextExport(const ComposeInput& input, const std::filesystem::path& outputFile);
+// Writes ComposeTextExport to outputFile (atomically), in chunks as it is made.
+Outcome BuildTextExport(const ComposeInput& input, const std::filesystem::path& outputFile);
 
 }  // namespace brevora

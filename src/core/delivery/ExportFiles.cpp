@@ -31,7 +31,7 @@ fs::path MailExportPath(const fs::path& chosen, bool integrationOn) {
   return WithExtension(chosen, ".eml");
 }
 
-std::string WriteTextExport(const ComposeInput& input, const fs::path& output) {
+Outcome WriteTextExport(const ComposeInput& input, const fs::path& output) {
   return BuildTextExport(input, output);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compose/ComposeInput.h"
+#include "platform/Failure.h"
 
 namespace brevora {
 
@@ -31,7 +32,7 @@ std::filesystem::path MailExportPath(const std::filesystem::path& chosen, bool i
 
 // The text export: the text version without its second line (Titel1), written atomically
 // to output; empty or why it failed.
-std::string WriteTextExport(const ComposeInput& input, const std::filesystem::path& output);
+Outcome WriteTextExport(const ComposeInput& input, const std::filesystem::path& output);
 
 struct PictureExport {
   std::vector<std::string> copied;  // file names now in the folder, in newsletter order, once each

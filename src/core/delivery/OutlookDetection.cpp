@@ -32,7 +32,7 @@ std::string RequestInternalMimeConversion(const std::filesystem::path& userHive)
   if (!error.empty()) return error;
   if (store.ReadString("Software\\Redemption", "UseInternalMIMEConversion").value_or("") == "1") return {};
   store.WriteString("Software\\Redemption", "UseInternalMIMEConversion", "1");
-  return store.Save(userHive);
+  return FailureSentence(store.Save(userHive));
 }
 
 std::vector<std::string> ConverterArguments(const ConverterTokens& tokens, const std::filesystem::path& eml,

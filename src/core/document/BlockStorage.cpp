@@ -32,7 +32,7 @@ std::optional<std::string> FolderBlockStorage::Take(const std::string& name) {
   return bytes;
 }
 
-std::string FolderBlockStorage::Write(const std::string& name, std::string bytes) {
+Outcome FolderBlockStorage::Write(const std::string& name, std::string bytes) {
   // Block files are rebuilt from the template whenever it is read: no need to wait for the disk.
   return WriteFileAtomically(folder_ / name, bytes, Durability::WorkingCopy, ReadOnlyFile::Replace);
 }
@@ -77,7 +77,7 @@ std::optional<std::string> MemoryBlockStorage::Take(const std::string& name) {
   return bytes;
 }
 
-std::string MemoryBlockStorage::Write(const std::string& name, std::string bytes) {
+Outcome MemoryBlockStorage::Write(const std::string& name, std::string bytes) {
   files_[KeyOf(name)] = std::move(bytes);
   return {};
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 class BlockStorage {
@@ -24,8 +26,8 @@ class BlockStorage {
   virtual std::optional<std::string> Read(const std::string& name) const = 0;
   virtual std::optional<std::string> Take(const std::string& name) = 0;
 
-  // Creates or replaces one file. Empty on success, else the reason.
-  virtual std::string Write(const std::string& name, std::string bytes) = 0;
+  // Creates or replaces one file.
+  virtual Outcome Write(const std::string& name, std::string bytes) = 0;
 
   // Removing or renaming a file that is not there changes nothing and reports nothing.
   virtual void Remove(const std::string& name) = 0;
@@ -46,7 +48,7 @@ class FolderBlockStorage : public BlockStorage {
   std::vector<std::string> Names() const override;
   std::optional<std::string> Read(const std::string& name) const override;
   std::optional<std::string> Take(const std::string& name) override;
-  std::string Write(const std::string& name, std::string bytes) override;
+  Outcome Write(const std::string& name, std::string bytes) override;
   void Remove(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Clear() override;
@@ -62,7 +64,7 @@ class MemoryBlockStorage : public BlockStorage {
   std::vector<std::string> Names() const override;
   std::optional<std::string> Read(const std::string& name) const override;
   std::optional<std::string> Take(const std::string& name) override;
-  std::string Write(const std::string& name, std::string bytes) override;
+  Outcome Write(const std::string& name, std::string bytes) override;
   void Remove(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Clear() override;

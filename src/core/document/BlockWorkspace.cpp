@@ -26,11 +26,25 @@ BlockWorkspace::BlockWorkspace(std::unique_ptr<BlockStorage> storage, std::strin
 WorkspaceMessage BlockWorkspace::Message(const char* german, const char* english, const char* captionGerman,
                                          const char* captionEnglish, bool isError) const {
   const bool de = language_ == Language::German;
-  return WorkspaceMessage{de ? captionGerman : captionEnglish, de ? german : english, isError};
+  WorkspaceMessage message;
+  message.caption = de ? captionGerman : captionEnglish;
+  message.text = de ? german : english;
+  message.isError = isError;
+  return message;
 }
 
 WorkspaceMessage BlockWorkspace::Error(const std::string& text) const {
-  return WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error", text, true};
+  WorkspaceMessage message;
+  message.caption = language_ == Language::German ? "Fehler" : "Error";
+  message.text = text;
+  message.isError = true;
+  return message;
+}
+
+WorkspaceMessage BlockWorkspace::Error(Failure failure) const {
+  WorkspaceMessage message = Error(FailureSentence(failure));
+  message.failure = std::move(failure);
+  return message;
 }
 
 void BlockWorkspace::Clear() { storage_->Clear(); }
@@ -83,15 +97,15 @@ WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateB
   for (std::string& name : storage_->Names()) stale.insert(std::move(name));
 
   // Each block file is joined straight from the template's lines: one copy of the text.
-  std::string writeError;
+  Outcome written;
   const BlockCutResult cut =
       CutBlockSectionViews(templateBytes, [&](const std::vector<std::string_view>& lines) {
         const int position = BlockCount() + 1;
         const std::string name = BlockFileName(position);
         std::string bytes = JoinBlockFileLines(lines);
         if (stale.erase(name) == 0 || storage_->Read(name) != bytes) {
-          writeError = storage_->Write(name, std::move(bytes));
-          if (!writeError.empty()) {
+          written = storage_->Write(name, std::move(bytes));
+          if (!written) {
             storage_->Remove(name);
             return false;
           }
@@ -100,7 +114,7 @@ WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateB
         return true;
       });
   for (const std::string& name : stale) storage_->Remove(name);
-  if (!writeError.empty()) return Error(writeError);
+  if (!written) return Error(written.failure());
   return Error(BlockCutMessage(cut, workingFile, language_));
 }
 
@@ -149,11 +163,11 @@ std::vector<std::string> BlockFileLines(const TNewsBlock& block) {
           block.PictureSide == "right" ? "right" : "left", block.TextHtml};
 }
 
-std::string BlockWorkspace::WriteTemplateFile(const TNewsletterSettings& settings, const fs::path& workingFile) const {
+Outcome BlockWorkspace::WriteTemplateFile(const TNewsletterSettings& settings, const fs::path& workingFile) const {
   std::vector<std::vector<std::string>> blockLines;
   for (const std::string& name : storage_->Names()) {
     const std::optional<std::string> bytes = storage_->Read(name);
-    if (!bytes) return "Cannot read the block file \"" + name + "\".";
+    if (!bytes) return Failure::Of(FailureKind::BlockFileUnreadable, name);
     blockLines.push_back(SplitLines(*bytes));
   }
   return WriteFileAtomically(workingFile, ComposeTemplate(settings, blockLines));
@@ -161,9 +175,9 @@ std::string BlockWorkspace::WriteTemplateFile(const TNewsletterSettings& setting
 
 WorkspaceMessage BlockWorkspace::RewriteAndReload(TNewsletterSettings& settings, const fs::path& workingFile) {
   const int remembered = selection_;
-  const std::string error = WriteTemplateFile(settings, workingFile);
-  if (!error.empty()) {
-    WorkspaceMessage failed = Error(error);
+  const Outcome written = WriteTemplateFile(settings, workingFile);
+  if (!written) {
+    WorkspaceMessage failed = Error(written.failure());
     failed.templateWriteFailed = true;
     return failed;
   }
@@ -177,8 +191,8 @@ WorkspaceMessage BlockWorkspace::StoreBlock(const TNewsBlock& editor, TNewslette
                                             const fs::path& workingFile) {
   const int remembered = selection_;
   if (selection_ >= 0) {
-    const std::string error = storage_->Write(BlockFileName(selection_ + 1), JoinLinesCrLf(BlockFileLines(editor)));
-    if (!error.empty()) return Error(error);
+    const Outcome written = storage_->Write(BlockFileName(selection_ + 1), JoinLinesCrLf(BlockFileLines(editor)));
+    if (!written) return Error(written.failure());
   }
   WorkspaceMessage message = RewriteAndReload(settings, workingFile);
   Select(remembered);
@@ -194,8 +208,8 @@ WorkspaceMessage BlockWorkspace::NewBlockRefusal() const {
 WorkspaceMessage BlockWorkspace::NewBlock() {
   if (WorkspaceMessage refused = NewBlockRefusal()) return refused;
   if (selection_ >= 0) {
-    const std::string error = storage_->Write(BlockFileName(BlockCount() + 1), std::string());
-    if (!error.empty()) return Error(error);
+    const Outcome written = storage_->Write(BlockFileName(BlockCount() + 1), std::string());
+    if (!written) return Error(written.failure());
   }
   captions_.push_back(NewBlockCaption(language_));
   selection_ = BlockCount() - 1;

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/BlockStorage.h"
 #include "document/NewsletterDocument.h"
+#include "platform/Failure.h"
 
 namespace brevora {
 
@@ -22,6 +24,9 @@ struct WorkspaceMessage {
   // The template itself could not be written: the blocks and settings are intact, only the
   // working file is behind (the caller may write it elsewhere, see RewriteAndReload).
   bool templateWriteFailed = false;
+  // Set when the message is a failure of the files, which text then says in English; the
+  // windows word it in the interface language.
+  std::optional<Failure> failure;
   explicit operator bool() const { return !text.empty(); }
 };
 
@@ -98,7 +103,7 @@ class BlockWorkspace {
                              const std::filesystem::path& workingFile);
 
   // Writes settings and the block files to workingFile, atomically.
-  std::string WriteTemplateFile(const TNewsletterSettings& settings, const std::filesystem::path& workingFile) const;
+  Outcome WriteTemplateFile(const TNewsletterSettings& settings, const std::filesystem::path& workingFile) const;
 
   // Writes the template, reads its settings back and reloads the blocks, keeping the
   // selection: what every block operation ends with, and what finishes one whose template
@@ -109,6 +114,7 @@ class BlockWorkspace {
   WorkspaceMessage Message(const char* german, const char* english, const char* captionGerman,
                            const char* captionEnglish, bool isError) const;
   WorkspaceMessage Error(const std::string& text) const;
+  WorkspaceMessage Error(Failure failure) const;
   ShownBlock ShowBlockBytes(const std::optional<std::string>& bytes, const std::string& fileName) const;
 
   std::unique_ptr<BlockStorage> storage_;

@@ -21,7 +21,7 @@ WorkspaceMessage NewsletterSession::loadWorkingFile() {
   return workspace_.LoadBlocks(workingFile);
 }
 
-std::string NewsletterSession::writeWorkingFile() const { return workspace_.WriteTemplateFile(settings, workingFile); }
+Outcome NewsletterSession::writeWorkingFile() const { return workspace_.WriteTemplateFile(settings, workingFile); }
 
 WorkspaceMessage NewsletterSession::rewriteWorkingFile() { return workspace_.RewriteAndReload(settings, workingFile); }
 
@@ -33,7 +33,7 @@ bool NewsletterSession::continueAsUntitledCopy(const std::string& name) {
   const std::filesystem::path folder = std::filesystem::path(paths_.TempDir) / "Unsaved";
   std::filesystem::create_directories(folder, ignored);
   const std::filesystem::path copy = folder / (name.empty() ? workingFile.filename() : std::filesystem::path(name));
-  if (!workspace_.WriteTemplateFile(settings, copy).empty()) return false;
+  if (!workspace_.WriteTemplateFile(settings, copy)) return false;
   untitledOriginal = workingFile;
   workingFile = copy;
   saveFileName.clear();

@@ -53,7 +53,7 @@ class NewsletterSession {
   WorkspaceMessage loadWorkingFile();
 
   // Writes settings and block files to workingFile (atomically); empty or a reason.
-  std::string writeWorkingFile() const;
+  Outcome writeWorkingFile() const;
 
  private:
   TAppPaths paths_;

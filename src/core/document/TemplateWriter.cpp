@@ -27,13 +27,13 @@ std::string ComposeTemplate(const TNewsletterSettings& settings,
   return JoinLinesCrLf(lines);
 }
 
-std::string WriteTemplate(const fs::path& target, const TNewsletterSettings& settings,
-                          const std::vector<fs::path>& blockFiles) {
+Outcome WriteTemplate(const fs::path& target, const TNewsletterSettings& settings,
+                      const std::vector<fs::path>& blockFiles) {
   std::vector<std::vector<std::string>> blockLines;
   blockLines.reserve(blockFiles.size());
   for (const fs::path& file : blockFiles) {
     const auto bytes = ReadFileBytes(file);
-    if (!bytes) return "Cannot read the block file \"" + file.string() + "\".";
+    if (!bytes) return Failure::Of(FailureKind::BlockFileUnreadable, file.string());
     blockLines.push_back(SplitLines(*bytes));
   }
   return WriteFileAtomically(target, ComposeTemplate(settings, blockLines));

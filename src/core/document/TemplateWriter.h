@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/NewsletterDocument.h"
+#include "platform/Failure.h"
 
 namespace brevora {
 
@@ -16,7 +17,7 @@ std::string ComposeTemplate(const TNewsletterSettings& settings,
 
 // Writes settings and the block files (in the order given) to target, atomically.
 // Returns an empty string on success, else a readable reason.
-std::string WriteTemplate(const std::filesystem::path& target, const TNewsletterSettings& settings,
+Outcome WriteTemplate(const std::filesystem::path& target, const TNewsletterSettings& settings,
                           const std::vector<std::filesystem::path>& blockFiles);
 
 }  // namespace brevora

@@ -12,17 +12,17 @@ std::filesystem::path UndoSnapshots::SnapshotPath(int number) const {
   return tempDir_ / ("BKG" + PadLeft(std::to_string(number), '0', 4) + ".bkg");
 }
 
-std::string UndoSnapshots::OnTextChanged(const std::string& text) {
-  std::string error;
+Outcome UndoSnapshots::OnTextChanged(const std::string& text) {
+  Outcome written;
   if (recording_) {
     ++counter_;
     undoEnabled_ = true;
     // Snapshots are scratch copies rebuilt on every keystroke; they need no disk sync.
-    error = WriteFileAtomically(SnapshotPath(counter_), JoinLinesCrLf(SplitLines(text)), Durability::WorkingCopy,
+    written = WriteFileAtomically(SnapshotPath(counter_), JoinLinesCrLf(SplitLines(text)), Durability::WorkingCopy,
                                 ReadOnlyFile::Replace);
   }
   recording_ = true;
-  return error;
+  return written;
 }
 
 std::optional<std::string> UndoSnapshots::Undo() {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 class UndoSnapshots {
@@ -23,9 +25,9 @@ class UndoSnapshots {
   void SetRecording(bool on) { recording_ = on; }
 
   // A change of the editor's text (lines separated by "\n"): recorded as the next snapshot
-  // when recording is on; recording is on afterwards in any case. Returns the reason when
-  // the snapshot could not be written (the change itself stands).
-  std::string OnTextChanged(const std::string& text);
+  // when recording is on; recording is on afterwards in any case. Fails when the snapshot
+  // could not be written (the change itself stands).
+  Outcome OnTextChanged(const std::string& text);
 
   // One undo step: the text to put back into the editor, or none (no snapshot, or its file
   // is gone). The change the restore causes is not recorded.

@@ -77,7 +77,8 @@ std::string RunConversion(const ConverterRequest& request, const FileConversions
   }
   // The output is replaced atomically by the conversion, so a failure (or a kill) leaves the
   // old output whole; a folder, device or pipe is refused before anything is read.
-  if (const WriteTarget target = ResolveWriteTarget(request.output); !target.error.empty()) return target.error;
+  if (const WriteTarget target = ResolveWriteTarget(request.output); !target.refusal)
+    return FailureSentence(target.refusal);
 
   std::string failure;
   switch (DirectionOfInput(request.input)) {

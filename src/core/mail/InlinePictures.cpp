@@ -61,11 +61,6 @@ std::string PictureMimeType(const std::string& bytes) {
   return {};
 }
 
-std::string MailPictureLimitNote() {
-  return " The pictures of one e-mail may take at most " + std::to_string(kMaxMailPictureBytes / (1024 * 1024)) +
-         " MB together.";
-}
-
 PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder, const std::string& idTag,
                                     std::uintmax_t maxTotalBytes) {
   PageWithPictures result;
@@ -97,7 +92,9 @@ PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder
       bool tooLarge = false;
       std::optional<MailPicture> picture = ReadPicture(*file, maxTotalBytes - total, tooLarge);
       if (tooLarge) {
-        result.problem = "The picture \"" + file->string() + "\" is too large for an e-mail." + MailPictureLimitNote();
+        Failure tooLarge = Failure::Of(FailureKind::PictureTooLargeForMail, file->string());
+        tooLarge.limitMegabytes = kMaxMailPictureMegabytes;
+        result.problem = std::move(tooLarge);
         return result;
       }
       if (picture) {

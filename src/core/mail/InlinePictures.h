@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 struct MailPicture {
@@ -20,14 +22,13 @@ struct MailPicture {
 struct PageWithPictures {
   std::string html;  // the page with every embedded picture referenced by "cid:"
   std::vector<MailPicture> pictures;  // one per distinct file, in order of first reference
-  std::string problem;  // set when the pictures are too large for one mail: nothing may be sent
+  Outcome problem;  // fails when the pictures are too large for one mail: nothing may be sent
 };
 
 // The most that the pictures of one mail may take together. Mail servers refuse messages much
 // larger than this (the encoding adds a third), and it bounds the memory of the build.
 constexpr std::uintmax_t kMaxMailPictureBytes = 25u * 1024 * 1024;
-// The sentence that tells the user about the limit.
-std::string MailPictureLimitNote();
+constexpr std::uintmax_t kMaxMailPictureMegabytes = kMaxMailPictureBytes / (1024 * 1024);
 
 // Sixteen random hexadecimal digits for the identifiers of one message (its Content-IDs, its
 // Message-ID), so that mail programs that keep pictures or messages by identifier never mix

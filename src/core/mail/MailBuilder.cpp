@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-MailBuildResult Failed(std::string message) { return MailBuildResult{false, std::move(message)}; }
-
 // A tag made from the time, the page, the text and the subject (FNV-1a, 64 bits, as hex
 // digits): the same newsletter at the same time gives the same tag, another one another tag.
 std::string ContentTag(const std::tm& time, const std::string& page, const std::string& text,
@@ -72,8 +70,8 @@ std::string MailSenderAddress(const ComposeInput& input) {
 
 MailContentResult BuildMailContent(const ComposeInput& input, const std::optional<std::tm>& messageTime) {
   MailContentResult result;
-  auto failed = [&result](std::string message) -> MailContentResult {
-    result.problem = std::move(message);
+  auto failed = [&result](Failure failure) -> MailContentResult {
+    result.outcome = std::move(failure);
     return std::move(result);
   };
   // A page or text version that cannot be made stops the build: going on with the files of
@@ -81,20 +79,16 @@ MailContentResult BuildMailContent(const ComposeInput& input, const std::optiona
   const fs::path pageFile = input.tempDir / "preview1.html";
   PictureCopyRules pictureRules;
   pictureRules.maxBytes = kMaxMailPictureBytes;
-  pictureRules.tooLargeNote = MailPictureLimitNote();
-  if (std::string error = BuildNewsletterHtml(input, pageFile, Durability::WorkingCopy, pictureRules);
-      !error.empty()) {
-    return failed("The newsletter page could not be made: " + error);
-  }
+  pictureRules.limitMegabytes = kMaxMailPictureMegabytes;
+  if (Outcome made = BuildNewsletterHtml(input, pageFile, Durability::WorkingCopy, pictureRules); !made)
+    return failed(made.takeFailure().During(FailureStep::MailPage));
   std::optional<std::string> page = ReadFileBytes(pageFile);
-  if (!page) return failed("The newsletter page " + pageFile.string() + " could not be read.");
+  if (!page) return failed(Failure::Of(FailureKind::PageUnreadable, pageFile.string()));
 
-  if (std::string error = BuildTextVersion(input); !error.empty()) {
-    return failed("The text version could not be made: " + error);
-  }
+  if (Outcome made = BuildTextVersion(input); !made) return failed(made.takeFailure().During(FailureStep::MailText));
   const fs::path textFile = input.tempDir / "preview1.txt";
   std::optional<std::string> text = ReadFileBytes(textFile);
-  if (!text) return failed("The text version " + textFile.string() + " could not be read.");
+  if (!text) return failed(Failure::Of(FailureKind::TextUnreadable, textFile.string()));
 
   MailContent& content = result.content;
   content.subject = MailSubject(input.settings.Berteff);
@@ -112,27 +106,27 @@ MailContentResult BuildMailContent(const ComposeInput& input, const std::optiona
     content.html = std::move(*page);
   } else {
     PageWithPictures embedded = EmbedLocalPictures(std::move(*page), input.tempDir, content.boundaryTag);
-    if (!embedded.problem.empty()) return failed(embedded.problem);
+    if (!embedded.problem) return failed(embedded.problem.takeFailure());
     content.html = std::move(embedded.html);
     content.pictures = std::move(embedded.pictures);
   }
   return result;
 }
 
-MailBuildResult BuildMailFile(const ComposeInput& input, const fs::path& output,
-                              const std::optional<std::tm>& messageTime) {
+Outcome BuildMailFile(const ComposeInput& input, const fs::path& output, const std::optional<std::tm>& messageTime) {
   MailContentResult built = BuildMailContent(input, messageTime);
-  if (!built.problem.empty()) return Failed(std::move(built.problem));
+  if (!built.outcome) return built.outcome;
   std::string message;
   try {
     message = ComposeMailMessage(built.content);
   } catch (const std::exception& error) {
-    return Failed(std::string("The e-mail could not be composed: ") + error.what());
+    Failure notComposed = Failure::Of(FailureKind::MailNotComposed, output.string());
+    notComposed.detail = error.what();
+    return notComposed;
   }
-  if (std::string error = WriteFileAtomically(output, message); !error.empty()) {
-    return Failed("The e-mail file could not be written: " + error);
-  }
-  return MailBuildResult{true, {}};
+  if (Outcome written = WriteFileAtomically(output, message); !written)
+    return written.takeFailure().During(FailureStep::MailWrite);
+  return {};
 }
 
 }  // namespace brevora

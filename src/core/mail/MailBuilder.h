@@ -9,17 +9,13 @@
 
 #include "compose/ComposeInput.h"
 #include "mail/MailMessage.h"
+#include "platform/Failure.h"
 
 namespace brevora {
 
-struct MailBuildResult {
-  bool written = false;
-  std::string message;  // why the file was not written; empty when it was
-};
-
 struct MailContentResult {
   MailContent content;
-  std::string problem;  // why the content could not be made; empty when it was
+  Outcome outcome;  // fails when the content could not be made
 };
 
 // What BuildMailFile puts into the message, before it is composed: the page with its
@@ -44,7 +40,7 @@ inline constexpr const char* kUnknownSender = "newsletter@sender.invalid";
 // messageTime the Date is that local time and the same newsletter gives the same bytes
 // (Message-ID, Content-IDs and boundaries made from its content); without one the Date is
 // now and they are random.
-MailBuildResult BuildMailFile(const ComposeInput& input, const std::filesystem::path& output,
-                              const std::optional<std::tm>& messageTime = std::nullopt);
+Outcome BuildMailFile(const ComposeInput& input, const std::filesystem::path& output,
+                      const std::optional<std::tm>& messageTime = std::nullopt);
 
 }  // namespace brevora

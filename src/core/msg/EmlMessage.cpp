@@ -1115,7 +1115,7 @@ std::string BuildEmlBytes(const MsgMessage& message) {
 std::string WriteEmlMessage(const MsgMessage& message, const std::filesystem::path& path) {
   std::string bytes = BuildEmlBytes(message);
   if (bytes.empty()) return "Cannot write " + path.string() + ": the message came out empty";
-  return WriteFileAtomically(path, bytes);
+  return FailureSentence(WriteFileAtomically(path, bytes));
 }
 
 }  // namespace brevora

@@ -375,7 +375,7 @@ MsgBytes BuildMsgBytes(const MsgMessage& message) {
 std::string WriteMsgFile(const MsgMessage& message, const std::filesystem::path& path) {
   MsgBytes msg = BuildMsgBytes(message);
   if (!msg.error.empty()) return "Cannot write " + path.string() + ": " + msg.error;
-  return WriteFileAtomically(path, msg.bytes);
+  return FailureSentence(WriteFileAtomically(path, msg.bytes));
 }
 
 }  // namespace brevora

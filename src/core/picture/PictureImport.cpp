@@ -36,8 +36,8 @@ ImportedPicture ImportPicture(const fs::path& source, const fs::path& imagesDir)
 
   const fs::path copy = FreshPictureName(imagesDir);
   // The bytes checked above are the ones written, so a file changed meanwhile cannot slip in.
-  if (std::string reason = WriteFileAtomically(copy, bytes); !reason.empty()) {
-    result.status = PictureStatus::Failed(PictureProblem::WriteFailed, reason);
+  if (const Outcome written = WriteFileAtomically(copy, bytes); !written) {
+    result.status = PictureStatus::Failed(PictureProblem::WriteFailed, FailureSentence(written));
     return result;
   }
   ClearReadOnly(copy);

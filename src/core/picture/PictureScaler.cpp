@@ -224,9 +224,9 @@ ScaleResult ScalePicture(const fs::path& file, int width, int quality, int smoot
     return result;
   }
   fs::create_directories(file.parent_path(), ec);
-  if (std::string reason = WriteFileAtomically(file, encoded); !reason.empty()) {
+  if (const Outcome written = WriteFileAtomically(file, encoded); !written) {
     result.scaled = false;
-    result.status = PictureStatus::Failed(PictureProblem::WriteFailed, reason);
+    result.status = PictureStatus::Failed(PictureProblem::WriteFailed, FailureSentence(written));
     return result;
   }
   // The scaled picture is complete in its place; a backup that cannot be deleted only

@@ -101,11 +101,11 @@ std::string LocatePicture(std::string_view reference, const std::string& program
   return given;
 }
 
-std::string ResolveAppPaths(const AppPathInputs& inputs, TAppPaths& paths) {
+Outcome ResolveAppPaths(const AppPathInputs& inputs, TAppPaths& paths) {
   paths = ComputeAppPaths(inputs);
   std::error_code error;
   std::filesystem::create_directories(paths.UserDataDir, error);
-  if (error) return "Cannot create the folder " + paths.UserDataDir + ": " + error.message();
+  if (error) return Failure::Of(FailureKind::CannotCreateFolder, paths.UserDataDir, error.value());
   // The document folders are a convenience here: a save into them reports its own failure,
   // so a folder that cannot be made now is no reason to stop the start. A fresh account may
   // have no documents folder yet, so it is made along with them.

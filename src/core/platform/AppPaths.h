@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 struct TAppPaths {
@@ -47,8 +49,8 @@ TAppPaths ComputeAppPaths(const AppPathInputs& inputs);
 
 // Fills the record and creates UserDataDir (with its parents), DocumentsDir and
 // UserTemplatesDir. A failure to create the document folders is ignored, as later writes
-// report it; a failure for UserDataDir is returned as a readable reason (empty on success).
-std::string ResolveAppPaths(const AppPathInputs& inputs, TAppPaths& paths);
+// report it; a failure for UserDataDir is returned.
+Outcome ResolveAppPaths(const AppPathInputs& inputs, TAppPaths& paths);
 
 // Where the program writes its own file name: OwnFilesDir + name (ProgramDir + name when the
 // record names no OwnFilesDir).

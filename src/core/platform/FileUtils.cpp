@@ -164,10 +164,6 @@ MappedRead MapRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
 
 namespace {
 
-std::string SystemReason(const std::string& what, const fs::path& path, int error) {
-  return what + " \"" + path.string() + "\": " + std::strerror(error);
-}
-
 bool WriteAll(int fd, const char* data, std::size_t size) {
   std::size_t written = 0;
   while (written < size) {
@@ -290,7 +286,7 @@ ReplacementFile::ReplacementFile(fs::path target, mode_t mode) : target_(std::mo
     if (fd_ < 0) namedTemp_.clear();
   }
   if (fd_ < 0) {
-    error_ = SystemReason("Cannot write", target_, errno);
+    Fail(FailureKind::CannotWrite, errno);
     return;
   }
   ::fchmod(fd_, mode);
@@ -308,7 +304,7 @@ void ReplacementFile::Discard() {
 bool ReplacementFile::Write(const char* data, std::size_t size) {
   if (fd_ < 0) return false;
   if (WriteAll(fd_, data, size)) return true;
-  error_ = SystemReason("Cannot write", target_, errno);
+  Fail(FailureKind::CannotWrite, errno);
   Discard();
   return false;
 }
@@ -334,39 +330,42 @@ bool ReplacementFile::LinkUnderHiddenName() {
       return true;
     }
     if (errno != EEXIST) {
-      error_ = SystemReason("Cannot write", target_, errno);
+      Fail(FailureKind::CannotWrite, errno);
       return false;
     }
   }
-  error_ = SystemReason("Cannot write", target_, EEXIST);
+  Fail(FailureKind::CannotWrite, EEXIST);
   return false;
 }
 
-std::string ReplacementFile::Commit(Durability durability) {
-  if (fd_ < 0) return error_.empty() ? SystemReason("Cannot write", target_, EBADF) : error_;
+Outcome ReplacementFile::Commit(Durability durability) {
+  if (fd_ < 0) {
+    if (outcome_) Fail(FailureKind::CannotWrite, EBADF);
+    return outcome_;
+  }
   if (durability == Durability::Durable && ::fsync(fd_) != 0) {
-    error_ = SystemReason("Cannot write", target_, errno);
+    Fail(FailureKind::CannotWrite, errno);
     Discard();
-    return error_;
+    return outcome_;
   }
   // A new target gets the unnamed file directly: nothing hidden is named even for a moment.
   const bool linkedAsTarget = namedTemp_.empty() && LinkUnnamed(fd_, target_.string());
   if (!linkedAsTarget && namedTemp_.empty() && !LinkUnderHiddenName()) {
     Discard();
-    return error_;
+    return outcome_;
   }
   if (::close(fd_) != 0) {
     fd_ = -1;
-    error_ = SystemReason("Cannot write", target_, errno);
+    Fail(FailureKind::CannotWrite, errno);
     if (linkedAsTarget) ::unlink(target_.c_str());
     Discard();
-    return error_;
+    return outcome_;
   }
   fd_ = -1;
   if (!linkedAsTarget && ::rename(namedTemp_.c_str(), target_.c_str()) != 0) {
-    error_ = SystemReason("Cannot replace", target_, errno);
+    Fail(FailureKind::CannotReplace, errno);
     Discard();
-    return error_;
+    return outcome_;
   }
   namedTemp_.clear();
   // Working copies are rebuilt anyway and are written by the hundred into the private temporary
@@ -377,12 +376,6 @@ std::string ReplacementFile::Commit(Durability durability) {
 }
 
 namespace {
-
-// The reasons of the refusals below, each a sentence of its own, so that the windows can say
-// them in the interface language.
-constexpr std::string_view kReadOnlyOutput = "the file is read-only; make it writable or choose another file.";
-constexpr std::string_view kPlantedLink =
-    "it is a link of another user in a folder shared by everyone; choose another file.";
 
 // True when following the link (lstat in linkInfo) may lead a write of this user's elsewhere
 // at someone else's wish: a link in a sticky folder that everyone may write, owned neither by
@@ -406,53 +399,44 @@ bool IsReadOnlyFile(const fs::path& path, const struct stat& info) {
 WriteTarget ResolveWriteTarget(const fs::path& path, ReadOnlyFile readOnly) {
   WriteTarget target;
   target.path = path;
+  const auto refuse = [&](FailureKind kind, int error = 0) {
+    target.refusal = Failure::Of(kind, path.string(), error);
+    return target;
+  };
   // A chain of links is followed to its end; a loop ends in ELOOP below.
   for (int hop = 0; hop < 40; ++hop) {
     struct stat info {};
     if (::lstat(target.path.c_str(), &info) != 0) {
       if (errno == ENOENT) return target;
-      target.error = SystemReason("Cannot write", path, errno);
-      return target;
+      return refuse(FailureKind::CannotWrite, errno);
     }
     if (S_ISLNK(info.st_mode)) {
-      if (IsPlantedLink(target.path, info)) {
-        target.error = "Cannot write \"" + path.string() + "\": " + std::string(kPlantedLink);
-        return target;
-      }
+      if (IsPlantedLink(target.path, info)) return refuse(FailureKind::ForeignLink);
       std::error_code ec;
       const fs::path next = fs::read_symlink(target.path, ec);
-      if (ec) {
-        target.error = SystemReason("Cannot write", path, ec.value());
-        return target;
-      }
+      if (ec) return refuse(FailureKind::CannotWrite, ec.value());
       target.path = next.is_absolute() ? next : target.path.parent_path() / next;
       continue;
     }
-    if (S_ISDIR(info.st_mode)) {
-      target.error = "Cannot write \"" + path.string() + "\": it is a folder, not a file.";
-    } else if (!S_ISREG(info.st_mode)) {
-      target.error = "Cannot write \"" + path.string() + "\": it is a device, pipe or socket, not a file.";
-    } else {
-      target.exists = true;
-      target.mode = info.st_mode & 07777;
-      target.readOnly = IsReadOnlyFile(target.path, info);
-      if (target.readOnly && readOnly == ReadOnlyFile::Refuse)
-        target.error = "Cannot write \"" + path.string() + "\": " + std::string(kReadOnlyOutput);
-    }
+    if (S_ISDIR(info.st_mode)) return refuse(FailureKind::OutputIsFolder);
+    if (!S_ISREG(info.st_mode)) return refuse(FailureKind::OutputIsNoFile);
+    target.exists = true;
+    target.mode = info.st_mode & 07777;
+    target.readOnly = IsReadOnlyFile(target.path, info);
+    if (target.readOnly && readOnly == ReadOnlyFile::Refuse) return refuse(FailureKind::OutputReadOnly);
     return target;
   }
-  target.error = SystemReason("Cannot write", path, ELOOP);
-  return target;
+  return refuse(FailureKind::CannotWrite, ELOOP);
 }
 
-std::string WriteFileAtomically(const fs::path& path, const std::string& content, Durability durability,
-                                ReadOnlyFile readOnly) {
+Outcome WriteFileAtomically(const fs::path& path, const std::string& content, Durability durability,
+                            ReadOnlyFile readOnly) {
   const WriteTarget target = ResolveWriteTarget(path, readOnly);
-  if (!target.error.empty()) return target.error;
+  if (!target.refusal) return target.refusal;
   // The file being replaced keeps its permissions; a new one gets the usual 0666 & ~umask.
   ReplacementFile file(target.path, target.exists ? target.mode : NewFileMode());
-  if (!file.error().empty()) return file.error();
-  if (!file.Write(content.data(), content.size())) return file.error();
+  if (!file.outcome()) return file.outcome();
+  if (!file.Write(content.data(), content.size())) return file.outcome();
   return file.Commit(durability);
 }
 
@@ -465,15 +449,15 @@ bool ChunkedText::Flush() {
   return !failed_;
 }
 
-std::string WriteFileInChunks(const fs::path& path, const std::function<std::string(ChunkedText&)>& compose,
-                              Durability durability, ReadOnlyFile readOnly) {
+Outcome WriteFileInChunks(const fs::path& path, const std::function<Outcome(ChunkedText&)>& compose,
+                          Durability durability, ReadOnlyFile readOnly) {
   const WriteTarget target = ResolveWriteTarget(path, readOnly);
-  if (!target.error.empty()) return target.error;
+  if (!target.refusal) return target.refusal;
   ReplacementFile file(target.path, target.exists ? target.mode : NewFileMode());
-  if (!file.error().empty()) return file.error();
+  if (!file.outcome()) return file.outcome();
   ChunkedText text(file);
-  if (std::string error = compose(text); !error.empty()) return error;
-  if (!text.Flush()) return file.error();
+  if (Outcome composed = compose(text); !composed) return composed;
+  if (!text.Flush()) return file.outcome();
   return file.Commit(durability);
 }
 
@@ -601,7 +585,7 @@ bool CopyFileReplacing(const fs::path& source, const fs::path& target) {
   if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return true;
   const auto content = ReadFileBytes(source);
   if (!content) return false;
-  return WriteFileAtomically(target, *content, Durability::WorkingCopy, ReadOnlyFile::Replace).empty();
+  return WriteFileAtomically(target, *content, Durability::WorkingCopy, ReadOnlyFile::Replace).ok();
 }
 
 }  // namespace brevora

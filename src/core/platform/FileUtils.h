@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 namespace fs = std::filesystem;
@@ -82,19 +84,20 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // Empty when the file could be made, else the reason.
-  const std::string& error() const { return error_; }
+  // Ok when the file could be made (and every write so far succeeded), else the failure.
+  const Outcome& outcome() const { return outcome_; }
   bool Write(const char* data, std::size_t size);
-  // Puts the content in the target's place. Empty on success, else the reason.
-  std::string Commit(Durability durability);
+  // Puts the content in the target's place.
+  Outcome Commit(Durability durability);
 
  private:
   void Discard();
   bool LinkUnderHiddenName();
+  void Fail(FailureKind kind, int error) { outcome_ = Failure::Of(kind, target_.string(), error); }
   fs::path target_;
   std::string namedTemp_;  // the hidden name, while the content has one
   int fd_ = -1;
-  std::string error_;
+  Outcome outcome_;
 };
 
 // Removes the hidden copies that replacements in folder left when their process was killed
@@ -116,21 +119,21 @@ enum class ReadOnlyFile { Refuse, Replace };
 // readOnly allows it), and when a link on the way lies in a sticky folder that everyone may
 // write (as /tmp) and belongs neither to this user nor to the folder's owner: another user may
 // have planted it there to have a file of this user's replaced (the rule the kernel applies
-// with protected_symlinks, which not every machine has on).
+// with protected_symlinks, which not every machine has on). A refusal names path as given.
 struct WriteTarget {
   fs::path path;
   bool exists = false;
   bool readOnly = false;  // an existing file that this user may not write
   mode_t mode = 0;  // permissions of the existing file
-  std::string error;
+  Outcome refusal;  // ok when the file may be written
 };
 WriteTarget ResolveWriteTarget(const fs::path& path, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 
 // Replaces path with content (see ReplacementFile). A symbolic link's target is replaced, not
 // the link (with the rules of ResolveWriteTarget); an existing file keeps its permissions; a
 // folder, device, pipe or socket at path is refused, and so is a read-only file unless
-// readOnly allows it. Returns an empty string on success, else a readable reason.
-std::string WriteFileAtomically(const fs::path& path, const std::string& content,
+// readOnly allows it.
+Outcome WriteFileAtomically(const fs::path& path, const std::string& content,
                                 Durability durability = Durability::Durable,
                                 ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 
@@ -158,7 +161,7 @@ class ChunkedText {
   void Reserve(std::size_t size) {
     if (!file_) text_.reserve(size);
   }
-  // Passes what is held on to the file. False once a write has failed (the file tells why).
+  // Passes what is held on to the file. False once a write has failed (the file's outcome tells why).
   bool Flush();
   std::string Take() { return std::move(text_); }
 
@@ -171,8 +174,8 @@ class ChunkedText {
 
 // Replaces path with the text that compose appends, with the rules of WriteFileAtomically
 // (the old file stays whole until the new text is complete; nothing is replaced when compose
-// returns an error, which is passed on). Returns an empty string on success, else the reason.
-std::string WriteFileInChunks(const fs::path& path, const std::function<std::string(ChunkedText&)>& compose,
+// returns a failure, which is passed on).
+Outcome WriteFileInChunks(const fs::path& path, const std::function<Outcome(ChunkedText&)>& compose,
                               Durability durability = Durability::Durable,
                               ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 

@@ -15,7 +15,7 @@ std::optional<std::string> ReadFirstLine(const std::filesystem::path& file) {
   return lines.empty() ? std::string() : lines.front();
 }
 
-std::string WriteOneLineFile(const std::filesystem::path& file, const std::string& line) {
+Outcome WriteOneLineFile(const std::filesystem::path& file, const std::string& line) {
   return WriteFileAtomically(file, line + "\r\n", Durability::Durable, ReadOnlyFile::Replace);
 }
 
@@ -24,7 +24,7 @@ Language ReadLanguageFile(const std::filesystem::path& file) {
   return line && UpperAscii(*line) == "ENGLISH" ? Language::English : Language::German;
 }
 
-std::string WriteLanguageFile(const std::filesystem::path& file, Language language) {
+Outcome WriteLanguageFile(const std::filesystem::path& file, Language language) {
   return WriteOneLineFile(file, language == Language::English ? "English" : "Deutsch");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/AppPaths.h"
+#include "platform/Failure.h"
 #include "platform/InterfaceLanguage.h"
 
 namespace brevora {
@@ -15,13 +16,13 @@ namespace brevora {
 std::optional<std::string> ReadFirstLine(const std::filesystem::path& file);
 
 // Replaces file with the one line (CR LF), atomically; empty or a readable reason.
-std::string WriteOneLineFile(const std::filesystem::path& file, const std::string& line);
+Outcome WriteOneLineFile(const std::filesystem::path& file, const std::string& line);
 
 // English only when the first line, upper-cased, is "ENGLISH"; anything else (no file, an
 // unreadable one, "Englisch", an empty one) is German.
 Language ReadLanguageFile(const std::filesystem::path& file);
 // Writes "English" or "Deutsch".
-std::string WriteLanguageFile(const std::filesystem::path& file, Language language);
+Outcome WriteLanguageFile(const std::filesystem::path& file, Language language);
 
 // The default template the program ships in its folder.
 inline constexpr const char* kDefaultTemplate = "Brevora_Vorlage.brv";

@@ -93,7 +93,7 @@ void RegistryStore::WriteString(const std::string& key, const std::string& name,
   entry.values[LowerAscii(cleanName)] = {cleanName, OneLine(value)};
 }
 
-std::string RegistryStore::Save(const std::filesystem::path& file) const {
+Outcome RegistryStore::Save(const std::filesystem::path& file) const {
   std::string content;
   for (const auto& [folded, key] : keys_) {
     content += "[" + key.name + "]\r\n";
@@ -103,7 +103,7 @@ std::string RegistryStore::Save(const std::filesystem::path& file) const {
   std::error_code ec;
   if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
-    if (ec) return "Cannot create the folder \"" + folder.string() + "\": " + ec.message();
+    if (ec) return Failure::Of(FailureKind::CannotCreateFolder, folder.string(), ec.value());
     ::chmod(folder.c_str(), 0700);
   }
   return WriteFileAtomically(file, content, Durability::Durable, ReadOnlyFile::Replace);

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 class RegistryStore {
@@ -23,7 +25,7 @@ class RegistryStore {
 
   // Writes the whole store atomically, creating a private parent folder when missing;
   // empty on success, else a readable reason.
-  std::string Save(const std::filesystem::path& file) const;
+  Outcome Save(const std::filesystem::path& file) const;
 
  private:
   struct Key {

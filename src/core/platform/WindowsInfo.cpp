@@ -51,19 +51,19 @@ namespace {
 
 // Moves a folder that others could write to out of the way and deletes what it holds, never
 // following a link planted in it. What cannot be deleted (folders of other users planted in
-// it) stays under the hidden name; it is never used again.
-std::string SetAsideUntrustedFolder(const std::string& base, const std::string& folder) {
+// it) stays under the hidden name; it is never used again. Returns 0, else the errno.
+int SetAsideUntrustedFolder(const std::string& base, const std::string& folder) {
   std::string aside = base + "/." + folder.substr(folder.rfind('/') + 1) + ".untrusted-XXXXXX";
-  if (!::mkdtemp(aside.data())) return std::strerror(errno);
+  if (!::mkdtemp(aside.data())) return errno;
   // Renaming onto the empty folder just made replaces it in one step.
   if (::rename(folder.c_str(), aside.c_str()) != 0) {
     const int error = errno;
     ::rmdir(aside.c_str());
-    return std::strerror(error);
+    return error;
   }
   ::chmod(aside.c_str(), 0700);  // nobody else may add anything while it is emptied
   RemoveFolderTree(aside);
-  return {};
+  return 0;
 }
 
 }  // namespace
@@ -72,43 +72,30 @@ PrivateFolderResult MakePrivateFolder(const std::string& base, uid_t uid) {
   PrivateFolderResult result;
   const std::string baseFolder = WithoutTrailingSlash(base.empty() ? "/tmp" : base);
   const std::string folder = baseFolder + "/brevora-" + std::to_string(uid);
+  const auto refuse = [&](FailureKind kind, int error = 0) {
+    result.outcome = Failure::Of(kind, folder, error);
+    return result;
+  };
   // A folder that others could write to may hold anything they planted: it is replaced by a
   // fresh one. Another round is needed only when someone re-creates the name in between.
   for (int round = 0; round < 3; ++round) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-      result.error = "Cannot create the working folder \"" + folder + "\": " + std::strerror(errno);
-      return result;
-    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return refuse(FailureKind::WorkFolderCannotCreate, errno);
     struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0) {
-      result.error = "Cannot use the working folder \"" + folder + "\": " + std::strerror(errno);
-      return result;
-    }
-    if (S_ISLNK(info.st_mode) || !S_ISDIR(info.st_mode)) {
-      result.error = "The working folder \"" + folder + "\" is not a folder of its own (a link or a file).";
-      return result;
-    }
-    if (info.st_uid != uid) {
-      result.error = "The working folder \"" + folder + "\" belongs to another user.";
-      return result;
-    }
+    if (::lstat(folder.c_str(), &info) != 0) return refuse(FailureKind::WorkFolderCannotUse, errno);
+    if (S_ISLNK(info.st_mode) || !S_ISDIR(info.st_mode)) return refuse(FailureKind::WorkFolderNotOwn);
+    if (info.st_uid != uid) return refuse(FailureKind::WorkFolderForeign);
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-      if (std::string error = SetAsideUntrustedFolder(baseFolder, folder); !error.empty()) {
-        result.error = "The working folder \"" + folder + "\" was open to others and cannot be replaced: " + error;
-        return result;
-      }
+      if (const int error = SetAsideUntrustedFolder(baseFolder, folder); error != 0)
+        return refuse(FailureKind::WorkFolderOpenToOthers, error);
       continue;
     }
     // Readable by others, but nothing could be planted: it only needs closing.
-    if ((info.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
-      result.error = "Cannot make the working folder \"" + folder + "\" private: " + std::strerror(errno);
-      return result;
-    }
+    if ((info.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
+      return refuse(FailureKind::WorkFolderCannotClose, errno);
     result.path = folder;
     return result;
   }
-  result.error = "The working folder \"" + folder + "\" keeps being replaced by someone else.";
-  return result;
+  return refuse(FailureKind::WorkFolderReplacedAgain);
 }
 
 namespace {
@@ -140,7 +127,7 @@ TWindowsInfo ReadWindowsInfo(const EnvironmentLookup& env, uid_t uid) {
 
   const PrivateFolderResult temp = MakePrivateFolder(env("TMPDIR").empty() ? "/tmp" : env("TMPDIR"), uid);
   info.TempPath = temp.path;
-  info.TempPathError = temp.error;
+  info.TempPathOutcome = temp.outcome;
   return info;
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 // Only what the program reads: the documents folder, the data home and the private
@@ -15,7 +17,7 @@ struct TWindowsInfo {
   std::string PersonalDir;    // the documents folder
   std::string AppData;        // XDG data home
   std::string TempPath;       // the private temporary folder; empty when it could not be made
-  std::string TempPathError;  // why TempPath is empty
+  Outcome TempPathOutcome;    // why TempPath is empty
 };
 
 // Reads an environment variable; empty when it is not set.
@@ -30,8 +32,8 @@ std::string DataHomeFolder(const EnvironmentLookup& env, uid_t uid);
 TWindowsInfo ReadWindowsInfo(const EnvironmentLookup& env, uid_t uid);
 
 struct PrivateFolderResult {
-  std::string path;   // without trailing "/"; empty on failure
-  std::string error;  // why it was refused
+  std::string path;  // without trailing "/"; empty on failure
+  Outcome outcome;   // why it was refused
 };
 
 // base + "/brevora-<uid>", created with mode 0700. An existing one is used only when it is a

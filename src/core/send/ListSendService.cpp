@@ -43,7 +43,7 @@ class Service : public ListSendService {
   std::string Prepare(const ComposeInput& input, const SenderAccount& account, std::string& listProblems) override {
     listProblems = ListSendProblems(input);
     MailContentResult built = BuildMailContent(input);
-    if (!built.problem.empty()) return built.problem;
+    if (!built.outcome) return FailureSentence(built.outcome);
     try {
       builder_ = std::make_unique<PersonalMailBuilder>(
           built.content,

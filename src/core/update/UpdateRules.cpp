@@ -157,7 +157,7 @@ bool ReadAutoCheckSetting(const std::filesystem::path& settingsFile) {
   return value && (*value == "1" || UpperAscii(*value) == "TRUE");
 }
 
-std::string WriteAutoCheckSetting(const std::filesystem::path& settingsFile, bool on) {
+Outcome WriteAutoCheckSetting(const std::filesystem::path& settingsFile, bool on) {
   const std::string entry = std::string("Active=") + (on ? "1" : "0");
   std::vector<std::string> lines;
   if (const auto bytes = ReadFileBytes(settingsFile)) lines = SplitLines(*bytes);

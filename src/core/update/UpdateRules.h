@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Failure.h"
+
 namespace brevora {
 
 // The version number handed to the check: the text without leading and trailing blanks and
@@ -51,7 +53,7 @@ std::optional<std::string> IniValue(const std::string& text, const std::string& 
 // [Update] Active of "Update.ini": true only for "1" (or "TRUE"); a missing file or key is false.
 bool ReadAutoCheckSetting(const std::filesystem::path& settingsFile);
 // Writes [Update] Active = "1" or "0", keeping the file's other lines. Empty or a reason.
-std::string WriteAutoCheckSetting(const std::filesystem::path& settingsFile, bool on);
+Outcome WriteAutoCheckSetting(const std::filesystem::path& settingsFile, bool on);
 
 // Who may update the program: the superuser, or a member of one of the administrator groups
 // "sudo", "wheel" or "admin".

@@ -522,7 +522,7 @@ void MainWindow::openLastOrDefault() {
   const WorkspaceMessage message = session_->loadWorkingFile();
   showLoadedTemplate();
   commands_->continueAsCopyWhenReadOnly();
-  if (message) commands_->report(QString::fromStdString(message.text), message.isError);
+  if (message) commands_->report(MessageText(message), message.isError);
   copySampleTemplates();
 }
 
@@ -536,7 +536,7 @@ void MainWindow::copySampleTemplates() {
     const fs::path target = fs::path(context_.paths.UserTemplatesDir) / file.filename();
     const std::optional<std::string> sample = ReadFileBytes(file);
     if (!sample || ReadFileBytes(target) == sample) continue;
-    WriteFileAtomically(target, *sample, Durability::WorkingCopy);
+    static_cast<void>(WriteFileAtomically(target, *sample, Durability::WorkingCopy));
   }
 }
 
@@ -631,10 +631,10 @@ void MainWindow::switchLanguage(Language language) {
   languages_.apply(language);
   session_->setLanguage(language);
   (language == Language::English ? englishAction_ : germanAction_)->setChecked(true);
-  const std::string error = WriteLanguageFile(OwnFileToWrite(context_.paths, "Language.ini"), language);
-  if (!error.empty()) {
+  const Outcome written = WriteLanguageFile(OwnFileToWrite(context_.paths, "Language.ini"), language);
+  if (!written) {
     MessageRequest request;
-    request.text = ids(1).arg(FailureText(error));
+    request.text = ids(1).arg(FailureText(written));
     request.icon = MessageIcon::Warning;
     Dialogs().message(this, request);
   }

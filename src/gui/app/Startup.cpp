@@ -88,7 +88,7 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
   // Block files, previews and mails of one user must never lie in a folder that others can
   // reach or replace; without a private folder there is no safe place for them.
   if (context.info.TempPath.empty()) {
-    Tell(FailureText(context.info.TempPathError), MessageIcon::Error);
+    Tell(FailureText(context.info.TempPathOutcome), MessageIcon::Error);
     result.exitCode = 1;
     return result;
   }
@@ -102,7 +102,7 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
   }
 
   const std::string programPath = ToNativePath(programFile);
-  const std::string pathError =
+  const Outcome pathsMade =
       ResolveAppPaths({programPath, context.info.AppData, context.info.PersonalDir, context.info.TempPath,
                        ProgramFolderIsWritable(FolderOfPath(programPath))},
                       context.paths);
@@ -111,13 +111,15 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
   const QString programDir = FromNativePath(context.paths.ProgramDir);
   result.languages = std::make_unique<LanguageManager>(programDir + "translations");
   result.languages->apply(ReadLanguageFile(OwnFileToRead(context.paths, "Language.ini")));
-  if (!pathError.empty())
-    Tell(MainWindow::ids(3).arg(FailureText(pathError)), MessageIcon::Warning);
+  if (!pathsMade) Tell(MainWindow::ids(3).arg(FailureText(pathsMade)), MessageIcon::Warning);
 
   RemoveStrays(context.info.TempPath);
   const std::filesystem::path marker = OwnFileToWrite(context.paths, kStartMarker);
   if (const std::optional<std::string> skipped = ReadFirstLine(marker)) SkipTemplateOfFailedStart(context, *skipped);
-  WriteOneLineFile(marker, TemplateToLoad(context).string());
+  // Without the marker a template that ends this start is not skipped at the next one; the
+  // user hears of it unless the folder itself was already reported.
+  if (const Outcome marked = WriteOneLineFile(marker, TemplateToLoad(context).string()); !marked && pathsMade)
+    Tell(FailureText(marked), MessageIcon::Warning);
 
   result.window = std::make_unique<MainWindow>(std::move(context), *result.languages);
   const auto removeMarker = [marker] {

@@ -24,6 +24,7 @@
 #include "check/CheckPromptList.h"
 #include "check/NewsletterPlaces.h"
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "common/Text1252.h"
 #include "document/NewsletterSession.h"
 #include "editing/PictureChooser.h"
@@ -113,8 +114,10 @@ PictureStatus Recompress(const fs::path& file, int quality) {
   if (status.ok()) status = DecodeJpeg(bytes, bitmap);
   std::string jpeg;
   if (status.ok()) status = EncodeJpeg(bitmap, quality, jpeg);
-  if (status.ok() && !WriteFileAtomically(file, jpeg).empty())
-    status = PictureStatus::Failed(PictureProblem::WriteFailed, "cannot write " + file.string());
+  if (status.ok()) {
+    if (const Outcome written = WriteFileAtomically(file, jpeg); !written)
+      status = PictureStatus::Failed(PictureProblem::WriteFailed, FailureSentence(written));
+  }
   return status;
 }
 
@@ -237,11 +240,11 @@ void CheckWindow::done(int result) {
   if (result == QDialog::Accepted && mode_ == Mode::BeforeDelivery && dontAsk_->isChecked()) {
     NewsletterSession& session = places_.session();
     const fs::path templateFile = session.saveFileName.empty() ? session.workingFile : session.saveFileName;
-    const std::string error = TurnCheckPromptOff(CheckPromptListFile(session.paths().UserDataDir), templateFile);
-    if (!error.empty()) {
+    const Outcome kept = TurnCheckPromptOff(CheckPromptListFile(session.paths().UserDataDir), templateFile);
+    if (!kept) {
       MessageRequest request;
       request.caption = tr("Newsletter prüfen");
-      request.text = tr("Die Einstellung kann nicht gespeichert werden: %1").arg(QString::fromStdString(error));
+      request.text = tr("Die Einstellung kann nicht gespeichert werden: %1").arg(FailureText(kept));
       request.icon = MessageIcon::Warning;
       Dialogs().message(this, request);
     }

@@ -1,14 +1,19 @@
-// The reasons that the core gives for a failed file operation ("Cannot write "/x": Permission
-// denied", in the system's English words) said in the interface language.
+// The core's failures (a kind, the system's error number, the file) said in the interface
+// language.
 #pragma once
 
 #include <QString>
-#include <string>
+
+#include "platform/Failure.h"
 
 namespace brevora {
 
-// reason: a UTF-8 text from the core. Known shapes and system errors are translated; any
-// other text comes back as it is.
-QString FailureText(const std::string& reason);
+struct WorkspaceMessage;
+
+QString FailureText(const Failure& failure);
+// Empty for success.
+QString FailureText(const Outcome& outcome);
+// A message of the block workspace: its failure worded, else its text.
+QString MessageText(const WorkspaceMessage& message);
 
 }  // namespace brevora

@@ -30,9 +30,9 @@ int ReadInt(const RegistryStore& store, const std::string& key, const char* name
   return ok ? value : fallback;
 }
 
-void Report(QWidget* window, const std::string& reason) {
+void Report(QWidget* window, const QString& reason) {
   MessageRequest request;
-  request.text = FailureText(reason);
+  request.text = reason;
   request.icon = MessageIcon::Error;
   Dialogs().message(window, request);
 }
@@ -45,7 +45,7 @@ bool RestoreWindowPlacement(QWidget* window, const QString& application, const Q
   const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   std::string error;
   const RegistryStore store = RegistryStore::Load(UserRegistryFile(), &error);
-  if (!error.empty()) Report(window, error);
+  if (!error.empty()) Report(window, QString::fromStdString(error));
 
   const QRect current = window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
   PlacementRect rect{current.left(), current.top(), current.right() + 1, current.bottom() + 1};
@@ -88,8 +88,7 @@ void SaveWindowPlacement(QWidget* window, const QString& application, const QStr
   store.WriteString(key, "Left", std::to_string(normal.left() - screenRect.left()));
   store.WriteString(key, "Right", std::to_string(normal.right() + 1 - screenRect.left()));
   store.WriteString(key, "Bottom", std::to_string(normal.bottom() + 1 - screenRect.top()));
-  const std::string saveError = store.Save(UserRegistryFile());
-  if (!saveError.empty()) Report(window, saveError);
+  if (const Outcome saved = store.Save(UserRegistryFile()); !saved) Report(window, FailureText(saved));
 }
 
 }  // namespace brevora

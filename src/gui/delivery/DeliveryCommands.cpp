@@ -9,11 +9,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
 #include <ctime>
 
 #include "check/CheckWindow.h"
 #include "check/NewsletterCheck.h"
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "common/WaitCursor.h"
 #include "common/SystemServices.h"
 #include "common/Text1252.h"
@@ -233,13 +235,14 @@ void DeliveryCommands::openMailFile(const fs::path& mail) {
   // The e-mail goes where the user finds it, beside the copy of a saved template.
   const fs::path copy = HandOffFile(session_.paths().DocumentsDir, session_.workingFile);
   const std::optional<std::string> bytes = ReadFileBytes(mail);
-  const std::string error = bytes ? WriteFileAtomically(copy, *bytes) : std::string("preview1.eml");
+  const Outcome placed =
+      bytes ? WriteFileAtomically(copy, *bytes) : Outcome(Failure::Of(FailureKind::CannotRead, mail.string(), errno));
   MessageRequest request;
   request.icon = MessageIcon::Warning;
-  if (!error.empty()) {
+  if (!placed) {
     request.text = tr("Das E-Mail-Programm konnte die E-Mail nicht öffnen, und sie konnte nicht unter \"%1\" "
                       "abgelegt werden.\n%2")
-                       .arg(PathText(copy), Reason(error));
+                       .arg(PathText(copy), FailureText(placed));
     Dialogs().message(host_.window(), request);
     return;
   }
@@ -264,9 +267,9 @@ ComposeInput DeliveryCommands::mailInput() const {
 }
 
 bool DeliveryCommands::buildMail(const fs::path& output) {
-  const MailBuildResult result = mailweb::BuildMailFile(mailInput(), output);
-  if (result.written) return true;
-  showError(tr("Die E-Mail \"%1\" konnte nicht erstellt werden.\n%2").arg(PathText(output), Reason(result.message)));
+  const Outcome built = mailweb::BuildMailFile(mailInput(), output);
+  if (built) return true;
+  showError(tr("Die E-Mail \"%1\" konnte nicht erstellt werden.\n%2").arg(PathText(output), FailureText(built)));
   return false;
 }
 
@@ -326,11 +329,12 @@ bool DeliveryCommands::placeOutlookMessage(const fs::path& msg, const fs::path& 
     return true;
   }
   const std::optional<std::string> bytes = ReadFileBytes(msg);
-  const std::string error = bytes ? WriteFileAtomically(destination, *bytes) : std::string("temp.msg");
+  const Outcome placed =
+      bytes ? WriteFileAtomically(destination, *bytes) : Outcome(Failure::Of(FailureKind::CannotRead, msg.string(), errno));
   std::error_code ignored;
   fs::remove(msg, ignored);
-  if (!error.empty()) {
-    showError(tr("Die Datei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(destination), Reason(error)));
+  if (!placed) {
+    showError(tr("Die Datei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(destination), FailureText(placed)));
     return false;
   }
   return true;
@@ -388,9 +392,8 @@ void DeliveryCommands::exportHtml() {
   const fs::path target = WithExtension(ToPath(chosen), ".html");
   if (!mayReplace(target)) return;
   host_.storeBlockEditor();
-  const std::string error = BuildNewsletterHtml(ComposeInputOf(session_), target);
-  if (!error.empty())
-    showError(tr("Die HTML-Datei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
+  if (const Outcome written = BuildNewsletterHtml(ComposeInputOf(session_), target); !written)
+    showError(tr("Die HTML-Datei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), FailureText(written)));
 }
 
 void DeliveryCommands::exportText() {
@@ -401,9 +404,8 @@ void DeliveryCommands::exportText() {
   host_.storeBlockEditor();
   const fs::path target = WithExtension(ToPath(chosen), ".txt");
   if (!mayReplace(target)) return;
-  const std::string error = WriteTextExport(ComposeInputOf(session_), target);
-  if (!error.empty())
-    showError(tr("Die Textdatei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
+  if (const Outcome written = WriteTextExport(ComposeInputOf(session_), target); !written)
+    showError(tr("Die Textdatei \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), FailureText(written)));
 }
 
 void DeliveryCommands::exportRss() {
@@ -419,9 +421,8 @@ void DeliveryCommands::exportRss() {
   std::tm local{};
   localtime_r(&now, &local);
   // The feed is made from the blocks as last stored.
-  const std::string error = BuildRssFeed(ComposeInputOf(session_), target, local);
-  if (!error.empty()) {
-    showError(tr("Der RSS-Feed \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), Reason(error)));
+  if (const Outcome written = BuildRssFeed(ComposeInputOf(session_), target, local); !written) {
+    showError(tr("Der RSS-Feed \"%1\" konnte nicht geschrieben werden.\n%2").arg(PathText(target), FailureText(written)));
     return;
   }
   showInfo(tr("Die XML-RSS Feed wurde erfolgreich als %1 geschrieben!").arg(PathText(target)));

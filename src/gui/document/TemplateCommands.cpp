@@ -92,12 +92,12 @@ bool TemplateCommands::LooksLikeTemplate(const QString& path, QString* reason) {
 }
 
 void TemplateCommands::writeLastFile(const fs::path& path) {
-  const std::string error = WriteOneLineFile(OwnFileToWrite(session_.paths(), "LastFile.ini"), path.string());
-  if (error.empty() || lastFileFailureShown_) return;
+  const Outcome written = WriteOneLineFile(OwnFileToWrite(session_.paths(), "LastFile.ini"), path.string());
+  if (written || lastFileFailureShown_) return;
   lastFileFailureShown_ = true;
   report(tr("\"LastFile.ini\" konnte nicht geschrieben werden, die Vorlage wird beim nächsten Start daher nicht "
             "wieder geöffnet.\n%1")
-             .arg(FailureText(error)),
+             .arg(FailureText(written)),
          false);
 }
 
@@ -164,7 +164,7 @@ bool TemplateCommands::openAsWorkingFile(const QString& given, bool selectPrevie
     host_.updateTitle();
     continueAsCopyWhenReadOnly();
     writeLastFile(ToPath(path));
-    if (message) report(QString::fromStdString(message.text), message.isError);
+    if (message) report(MessageText(message), message.isError);
   }
   return true;
 }
@@ -203,7 +203,7 @@ void TemplateCommands::newTemplate() {
     if (!copied) session_.continueAsUntitledCopy("Empty.brv");
     session_.saved = true;
     host_.updateTitle();
-    if (message) report(QString::fromStdString(message.text), message.isError);
+    if (message) report(MessageText(message), message.isError);
   }
   host_.pageChangeHandling();
   session_.saveFileName.clear();
@@ -233,10 +233,10 @@ bool TemplateCommands::writeTemplateTo(const fs::path& target) {
   session_.workingFile = target;
   // Written once here to learn whether the place takes it; the working file stays the old
   // one when it does not, so nothing that was typed is lost.
-  const std::string error = session_.writeWorkingFile();
-  if (!error.empty()) {
+  const Outcome written = session_.writeWorkingFile();
+  if (!written) {
     session_.workingFile = previous;
-    report(tr("Die Vorlage konnte nicht gespeichert werden.\n%1").arg(FailureText(error)));
+    report(tr("Die Vorlage konnte nicht gespeichert werden.\n%1").arg(FailureText(written)));
     return false;
   }
   host_.storeBlockEditor();
@@ -246,10 +246,10 @@ bool TemplateCommands::writeTemplateTo(const fs::path& target) {
 void TemplateCommands::writeMailCopy() {
   const std::string name = ExtractWord(1, session_.workingFile.filename().string(), ".");
   const fs::path eml = fs::path(session_.paths().DocumentsDir) / (name + ".eml");
-  const MailBuildResult result = mailweb::BuildMailFile(ComposeInputOf(session_), eml);
-  if (!result.written) {
+  const Outcome built = mailweb::BuildMailFile(ComposeInputOf(session_), eml);
+  if (!built) {
     report(tr("Die Vorlage ist gespeichert, die E-Mail-Datei \"%1\" aber nicht.\n%2")
-               .arg(PathText(eml), FailureText(result.message)),
+               .arg(PathText(eml), FailureText(built)),
            false);
     return;
   }
@@ -315,7 +315,7 @@ bool TemplateCommands::save() {
   // The selection survives the store; on the block page the list takes the focus back.
   if (host_.currentPage() == 0) host_.focusBlockList();
   // The template is written once more to the working file, which the store keeps current.
-  session_.writeWorkingFile();
+  if (const Outcome written = session_.writeWorkingFile(); !written) report(FailureText(written));
   if (result) takeSavedStateAsRevertCopy();
   return result;
 }

@@ -274,7 +274,7 @@ void BlockPage::showMessage(const WorkspaceMessage& message, MessageIcon icon) {
   if (!message) return;
   MessageRequest request;
   request.caption = QString::fromStdString(message.caption);
-  request.text = FailureText(message.text);
+  request.text = MessageText(message);
   request.icon = message.isError ? MessageIcon::Error : icon;
   request.alwaysOnTop = message.isError;
   Dialogs().message(this, request);
@@ -344,7 +344,7 @@ void BlockPage::storeBlockEditor() {
 WorkspaceMessage BlockPage::finishWrite(WorkspaceMessage message) {
   if (!message.templateWriteFailed) return message;
   const fs::path refused = session_.workingFile;
-  emit workingFileRefused(FailureText(message.text));
+  emit workingFileRefused(MessageText(message));
   if (session_.workingFile == refused) return message;
   // The blocks and settings are intact: the new working file receives them.
   return session_.rewriteWorkingFile();
@@ -403,7 +403,7 @@ QString BlockPage::throughTempHtm(const QString& text) const {
   // The editors hand the text over in a file, as the rest of the program reads it; when the
   // working folder refuses the file, the text goes over as it is rather than getting lost.
   const fs::path file = fs::path(session_.paths().TempDir) / "temp.htm";
-  if (!WriteFileAtomically(file, TempHtmBytes(text), Durability::WorkingCopy, ReadOnlyFile::Replace).empty()) return text;
+  if (!WriteFileAtomically(file, TempHtmBytes(text), Durability::WorkingCopy, ReadOnlyFile::Replace)) return text;
   const std::optional<std::string> bytes = ReadFileBytes(file);
   return bytes ? TempHtmText(*bytes) : text;
 }
@@ -446,9 +446,15 @@ void BlockPage::wysiwygLeft() {
   // Leaving the formatted text with changes writes the template, as a safety copy.
   if (!wysiwyg_->wysiwygChanged() || session_.workingFile.empty()) return;
   syncBlockEditors();
-  const std::string error = session_.writeWorkingFile();
-  if (error.empty()) return;
-  const WorkspaceMessage message = finishWrite({tr("Fehler").toStdString(), error, true, true});
+  const Outcome written = session_.writeWorkingFile();
+  if (written) return;
+  WorkspaceMessage failed;
+  failed.caption = tr("Fehler").toStdString();
+  failed.text = FailureSentence(written);
+  failed.isError = true;
+  failed.templateWriteFailed = true;
+  failed.failure = written.failure();
+  const WorkspaceMessage message = finishWrite(failed);
   refreshList();
   showWriteResult(message);
 }

@@ -14,6 +14,7 @@
 #include "EditingSupport.h"
 #include "LinkForm.h"
 #include "common/DialogService.h"
+#include "common/FailureText.h"
 #include "common/Icons.h"
 #include "editing/HtmlSourceEditing.h"
 
@@ -264,13 +265,13 @@ bool HtmlSourceEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void HtmlSourceEditor::textChanged() {
   sourceChanged_ = true;
-  const std::string error = undo_.OnTextChanged(ToCp1252(text()));
+  const Outcome recorded = undo_.OnTextChanged(ToCp1252(text()));
   refreshUndoButton();
   if (!loading_) emit edited();
-  if (!error.empty()) {
+  if (!recorded) {
     MessageRequest request;
     request.caption = tr("Fehler");
-    request.text = QString::fromStdString(error);
+    request.text = FailureText(recorded);
     request.icon = MessageIcon::Error;
     Dialogs().message(this, request);
   }

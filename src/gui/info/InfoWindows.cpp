@@ -96,9 +96,8 @@ void ShowMarkerError(QWidget* parent, const QString& reason) {
 QString WriteMarkerFile(const std::string& folder, const char* name) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  const std::string reason = WriteFileAtomically(std::filesystem::path(folder) / name, std::string(),
-                                                  Durability::Durable, ReadOnlyFile::Replace);
-  return FailureText(reason);
+  return FailureText(WriteFileAtomically(std::filesystem::path(folder) / name, std::string(), Durability::Durable,
+                                         ReadOnlyFile::Replace));
 }
 
 // --- About box ---------------------------------------------------------------------------

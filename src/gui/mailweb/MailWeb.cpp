@@ -57,11 +57,9 @@ const Loaded& Library() {
 
 }  // namespace
 
-MailBuildResult BuildMailFile(const ComposeInput& input, const std::filesystem::path& output) {
+Outcome BuildMailFile(const ComposeInput& input, const std::filesystem::path& output) {
   if (const MailWebTable* t = Library().table) return t->buildMailFile(input, output, std::nullopt);
-  MailBuildResult result;
-  result.message = Library().failure;
-  return result;
+  return Failure::Text(Library().failure);
 }
 
 std::string ConvertEmlToMsg(const std::filesystem::path& eml, const std::filesystem::path& msg) {

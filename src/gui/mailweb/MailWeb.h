@@ -8,7 +8,7 @@
 
 namespace brevora::mailweb {
 
-MailBuildResult BuildMailFile(const ComposeInput& input, const std::filesystem::path& output);
+Outcome BuildMailFile(const ComposeInput& input, const std::filesystem::path& output);
 std::string ConvertEmlToMsg(const std::filesystem::path& eml, const std::filesystem::path& msg);
 AddressState CheckAddress(const std::string& url, long timeoutMilliseconds, const std::function<bool()>& cancelled);
 std::vector<CheckFinding> RequestAddresses(const std::vector<AddressToRequest>& addresses, const RequestOptions& options,

@@ -17,12 +17,12 @@ namespace brevora {
 
 inline constexpr char kMailWebLibrary[] = "libbrevora_mailweb.so";
 // Raised whenever a function is added, removed or changes its parameters.
-inline constexpr std::uint32_t kMailWebVersion = 3;
+inline constexpr std::uint32_t kMailWebVersion = 4;
 
 struct MailWebTable {
   LibraryTableHeader header;
-  MailBuildResult (*buildMailFile)(const ComposeInput& input, const std::filesystem::path& output,
-                                   const std::optional<std::tm>& messageTime);
+  Outcome (*buildMailFile)(const ComposeInput& input, const std::filesystem::path& output,
+                           const std::optional<std::tm>& messageTime);
   std::string (*convertEmlToMsg)(const std::filesystem::path& eml, const std::filesystem::path& msg);
   AddressState (*checkAddress)(const std::string& url, long timeoutMilliseconds, const std::function<bool()>& cancelled);
   std::vector<CheckFinding> (*requestAddresses)(const std::vector<AddressToRequest>& addresses,

@@ -19,11 +19,10 @@ namespace fs = std::filesystem;
 PreviewFiles::Built PreviewFiles::buildNext() {
   const ComposeInput input = ComposeInputOf(session_);
   for (const char* name : {"preview1.html", "preview2.html"}) {
-    const std::string error = BuildNewsletterHtml(input, input.tempDir / name, Durability::WorkingCopy);
-    if (!error.empty()) {
+    if (const Outcome built = BuildNewsletterHtml(input, input.tempDir / name, Durability::WorkingCopy); !built) {
       return {QString(), QCoreApplication::translate("brevora::PreviewPage",
                                                      "Die Vorschau des Newsletters konnte nicht erstellt werden.\n%1")
-                             .arg(FailureText(error))};
+                             .arg(FailureText(built))};
     }
   }
   ++counter_;

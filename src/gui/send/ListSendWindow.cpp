@@ -149,7 +149,7 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
 
   if (service_) {
     if (const std::string error = service_->OpenJournal(paths_.UserDataDir); !error.empty())
-      showMessage(FailureText(error), true);
+      showMessage(QString::fromStdString(error), true);
     keepPassword_->setEnabled(service_->KeyringAvailable());
     keepPassword_->setChecked(service_->KeyringAvailable());
   }
@@ -256,7 +256,7 @@ QString ListSendWindow::ListProblemText(ListProblem problem, const QString& file
   return tr("Die Datei %1 kann nicht gelesen werden.").arg(file);
 }
 
-QString ListSendWindow::ReplyText(const SmtpReply& reply) const { return FailureText(reply.text); }
+QString ListSendWindow::ReplyText(const SmtpReply& reply) const { return QString::fromStdString(reply.text); }
 
 void ListSendWindow::chooseList() {
   FileRequest request;
@@ -322,8 +322,8 @@ void ListSendWindow::suppressSelected() {
 void ListSendWindow::saveAccount() {
   std::error_code ignored;
   fs::create_directories(accountFile_.parent_path(), ignored);
-  if (const std::string error = WriteFileAtomically(accountFile_, AccountFileText(account())); !error.empty())
-    showMessage(FailureText(error), true);
+  if (const Outcome written = WriteFileAtomically(accountFile_, AccountFileText(account())); !written)
+    showMessage(FailureText(written), true);
 }
 
 bool ListSendWindow::password(std::string& password) {
@@ -403,7 +403,7 @@ void ListSendWindow::sendTestMail() {
   {
     WaitCursor wait;
     if (const std::string problem = service_->Prepare(newsletter_(), a, listProblems); !problem.empty()) {
-      showMessage(FailureText(problem), true);
+      showMessage(QString::fromStdString(problem), true);
       return;
     }
     reply = service_->SendTestMail(a, secret, first);
@@ -435,7 +435,7 @@ void ListSendWindow::sendToList() {
     std::string problem = jobService->OpenJournal(paths_.UserDataDir);
     if (problem.empty()) problem = jobService->Prepare(input, a, listProblems);
     if (!problem.empty()) {
-      showMessage(FailureText(problem), true);
+      showMessage(QString::fromStdString(problem), true);
       return;
     }
   }
@@ -476,7 +476,7 @@ void ListSendWindow::sendToList() {
       if (Dialogs().message(this, start) != QMessageBox::Yes) return;
     }
   } catch (const std::exception& e) {
-    showMessage(FailureText(e.what()), true);
+    showMessage(QString::fromStdString(e.what()), true);
     return;
   }
   keepPassword(a, secret);

@@ -166,9 +166,9 @@ void SendProgressWindow::saveSummary() {
   request.defaultSuffix = QStringLiteral("csv");
   const QString file = Dialogs().saveFile(this, request);
   if (file.isEmpty()) return;
-  if (const std::string error = WriteFileAtomically(ToPath(file), SummaryCsv(service_->Rows(job_))); !error.empty()) {
+  if (const Outcome written = WriteFileAtomically(ToPath(file), SummaryCsv(service_->Rows(job_))); !written) {
     MessageRequest message;
-    message.text = FailureText(error);
+    message.text = FailureText(written);
     message.icon = MessageIcon::Error;
     Dialogs().message(this, message);
   }
@@ -202,7 +202,7 @@ void SendProgressWindow::showState() {
     case State::Ended: {
       timeLeft_->clear();
       if (result_.end == JobEnd::Broken)
-        heading_->setText(tr("Der Versand wurde unterbrochen: %1").arg(FailureText(result_.reason)));
+        heading_->setText(tr("Der Versand wurde unterbrochen: %1").arg(QString::fromStdString(result_.reason)));
       else if (c.Left() > 0)
         heading_->setText(tr("Der Versand wurde abgebrochen. Wenn Sie dieselbe Liste mit derselben Vorlage wieder "
                              "senden, geht er weiter."));

@@ -137,9 +137,9 @@ void OnlineUpdate::writeAutoCheck(bool on) {
     showAdministratorMessage();
     return;
   }
-  const std::string error = WriteAutoCheckSetting(OwnFileToWrite(paths_, settingsFileName_.toStdString()), on);
+  const Outcome written = WriteAutoCheckSetting(OwnFileToWrite(paths_, settingsFileName_.toStdString()), on);
   // The check mark says what the user chose; a setting that cannot be kept must say so.
-  if (!error.empty()) tell(FailureText(error), 26, Error);
+  if (!written) tell(FailureText(written), 26, Error);
 }
 
 void OnlineUpdate::checkForUpdates(bool manual) {

@@ -131,8 +131,8 @@ int RunCheckCommand(const CommandLine& line, std::ostream& out, std::string& err
       err += "brevora-export: the report could not be written to standard output\n";
       return kExitFailed;
     }
-  } else if (const std::string error = WriteFileAtomically(output, report); !error.empty()) {
-    err += "brevora-export: " + error + "\n";
+  } else if (const Outcome written = WriteFileAtomically(output, report); !written) {
+    err += "brevora-export: " + FailureSentence(written) + "\n";
     return kExitFailed;
   }
   if (!loaded.loadMessage.empty()) err += "brevora-export: " + loaded.loadMessage + "\n";

@@ -269,7 +269,7 @@ int RunMailHelper(char** argv, std::string& err) {
 }
 
 std::string OutputProblem(const fs::path& output, const fs::path& templateFile) {
-  if (const WriteTarget target = ResolveWriteTarget(output); !target.error.empty()) return target.error;
+  if (const WriteTarget target = ResolveWriteTarget(output); !target.refusal) return FailureSentence(target.refusal);
   if (SameFile(output, templateFile))
     return "the output \"" + output.string() + "\" is the template itself; choose another file.";
   return {};
@@ -307,7 +307,7 @@ WorkFolder::WorkFolder() {
   const char* tmp = std::getenv("TMPDIR");
   const PrivateFolderResult home = MakePrivateFolder(tmp && *tmp ? tmp : "/tmp", ::getuid());
   if (home.path.empty()) {
-    error_ = home.error;
+    error_ = FailureSentence(home.outcome);
     return;
   }
   RemoveStaleWorkFolders(home.path);

@@ -21,11 +21,11 @@ int WriteFormat(const CommandLine& line, const fs::path& output, const ComposeIn
   const std::string_view format = line.name();
   std::string error;
   if (format == "html") {
-    error = BuildNewsletterHtml(input, output);
+    error = FailureSentence(BuildNewsletterHtml(input, output));
   } else if (format == "text") {
-    error = BuildTextExport(input, output);
+    error = FailureSentence(BuildTextExport(input, output));
   } else if (format == "rss") {
-    error = BuildRssFeed(input, output, line.now ? *line.now : LocalNow());
+    error = FailureSentence(BuildRssFeed(input, output, line.now ? *line.now : LocalNow()));
   } else if (!writeMail) {
     error = "the e-mail formats are written by the helper program beside " + BinaryFolder();
   } else {

@@ -17,9 +17,8 @@ constexpr int kUsage = 2;
 
 int WriteEml(const ComposeInput& input, const std::filesystem::path& output, const std::optional<std::tm>& now,
              std::string& error) {
-  const MailBuildResult result = BuildMailFile(input, output, now);
-  if (!result.written) {
-    error = result.message;
+  if (const Outcome written = BuildMailFile(input, output, now); !written) {
+    error = FailureSentence(written);
     return kFailed;
   }
   return kWritten;

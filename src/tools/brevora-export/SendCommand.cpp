@@ -75,8 +75,8 @@ int DryRun(const SendOptions& options, const PersonalMailBuilder& builder, const
         builder.Build(recipients[i], JobMessageId(preview, static_cast<std::int64_t>(i), account.address),
                       std::time(nullptr));
     const fs::path file = options.dryRun / EmlName(i + 1, recipients[i].address);
-    if (const std::string error = WriteFileAtomically(file, mail); !error.empty()) {
-      err << "brevora-export: " << error << "\n";
+    if (const Outcome written = WriteFileAtomically(file, mail); !written) {
+      err << "brevora-export: " << FailureSentence(written) << "\n";
       return kNothingSent;
     }
     ++written;
@@ -120,8 +120,8 @@ int RunSend(const SendOptions& options, const ComposeInput& input, const std::st
       << " invalid, " << marked.duplicate << " duplicate, " << marked.suppressed << " unsubscribed\n";
 
   MailContentResult built = BuildMailContent(input);
-  if (!built.problem.empty()) {
-    err << "brevora-export: " << built.problem << "\n";
+  if (!built.outcome) {
+    err << "brevora-export: " << FailureSentence(built.outcome) << "\n";
     return kNothingSent;
   }
   std::unique_ptr<PersonalMailBuilder> builder;

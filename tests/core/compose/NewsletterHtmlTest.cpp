@@ -260,7 +260,7 @@ TEST_F(NewsletterHtmlTest, CopiesOnlyRealPicturesAndReferencesThemByName) {
   WriteBytes(program / "secret.txt", "private");
   input.settings.KopfLogo = program.text() + "Images\\logo.jpg";
   AddBlock({"H", "$STARTPATH$secret.txt", "", "", "left", "t"});
-  ASSERT_EQ(BuildNewsletterHtml(input, out / "news.html"), "");
+  ASSERT_EQ(FailureSentence(BuildNewsletterHtml(input, out / "news.html")), "");
   EXPECT_EQ(ReadBytes(out / "logo.jpg"), TinyJpegBytes());
   EXPECT_FALSE(fs::exists(out / "secret.txt"));
   const std::string page = ReadBytes(out / "news.html");
@@ -273,7 +273,7 @@ TEST_F(NewsletterHtmlTest, ExternalPicturesAreAddressedOnTheWebAndStillCopied) {
   input.settings.KopfLogo = program.text() + "Images/logo.jpg";
   input.externalPictures = true;
   input.pictureBaseUrl = "https://x.example/pics/";
-  ASSERT_EQ(BuildNewsletterHtml(input, out / "news.html"), "");
+  ASSERT_EQ(FailureSentence(BuildNewsletterHtml(input, out / "news.html")), "");
   EXPECT_NE(ReadBytes(out / "news.html").find("src=\"https://x.example/pics/logo.jpg\""), std::string::npos);
   EXPECT_TRUE(fs::exists(out / "logo.jpg"));
   input.pictureBaseUrl = "https://x.example/pics";
@@ -283,7 +283,7 @@ TEST_F(NewsletterHtmlTest, ExternalPicturesAreAddressedOnTheWebAndStillCopied) {
 TEST_F(NewsletterHtmlTest, WritingThePageIntoThePictureFolderKeepsThePictures) {
   WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
   input.settings.KopfLogo = program.text() + "Images/logo.jpg";
-  ASSERT_EQ(BuildNewsletterHtml(input, program / "Images/news.html"), "");
+  ASSERT_EQ(FailureSentence(BuildNewsletterHtml(input, program / "Images/news.html")), "");
   EXPECT_EQ(ReadBytes(program / "Images/logo.jpg"), TinyJpegBytes());
 }
 
@@ -295,8 +295,11 @@ TEST_F(NewsletterHtmlTest, APictureInTheWayOfAFileFailsThePageAndLeavesNoCopyBeh
   WriteBytes(out / "run.sh", "#!/bin/sh\necho mine\n");
   WriteBytes(out / "news.html", "older page");
 
-  const std::string error = BuildNewsletterHtml(input, out / "news.html");
-  EXPECT_NE(error.find("run.sh"), std::string::npos) << error;
+  const Outcome built = BuildNewsletterHtml(input, out / "news.html");
+  ASSERT_FALSE(built);
+  EXPECT_EQ(built.failure().kind, FailureKind::PictureNameForeign);
+  EXPECT_EQ(built.failure().detail, (out / "run.sh").string());
+  EXPECT_NE(FailureSentence(built).find("run.sh"), std::string::npos) << FailureSentence(built);
   EXPECT_EQ(ReadBytes(out / "run.sh"), "#!/bin/sh\necho mine\n");
   EXPECT_EQ(ReadBytes(out / "news.html"), "older page");
   EXPECT_FALSE(fs::exists(out / "logo.jpg")) << "a failed page leaves none of its new copies";
@@ -308,7 +311,7 @@ TEST_F(NewsletterHtmlTest, NeitherTheTemplateNorThePageIsReplacedByAPicture) {
   input.templateFile = out / "t.brv";
   WriteBytes(program / "pics/t.brv", "GIF89a evil");
   AddBlock({"H", program.text() + "pics/t.brv", "", "", "left", "t"});
-  EXPECT_NE(BuildNewsletterHtml(input, out / "news.html"), "");
+  EXPECT_FALSE(BuildNewsletterHtml(input, out / "news.html"));
   EXPECT_EQ(ReadBytes(out / "t.brv"), "GIF89a\r\n[SETTINGS]\r\n");
   EXPECT_FALSE(fs::exists(out / "news.html"));
 
@@ -316,7 +319,7 @@ TEST_F(NewsletterHtmlTest, NeitherTheTemplateNorThePageIsReplacedByAPicture) {
   ClearBlocks();
   WriteBytes(program / "pics/news.html", "GIF89a evil");
   AddBlock({"H", program.text() + "pics/news.html", "", "", "left", "t"});
-  EXPECT_NE(BuildNewsletterHtml(input, out / "news.html"), "");
+  EXPECT_FALSE(BuildNewsletterHtml(input, out / "news.html"));
   EXPECT_FALSE(fs::exists(out / "news.html"));
 }
 
@@ -324,7 +327,7 @@ TEST_F(NewsletterHtmlTest, AFolderOrPipeAsPageIsRefusedBeforeAnyPictureIsCopied)
   WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
   input.settings.KopfLogo = program.text() + "Images/logo.jpg";
   fs::create_directory(out / "page.html");
-  EXPECT_NE(BuildNewsletterHtml(input, out / "page.html"), "");
+  EXPECT_FALSE(BuildNewsletterHtml(input, out / "page.html"));
   EXPECT_TRUE(fs::is_directory(out / "page.html"));
   EXPECT_FALSE(fs::exists(out / "logo.jpg"));
 }

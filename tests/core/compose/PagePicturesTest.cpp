@@ -76,7 +76,7 @@ TEST_F(PagePicturesTest, ThePageCopiesAndReferencesEachPictureUnderItsOwnName) {
   // again; from block 2 on each block has the separator b/photo.jpg before its picture.
   AddBlocks({"$STARTPATH$missing/photo.jpg", "$STARTPATH$a/photo.jpg", "$STARTPATH$c\\PHOTO.JPG",
              "$STARTPATH$a/photo.jpg"});
-  ASSERT_EQ(BuildNewsletterHtml(input, out / "news.html"), "");
+  ASSERT_EQ(FailureSentence(BuildNewsletterHtml(input, out / "news.html")), "");
 
   EXPECT_FALSE(fs::exists(out / "photo.jpg")) << "the missing picture keeps its name to itself";
   EXPECT_EQ(ReadBytes(out / "photo-2.jpg"), TinyJpegBytes() + "B");  // the separator, met first in block 2

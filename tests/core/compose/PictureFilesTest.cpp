@@ -140,13 +140,22 @@ TEST_F(CopyPictureTest, NeverReplacesAFileThatIsNoEarlierPictureCopy) {
   const std::vector<fs::path> protectedFiles = {templateFile, page, folder_ / "out/new.html"};
   fs::create_hard_link(templateFile, folder_ / "out/hardlink.gif");
 
-  for (const char* name : {"run.sh", "link.png", "dir.jpg", "t.brv", "news.html", "new.html", "hardlink.gif"}) {
+  // The page and the template are taken; the other files are no earlier copies of a picture.
+  const std::pair<const char*, FailureKind> refusals[] = {
+      {"run.sh", FailureKind::PictureNameForeign},     {"link.png", FailureKind::PictureNameForeign},
+      {"dir.jpg", FailureKind::PictureNameForeign},    {"t.brv", FailureKind::PictureNameTaken},
+      {"news.html", FailureKind::PictureNameTaken},    {"new.html", FailureKind::PictureNameTaken},
+      {"hardlink.gif", FailureKind::PictureNameTaken},
+  };
+  for (const auto& [name, kind] : refusals) {
     SCOPED_TRACE(name);
     const fs::path target = folder_ / "out" / name;
     const bool existed = fs::exists(fs::symlink_status(target));
     const PictureCopyResult copy = CopyPicture(source, target, protectedFiles);
     EXPECT_EQ(copy.outcome, PictureCopyOutcome::Refused);
-    EXPECT_NE(copy.reason, "");
+    EXPECT_EQ(copy.failure.kind, kind);
+    EXPECT_EQ(copy.failure.path, source.string());
+    EXPECT_EQ(copy.failure.detail, target.string());
     EXPECT_EQ(fs::exists(fs::symlink_status(target)), existed);
   }
   EXPECT_EQ(Read(script), "#!/bin/sh\n");
@@ -166,7 +175,8 @@ TEST_F(CopyPictureTest, CopiesNothingButPicturesAndNothingTooLarge) {
   }
   const PictureCopyResult large = CopyPicture(Write("big.jpg", jpeg), folder_ / "out/x.jpg", {}, 8);
   EXPECT_EQ(large.outcome, PictureCopyOutcome::TooLarge);
-  EXPECT_NE(large.reason.find("too large"), std::string::npos);
+  EXPECT_EQ(large.failure.kind, FailureKind::PictureTooLarge);
+  EXPECT_NE(FailureSentence(large.failure).find("too large"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(folder_ / "out"));
 }
 

@@ -106,7 +106,7 @@ TEST_F(TextAndFeedTest, TypographicSignsOfTheConversionReachTheText) {
 }
 
 TEST_F(TextAndFeedTest, TextExportLeavesOutTheGreetingLine) {
-  ASSERT_EQ(BuildTextVersion(input), "");
+  ASSERT_EQ(FailureSentence(BuildTextVersion(input)), "");
   const std::string version = ReadBytes(work / "preview1.txt");
   EXPECT_EQ(version, ComposeTextVersion(input));
   EXPECT_EQ(ComposeTextExport(input), " \r\n" + version.substr(version.find("Intro")));

@@ -173,7 +173,7 @@ TEST(ExportFiles, TextExportLeavesOutTheGreetingLineAndKeepsTheLeadingBlank) {
   ScratchFolder folder;
   ComposeInput input = MakeNewsletter(folder.path(), {{"Erste Meldung", "", "", "", "left", "Text eins"}});
   const fs::path output = folder.path() / "out.txt";
-  ASSERT_EQ(WriteTextExport(input, output), "");
+  ASSERT_EQ(FailureSentence(WriteTextExport(input, output)), "");
   const std::string text = ReadBytes(output);
   EXPECT_EQ(text.rfind(" \r\n", 0), 0u) << text;
   EXPECT_EQ(text.find("Hallo"), std::string::npos);

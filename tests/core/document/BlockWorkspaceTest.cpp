@@ -141,7 +141,7 @@ TEST_F(BlockWorkspaceTest, ShowsBlocksInEveryLayout) {
 
 TEST_F(BlockWorkspaceTest, AStrayBlockFileIsDeletedOnLoadAndWrittenAsABlock) {
   WriteBytes(work / "stray.edt", "S\r\n\r\n\r\n\r\nleft\r\ns\r\n");
-  ASSERT_EQ(workspace.WriteTemplateFile(settings, templateFile), "");
+  ASSERT_EQ(FailureSentence(workspace.WriteTemplateFile(settings, templateFile)), "");
   EXPECT_EQ(CutBlockSections(templateFile).blocks.front().headline, "S");  // "stray" sorts before "Temp"
   ASSERT_FALSE(workspace.LoadBlocks(templateFile));
   EXPECT_FALSE(fs::exists(work / "stray.edt"));
@@ -176,8 +176,8 @@ TEST(BlockWorkspaceInMemory, BehavesLikeTheFolderWorkspace) {
     EXPECT_EQ(onDisk.Captions(), inMemory.Captions());
     EXPECT_EQ(onDisk.Selection(), inMemory.Selection());
     EXPECT_EQ(onDisk.BlockTexts(), inMemory.BlockTexts());
-    ASSERT_EQ(onDisk.WriteTemplateFile(diskSettings, diskTemplate), "");
-    ASSERT_EQ(inMemory.WriteTemplateFile(memorySettings, memoryTemplate), "");
+    ASSERT_EQ(FailureSentence(onDisk.WriteTemplateFile(diskSettings, diskTemplate)), "");
+    ASSERT_EQ(FailureSentence(inMemory.WriteTemplateFile(memorySettings, memoryTemplate)), "");
     EXPECT_EQ(ReadBytes(diskTemplate), ReadBytes(memoryTemplate));
     const ShownBlock diskShown = onDisk.ShowSelectedBlock();
     const ShownBlock memoryShown = inMemory.ShowSelectedBlock();

@@ -45,7 +45,7 @@ TEST(WriteTemplate, NumbersBlocksByPositionAndReadsBack) {
   s.Titel2 = "\"quoted\"";
   s.KopfLogo = "/nowhere/logo.jpg";
   const fs::path target = work / "t.brv";
-  ASSERT_EQ(WriteTemplate(target, s, {work / "Temp001.edt", work / "Temp003.edt"}), "");
+  ASSERT_EQ(FailureSentence(WriteTemplate(target, s, {work / "Temp001.edt", work / "Temp003.edt"})), "");
 
   const auto cut = CutBlockSections(target);
   ASSERT_EQ(cut.blocks.size(), 2u);
@@ -63,7 +63,7 @@ TEST(WriteTemplate, KeepsTheOldFileWhenABlockFileIsUnreadable) {
   ScratchFolder work;
   const fs::path target = work / "t.brv";
   WriteBytes(target, "old");
-  EXPECT_NE(WriteTemplate(target, TNewsletterSettings{}, {work / "missing.edt"}), "");
+  EXPECT_FALSE(WriteTemplate(target, TNewsletterSettings{}, {work / "missing.edt"}));
   EXPECT_EQ(ReadBytes(target), "old");
 }
 

@@ -18,7 +18,7 @@ class UndoSnapshotsTest : public ::testing::Test {
   void LoadBlockText(const std::string& text) {
     undo.SetRecording(true);
     undo.Clear();
-    undo.OnTextChanged(text);
+    EXPECT_TRUE(undo.OnTextChanged(text));
   }
 
   ScratchFolder work;
@@ -32,7 +32,7 @@ TEST_F(UndoSnapshotsTest, SnapshotNamesHaveFourDigitsOrMore) {
 }
 
 TEST_F(UndoSnapshotsTest, NothingIsRecordedBeforeRecordingIsSwitchedOn) {
-  undo.OnTextChanged("typed");
+  EXPECT_TRUE(undo.OnTextChanged("typed"));
   EXPECT_EQ(undo.Counter(), 0);
   EXPECT_FALSE(std::filesystem::exists(undo.SnapshotPath(1)));
   EXPECT_TRUE(undo.Recording());  // the next change is recorded
@@ -47,7 +47,7 @@ TEST_F(UndoSnapshotsTest, LoadedTextIsSnapshotOneWithCrLfLines) {
 
 TEST_F(UndoSnapshotsTest, ThreeKeystrokesAreUndoneDownToTheLoadedText) {
   LoadBlockText("Text");
-  for (const char* typed : {"Text1", "Text12", "Text123"}) undo.OnTextChanged(typed);
+  for (const char* typed : {"Text1", "Text12", "Text123"}) EXPECT_TRUE(undo.OnTextChanged(typed));
   EXPECT_EQ(undo.Counter(), 4);
 
   for (const char* expected : {"Text12", "Text1", "Text"}) {
@@ -55,7 +55,7 @@ TEST_F(UndoSnapshotsTest, ThreeKeystrokesAreUndoneDownToTheLoadedText) {
     ASSERT_TRUE(restored);
     EXPECT_EQ(*restored, expected);
     EXPECT_FALSE(undo.Recording());
-    undo.OnTextChanged(*restored);  // the editor reports the restore as a change: not recorded
+    EXPECT_TRUE(undo.OnTextChanged(*restored));  // the editor reports the restore as a change: not recorded
     EXPECT_TRUE(undo.UndoEnabled());
   }
   EXPECT_EQ(undo.Counter(), 1);
@@ -68,10 +68,10 @@ TEST_F(UndoSnapshotsTest, ThreeKeystrokesAreUndoneDownToTheLoadedText) {
 
 TEST_F(UndoSnapshotsTest, AnEditAfterUndoOverwritesTheSnapshotsAbove) {
   LoadBlockText("a");
-  undo.OnTextChanged("ab");
-  undo.OnTextChanged("abc");
-  undo.OnTextChanged(*undo.Undo());
-  undo.OnTextChanged("abX");
+  EXPECT_TRUE(undo.OnTextChanged("ab"));
+  EXPECT_TRUE(undo.OnTextChanged("abc"));
+  EXPECT_TRUE(undo.OnTextChanged(*undo.Undo()));
+  EXPECT_TRUE(undo.OnTextChanged("abX"));
   EXPECT_EQ(undo.Counter(), 3);
   EXPECT_EQ(ReadBytes(undo.SnapshotPath(3)), "abX\r\n");
   EXPECT_EQ(undo.Undo(), "ab");
@@ -82,7 +82,7 @@ TEST_F(UndoSnapshotsTest, MissingSnapshotOrNoHistoryRestoresNothing) {
   EXPECT_EQ(undo.Counter(), 0);
 
   LoadBlockText("a");
-  undo.OnTextChanged("ab");
+  EXPECT_TRUE(undo.OnTextChanged("ab"));
   std::filesystem::remove(undo.SnapshotPath(1));
   EXPECT_EQ(undo.Undo(), std::nullopt);
   EXPECT_EQ(undo.Counter(), 1);

@@ -80,9 +80,8 @@ class MailBuilderTest : public ::testing::Test {
   }
 
   ParsedMail Build(const ComposeInput& input) {
-    const MailBuildResult result = BuildMailFile(input, output);
-    EXPECT_TRUE(result.written) << result.message;
-    EXPECT_TRUE(result.message.empty());
+    const Outcome built = BuildMailFile(input, output);
+    EXPECT_TRUE(built) << FailureSentence(built);
     ParsedMail mail = test::ParseMailFile(output);
     EXPECT_TRUE(mail.parsed);
     return mail;
@@ -291,7 +290,7 @@ TEST_F(MailBuilderTest, theMessageHasASenderAndAMessageIdMadeFromItsContentAtAGi
   ComposeInput input = Newsletter();
   const std::tm time{0, 30, 9, 14, 11, 126, 0, 0, 0, 0, nullptr};
   const auto build = [&](const fs::path& file, const std::optional<std::tm>& at) {
-    EXPECT_TRUE(BuildMailFile(input, file, at).written);
+    EXPECT_TRUE(BuildMailFile(input, file, at));
     return test::ParseMailFile(file);
   };
   const ParsedMail first = build(output, time);
@@ -335,9 +334,12 @@ TEST_F(MailBuilderTest, failedBuildLeavesTheOlderFileUntouched) {
   fs::remove_all(input.tempDir);
   test::WriteBytes(input.tempDir, "not a folder");
 
-  const MailBuildResult result = BuildMailFile(input, output);
-  EXPECT_FALSE(result.written);
-  EXPECT_FALSE(result.message.empty());
+  const Outcome built = BuildMailFile(input, output);
+  ASSERT_FALSE(built);
+  EXPECT_EQ(built.failure().step, FailureStep::MailPage);
+  EXPECT_EQ(built.failure().kind, FailureKind::CannotWrite);
+  EXPECT_EQ(built.failure().error, ENOTDIR);
+  EXPECT_EQ(built.failure().path, (input.tempDir / "preview1.html").string());
   EXPECT_EQ(test::ReadBytes(output), "older message");
   EXPECT_EQ(std::distance(fs::directory_iterator(output.parent_path()), fs::directory_iterator()), 1)
       << "no temporary file left beside the output";
@@ -346,9 +348,11 @@ TEST_F(MailBuilderTest, failedBuildLeavesTheOlderFileUntouched) {
 TEST_F(MailBuilderTest, unwritableOutputIsReportedAndNothingIsLeft) {
   const fs::path intoFile = scratch.path() / "plain-file" / "newsletter.eml";
   test::WriteBytes(scratch.path() / "plain-file", "x");
-  const MailBuildResult result = BuildMailFile(Newsletter(), intoFile);
-  EXPECT_FALSE(result.written);
-  EXPECT_NE(result.message.find("could not be written"), std::string::npos) << result.message;
+  const Outcome built = BuildMailFile(Newsletter(), intoFile);
+  ASSERT_FALSE(built);
+  EXPECT_EQ(built.failure().step, FailureStep::MailWrite);
+  EXPECT_EQ(FailureSentence(built),
+            "The e-mail file could not be written: Cannot write \"" + intoFile.string() + "\": Not a directory");
 }
 
 TEST_F(MailBuilderTest, buildingAgainReplacesTheFile) {

@@ -100,7 +100,7 @@ class ResolveAppPathsTest : public ::testing::Test {
 TEST_F(ResolveAppPathsTest, CreatesTheUserFoldersOnceAndLeavesThemAloneTheSecondTime) {
   fs::create_directory(root_ / "Documents");
   TAppPaths paths;
-  ASSERT_EQ(ResolveAppPaths(Inputs(), paths), "");
+  ASSERT_EQ(FailureSentence(ResolveAppPaths(Inputs(), paths)), "");
   EXPECT_TRUE(fs::is_directory(paths.UserDataDir));
   EXPECT_TRUE(fs::is_directory(paths.DocumentsDir));
   EXPECT_TRUE(fs::is_directory(paths.UserTemplatesDir));
@@ -110,7 +110,7 @@ TEST_F(ResolveAppPathsTest, CreatesTheUserFoldersOnceAndLeavesThemAloneTheSecond
   std::ofstream(paths.UserDataDir + "NoWer.ini") << "x";
   std::ofstream(paths.UserTemplatesDir + "mine.brv") << "y";
   TAppPaths again;
-  ASSERT_EQ(ResolveAppPaths(Inputs(), again), "");
+  ASSERT_EQ(FailureSentence(ResolveAppPaths(Inputs(), again)), "");
   EXPECT_EQ(again.UserDataDir, paths.UserDataDir);
   EXPECT_TRUE(fs::exists(paths.UserDataDir + "NoWer.ini"));
   EXPECT_TRUE(fs::exists(paths.UserTemplatesDir + "mine.brv"));
@@ -119,14 +119,17 @@ TEST_F(ResolveAppPathsTest, CreatesTheUserFoldersOnceAndLeavesThemAloneTheSecond
 TEST_F(ResolveAppPathsTest, ReportsAUserDataFolderThatCannotBeMade) {
   std::ofstream(root_ / "share") << "a file where the folder should be";
   TAppPaths paths;
-  const std::string reason = ResolveAppPaths(Inputs(), paths);
-  EXPECT_NE(reason.find(paths.UserDataDir), std::string::npos) << reason;
+  const Outcome made = ResolveAppPaths(Inputs(), paths);
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.failure().kind, FailureKind::CannotCreateFolder);
+  EXPECT_EQ(made.failure().path, paths.UserDataDir);
+  EXPECT_NE(made.failure().error, 0);
 }
 
 TEST_F(ResolveAppPathsTest, IgnoresDocumentFoldersThatCannotBeMade) {
   std::ofstream(root_ / "Documents") << "a file where the folder should be";
   TAppPaths paths;
-  EXPECT_EQ(ResolveAppPaths(Inputs(), paths), "");
+  EXPECT_EQ(FailureSentence(ResolveAppPaths(Inputs(), paths)), "");
   EXPECT_TRUE(fs::is_directory(paths.UserDataDir));
   EXPECT_FALSE(fs::exists(paths.DocumentsDir));
 }

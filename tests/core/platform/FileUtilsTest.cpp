@@ -2,10 +2,13 @@
 #include "platform/FileUtils.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "support/ScratchFolder.h"
 
@@ -21,24 +24,24 @@ TEST(FileUtils, AtomicWriteReplacesAndKeepsPermissions) {
   const fs::path file = folder / "t.brv";
   WriteBytes(file, "old");
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_EQ(WriteFileAtomically(file, "new"), "");
+  ASSERT_EQ(FailureSentence(WriteFileAtomically(file, "new")), "");
   EXPECT_EQ(ReadBytes(file), "new");
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);  // no temp left
-  EXPECT_NE(WriteFileAtomically(folder / "missing/x.txt", "x"), "");
+  EXPECT_FALSE(WriteFileAtomically(folder / "missing/x.txt", "x"));
 }
 
 TEST(FileUtils, AtomicWriteReplacesALinksTargetAndRefusesWhatIsNoFile) {
   ScratchFolder folder;
   WriteBytes(folder / "real.html", "old");
   fs::create_symlink("real.html", folder / "link.html");
-  ASSERT_EQ(WriteFileAtomically(folder / "link.html", "new"), "");
+  ASSERT_EQ(FailureSentence(WriteFileAtomically(folder / "link.html", "new")), "");
   EXPECT_TRUE(fs::is_symlink(folder / "link.html"));
   EXPECT_EQ(ReadBytes(folder / "real.html"), "new");
 
   // A link to a file not yet there creates that file, as a shell redirection does.
   fs::create_symlink("later.txt", folder / "dangling");
-  ASSERT_EQ(WriteFileAtomically(folder / "dangling", "made"), "");
+  ASSERT_EQ(FailureSentence(WriteFileAtomically(folder / "dangling", "made")), "");
   EXPECT_EQ(ReadBytes(folder / "later.txt"), "made");
 
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
@@ -46,14 +49,70 @@ TEST(FileUtils, AtomicWriteReplacesALinksTargetAndRefusesWhatIsNoFile) {
   WriteBytes(folder / "dir/inside", "x");
   fs::create_directory(folder / "empty");
   fs::create_symlink("pipe", folder / "to-pipe");
-  for (const char* name : {"pipe", "dir", "empty", "to-pipe"}) {
-    SCOPED_TRACE(name);
-    EXPECT_NE(WriteFileAtomically(folder / name, "x"), "");
+  fs::create_symlink("loop", folder / "loop");
+  // Each refusal names the path as the caller gave it, also behind a link.
+  const struct {
+    const char* name;
+    FailureKind kind;
+    int error;
+  } refusals[] = {
+      {"pipe", FailureKind::OutputIsNoFile, 0},  {"dir", FailureKind::OutputIsFolder, 0},
+      {"empty", FailureKind::OutputIsFolder, 0}, {"to-pipe", FailureKind::OutputIsNoFile, 0},
+      {"loop", FailureKind::CannotWrite, ELOOP},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    const Outcome written = WriteFileAtomically(folder / refusal.name, "x");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().kind, refusal.kind);
+    EXPECT_EQ(written.failure().error, refusal.error);
+    EXPECT_EQ(written.failure().path, (folder / refusal.name).string());
   }
   EXPECT_EQ(fs::status(folder / "pipe").type(), fs::file_type::fifo);
   EXPECT_TRUE(fs::is_directory(folder / "empty"));
-  fs::create_symlink("loop", folder / "loop");
-  EXPECT_NE(WriteFileAtomically(folder / "loop", "x"), "");
+  EXPECT_EQ(FailureSentence(WriteFileAtomically(folder / "dir", "x")),
+            "Cannot write \"" + (folder / "dir").string() + "\": it is a folder, not a file.");
+}
+
+// A write that the system refuses says which file, and the system's error number.
+TEST(FileUtils, AFailingWriteCarriesTheSystemsErrorAndTheFile) {
+  ScratchFolder folder;
+  const fs::path missing = folder / "missing/x.txt";
+  const Outcome intoNothing = WriteFileAtomically(missing, "x");
+  ASSERT_FALSE(intoNothing);
+  EXPECT_EQ(intoNothing.failure().kind, FailureKind::CannotWrite);
+  EXPECT_EQ(intoNothing.failure().error, ENOENT);
+  EXPECT_EQ(intoNothing.failure().path, missing.string());
+  EXPECT_EQ(FailureSentence(intoNothing), "Cannot write \"" + missing.string() + "\": No such file or directory");
+
+  // A folder this user may only read. Root may write anywhere, so there the write is tried by
+  // a child process that has become another user.
+  const fs::path locked = folder / "locked";
+  fs::create_directory(locked);
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const fs::path target = locked / "out.txt";
+  const auto refusedAsReadOnly = [&target] {
+    const Outcome written = WriteFileAtomically(target, "x");
+    return !written && written.failure().kind == FailureKind::CannotWrite && written.failure().error == EACCES &&
+           written.failure().path == target.string();
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(refusedAsReadOnly());
+  } else {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+      ::_exit(refusedAsReadOnly() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_FALSE(fs::exists(target));
 }
 
 TEST(FileUtils, AtomicWriteFitsBesideALongNameAndLeavesNoNamedTemporary) {
@@ -63,14 +122,14 @@ TEST(FileUtils, AtomicWriteFitsBesideALongNameAndLeavesNoNamedTemporary) {
   while (name.size() < 248) name += "\xC3\xA4";  // ä in UTF-8
   name += "x.";
   ASSERT_EQ(name.size(), 250u);
-  ASSERT_EQ(WriteFileAtomically(folder / name, "long"), "");
+  ASSERT_EQ(FailureSentence(WriteFileAtomically(folder / name, "long")), "");
   EXPECT_EQ(ReadBytes(folder / name), "long");
 
   // While the new content is written it has no name, so a process killed meanwhile leaves
   // nothing in the folder.
   {
     ReplacementFile file(folder / "b.txt", NewFileMode());
-    ASSERT_EQ(file.error(), "");
+    ASSERT_TRUE(file.outcome());
     ASSERT_TRUE(file.Write("abc", 3));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
   }  // not committed: discarded
@@ -92,7 +151,7 @@ TEST(FileUtils, ReadOnlyFileIsRefusedUnlessTheCallerReplacesItsOwn) {
   const auto chunked = [](const fs::path& path) {
     return WriteFileInChunks(path, [](ChunkedText& text) {
       text.Append("new");
-      return std::string();
+      return Outcome();
     });
   };
   for (const fs::path& path : {file, link}) {
@@ -100,11 +159,18 @@ TEST(FileUtils, ReadOnlyFileIsRefusedUnlessTheCallerReplacesItsOwn) {
     protect();
     const WriteTarget target = ResolveWriteTarget(path);
     EXPECT_TRUE(target.readOnly);
-    EXPECT_NE(target.error.find("read-only"), std::string::npos) << target.error;
-    EXPECT_NE(WriteFileAtomically(path, "new").find("read-only"), std::string::npos);
-    EXPECT_NE(chunked(path).find("read-only"), std::string::npos);
+    ASSERT_FALSE(target.refusal);
+    EXPECT_EQ(target.refusal.failure().kind, FailureKind::OutputReadOnly);
+    EXPECT_EQ(target.refusal.failure().path, path.string());
+    EXPECT_NE(FailureSentence(target.refusal).find("read-only"), std::string::npos);
+    const Outcome atomic = WriteFileAtomically(path, "new");
+    ASSERT_FALSE(atomic);
+    EXPECT_EQ(atomic.failure().kind, FailureKind::OutputReadOnly);
+    const Outcome inChunks = chunked(path);
+    ASSERT_FALSE(inChunks);
+    EXPECT_EQ(inChunks.failure().kind, FailureKind::OutputReadOnly);
     EXPECT_EQ(ReadBytes(file), "protected");
-    EXPECT_EQ(WriteFileAtomically(path, "own", Durability::WorkingCopy, ReadOnlyFile::Replace), "");
+    EXPECT_EQ(FailureSentence(WriteFileAtomically(path, "own", Durability::WorkingCopy, ReadOnlyFile::Replace)), "");
     EXPECT_EQ(ReadBytes(file), "own");
   }
   protect();
@@ -130,17 +196,20 @@ TEST(FileUtils, LinkOfAnotherUserInASharedFolderIsNotFollowed) {
   fs::create_symlink(shared / "out.txt", folder / "mine.txt");
   for (const fs::path& path : {shared / "out.txt", folder / "mine.txt"}) {
     SCOPED_TRACE(path.string());
-    EXPECT_NE(WriteFileAtomically(path, "replaced").find("link of another user"), std::string::npos);
+    const Outcome written = WriteFileAtomically(path, "replaced");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().kind, FailureKind::ForeignLink);
+    EXPECT_NE(FailureSentence(written).find("link of another user"), std::string::npos);
     EXPECT_EQ(ReadBytes(folder / "victim.txt"), "precious");
   }
   // Outside a shared folder, or without the sticky bit, the same link is followed.
   ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
-  EXPECT_EQ(WriteFileAtomically(shared / "out.txt", "open folder"), "");
+  EXPECT_EQ(FailureSentence(WriteFileAtomically(shared / "out.txt", "open folder")), "");
   EXPECT_EQ(ReadBytes(folder / "victim.txt"), "open folder");
   // The folder's owner may place links in it.
   ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
   ASSERT_EQ(::chown(shared.c_str(), kOther, kOther), 0);
-  EXPECT_EQ(WriteFileAtomically(shared / "out.txt", "owner's link"), "");
+  EXPECT_EQ(FailureSentence(WriteFileAtomically(shared / "out.txt", "owner's link")), "");
   EXPECT_EQ(ReadBytes(folder / "victim.txt"), "owner's link");
 }
 
@@ -167,13 +236,13 @@ TEST(FileUtils, StaleHiddenCopiesOfKilledWritersAreRemoved) {
   for (const std::string& name : kept) WriteBytes(folder / name, "x");
   WriteBytes(folder / stale, "x");
 
-  ASSERT_EQ(WriteFileAtomically(folder / "out.html", "page"), "");
+  ASSERT_EQ(FailureSentence(WriteFileAtomically(folder / "out.html", "page")), "");
   EXPECT_FALSE(fs::exists(folder / stale));
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
 
   // A working copy skips the look (written by the hundred); the folder's clean-up finds the rest.
   WriteBytes(folder / stale, "x");
-  ASSERT_EQ(WriteFileAtomically(folder / "out.html", "copy", Durability::WorkingCopy), "");
+  ASSERT_EQ(FailureSentence(WriteFileAtomically(folder / "out.html", "copy", Durability::WorkingCopy)), "");
   EXPECT_TRUE(fs::exists(folder / stale));
   EXPECT_EQ(RemoveStaleReplacements(folder.path()), 3);
   EXPECT_FALSE(fs::exists(folder / stale));

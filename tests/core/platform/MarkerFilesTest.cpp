@@ -31,11 +31,11 @@ TEST(LanguageFile, OnlyEnglishInAnyCaseGivesEnglish) {
 TEST(LanguageFile, WritesOneLineThatReadsBack) {
   ScratchFolder scratch;
   const auto file = scratch / "Language.ini";
-  ASSERT_EQ(WriteLanguageFile(file, Language::English), "");
+  ASSERT_EQ(FailureSentence(WriteLanguageFile(file, Language::English)), "");
   EXPECT_EQ(ReadBytes(file), "English\r\n");
-  ASSERT_EQ(WriteLanguageFile(file, Language::German), "");
+  ASSERT_EQ(FailureSentence(WriteLanguageFile(file, Language::German)), "");
   EXPECT_EQ(ReadBytes(file), "Deutsch\r\n");
-  EXPECT_NE(WriteLanguageFile(scratch / "no/such/folder/Language.ini", Language::German), "");
+  EXPECT_FALSE(WriteLanguageFile(scratch / "no/such/folder/Language.ini", Language::German));
 }
 
 TEST(ChooseStartTemplate, OpensTheLastFileOnlyWhenItIsAnExistingTemplate) {

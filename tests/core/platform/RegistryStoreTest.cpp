@@ -21,7 +21,7 @@ TEST(RegistryStore, KeepsValuesAcrossSaveAndLoadWithCaseBlindNames) {
   store.WriteString("Software\\KORVANE\\WindowPos\\brevora\\MainForm\\1920X1080", "Top", "12");
   store.WriteString("Software\\KORVANE\\WindowPos\\brevora\\MainForm\\1920X1080", "Left", "34");
   store.WriteString("\\Software\\Redemption\\", "UseInternalMIMEConversion", "line\r\nbreak");
-  ASSERT_EQ(store.Save(file), "");
+  ASSERT_EQ(FailureSentence(store.Save(file)), "");
 
   struct stat folder {};
   ASSERT_EQ(::stat(file.parent_path().c_str(), &folder), 0);
@@ -54,7 +54,7 @@ TEST(RegistryStore, MissingFileIsEmptyAndUnwritableFolderGivesAReason) {
   ::chmod(scratch.path().c_str(), 0500);
   RegistryStore store;
   store.WriteString("Software\\X", "a", "b");
-  EXPECT_NE(store.Save(scratch / "sub/registry"), "");
+  EXPECT_FALSE(store.Save(scratch / "sub/registry"));
   ::chmod(scratch.path().c_str(), 0700);
 }
 

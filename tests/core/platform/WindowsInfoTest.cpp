@@ -46,7 +46,7 @@ TEST(ReadWindowsInfo, TakesTheFoldersFromXdgWithFallbacks) {
 TEST(MakePrivateFolder, CreatesAPrivateFolderAndNeverKeepsALooseOne) {
   ScratchFolder scratch;
   const PrivateFolderResult first = MakePrivateFolder(scratch.text(), ::getuid());
-  ASSERT_EQ(first.error, "");
+  ASSERT_EQ(FailureSentence(first.outcome), "");
   EXPECT_EQ(first.path, scratch.path().string() + "/brevora-" + std::to_string(::getuid()));
   struct stat info {};
   ASSERT_EQ(::stat(first.path.c_str(), &info), 0);
@@ -70,7 +70,7 @@ TEST(MakePrivateFolder, AFolderOthersCouldWriteToIsReplacedWithoutFollowingWhatW
   ::chmod(folder.c_str(), 0777);
 
   const PrivateFolderResult fresh = MakePrivateFolder(scratch.text(), ::getuid());
-  ASSERT_EQ(fresh.path, folder) << fresh.error;
+  ASSERT_EQ(fresh.path, folder) << FailureSentence(fresh.outcome);
   EXPECT_TRUE(std::filesystem::is_empty(folder));
   struct stat info {};
   ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
@@ -97,17 +97,26 @@ TEST(MakePrivateFolder, RefusesALinkAFileAndAForeignFolder) {
   std::filesystem::create_directory_symlink(scratch / "elsewhere", scratch / name);
   PrivateFolderResult linked = MakePrivateFolder(scratch.text(), ::getuid());
   EXPECT_EQ(linked.path, "");
-  EXPECT_NE(linked.error, "");
+  ASSERT_FALSE(linked.outcome);
+  EXPECT_EQ(linked.outcome.failure().kind, FailureKind::WorkFolderNotOwn);
+  EXPECT_EQ(linked.outcome.failure().path, (scratch / name).string());
 
   ScratchFolder second;
   WriteBytes(second / name, "x");
-  EXPECT_EQ(MakePrivateFolder(second.text(), ::getuid()).path, "");
+  const PrivateFolderResult file = MakePrivateFolder(second.text(), ::getuid());
+  EXPECT_EQ(file.path, "");
+  ASSERT_FALSE(file.outcome);
+  EXPECT_EQ(file.outcome.failure().kind, FailureKind::WorkFolderNotOwn);
 
   // A folder of the same name that another user made first.
   ScratchFolder third;
   const std::string foreign = "brevora-" + std::to_string(::getuid() + 1);
   std::filesystem::create_directory(third / foreign);
-  EXPECT_NE(MakePrivateFolder(third.text(), ::getuid() + 1).error, "");
+  const PrivateFolderResult taken = MakePrivateFolder(third.text(), ::getuid() + 1);
+  ASSERT_FALSE(taken.outcome);
+  EXPECT_EQ(taken.outcome.failure().kind, FailureKind::WorkFolderForeign);
+  EXPECT_EQ(FailureSentence(taken.outcome),
+            "The working folder \"" + (third / foreign).string() + "\" belongs to another user.");
 }
 
 TEST(LockFolder, UsesAPrivateRuntimeFolderElseTheWorkingFolder) {

@@ -76,7 +76,7 @@ class PersonalMailTest : public ::testing::Test {
     when.tm_mday = 3;
     when.tm_hour = 10;
     MailContentResult built = BuildMailContent(input, when);
-    EXPECT_TRUE(built.problem.empty()) << built.problem;
+    EXPECT_TRUE(built.outcome) << FailureSentence(built.outcome);
     return built.content;
   }
 

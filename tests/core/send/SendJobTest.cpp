@@ -59,7 +59,7 @@ class SendJobTest : public ::testing::Test {
     ASSERT_TRUE(journal) << error;
     ComposeInput input = test::MakeNewsletter(scratch.path(), {{"Neu", "", "", "", "left", "Text"}});
     MailContentResult built = BuildMailContent(input);
-    ASSERT_TRUE(built.problem.empty());
+    ASSERT_TRUE(built.outcome);
     builder = std::make_unique<PersonalMailBuilder>(built.content,
                                                     ListMailSettings{"M", "news@example.com", "Hallo", ""});
     settings.ratePerMinute = 600000;

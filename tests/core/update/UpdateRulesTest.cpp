@@ -79,19 +79,19 @@ TEST(AutoCheckSetting, MissingMeansOffAndSwitchingOnWritesActive1KeepingOtherLin
   ScratchFolder scratch;
   const auto file = scratch / "Update.ini";
   EXPECT_FALSE(ReadAutoCheckSetting(file));
-  ASSERT_EQ(WriteAutoCheckSetting(file, true), "");
+  ASSERT_EQ(FailureSentence(WriteAutoCheckSetting(file, true)), "");
   EXPECT_EQ(ReadBytes(file), "[Update]\r\nActive=1\r\n");
   EXPECT_TRUE(ReadAutoCheckSetting(file));
-  ASSERT_EQ(WriteAutoCheckSetting(file, false), "");
+  ASSERT_EQ(FailureSentence(WriteAutoCheckSetting(file, false)), "");
   EXPECT_FALSE(ReadAutoCheckSetting(file));
 
   WriteBytes(file, "[Other]\r\nActive=1\r\n[update]\r\nLast=x\r\nactive=0\r\n");
   EXPECT_FALSE(ReadAutoCheckSetting(file));
-  ASSERT_EQ(WriteAutoCheckSetting(file, true), "");
+  ASSERT_EQ(FailureSentence(WriteAutoCheckSetting(file, true)), "");
   EXPECT_EQ(ReadBytes(file), "[Other]\r\nActive=1\r\n[update]\r\nLast=x\r\nActive=1\r\n");
   WriteBytes(file, "[Update]\r\nActive=yes\r\n");
   EXPECT_FALSE(ReadAutoCheckSetting(file));
-  EXPECT_NE(WriteAutoCheckSetting(scratch / "no/folder/Update.ini", true), "");
+  EXPECT_FALSE(WriteAutoCheckSetting(scratch / "no/folder/Update.ini", true));
 }
 
 TEST(IsAdministratorAccount, TheSuperuserOrAMemberOfAnAdministratorGroup) {
