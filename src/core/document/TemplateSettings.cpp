@@ -1,0 +1,125 @@
+// The settings keys in the writer's order and the one conversion between the file's
+// spellings and the design record.
+#include "document/TemplateSettings.h"
+
+namespace brevora {
+
+namespace {
+
+bool IsOn(const std::string& flag) { return flag == "TRUE"; }
+
+const char* FlagText(bool on) { return on ? "TRUE" : "FALSE"; }
+
+}  // namespace
+
+const std::vector<SettingsKey>& SettingsValueKeys() {
+  using S = TNewsletterSettings;
+  static const std::vector<SettingsKey> keys = {
+      {"Berteff", &S::Berteff},
+      {"KopfLogo", &S::KopfLogo},
+      {"LogoAlign", &S::LogoAlign},
+      {"Titel1", &S::Titel1},
+      {"Titel2", &S::Titel2},
+      {"DateText", &S::DateText},
+      {"SeperatorNews", &S::SeperatorNews},
+      {"SeperatorAlign", &S::SeperatorAlign},
+      {"SeperatorImpressum", &S::SeperatorImpressum},
+      {"ImpressumAlign", &S::ImpressumAlign},
+      {"ImpressumText", &S::ImpressumText},
+      {"ImpressumZusatz", &S::ImpressumZusatz},
+      {"ImpressumMailTo", &S::ImpressumMailTo},
+      {"ImpressumURL", &S::ImpressumURL},
+      {"TextColor", &S::TextColor},
+      {"LinkColor", &S::LinkColor},
+      {"BKGColor", &S::BKGColor},
+      {"Font", &S::Font},
+      {"UnsubscribeLink", &S::UnsubscribeLink},
+      {"UnsubscribeText", &S::UnsubscribeText},
+      {"Uebersicht", &S::Uebersicht},
+      {"Anchor", &S::Anchor},
+      {"Anchortext", &S::Anchortext},
+      {"Anchoralign", &S::Anchoralign},
+      {"Nummern", &S::Nummern},
+      {"UebersichtText", &S::UebersichtText},
+      {"Bordercolor", &S::Bordercolor},
+      {"Bordesize", &S::Bordesize},
+  };
+  return keys;
+}
+
+NewsletterDesign DesignFromSettings(const TNewsletterSettings& s) {
+  NewsletterDesign d;
+  d.subject = s.Berteff;
+  d.headerLine = s.Titel1;
+  d.secondHeadline = s.Titel2;
+  d.dateText = s.DateText;
+  d.imprintText = s.ImpressumText;
+  d.imprintExtra = s.ImpressumZusatz;
+  d.contactAddress = s.ImpressumMailTo;
+  d.homePage = s.ImpressumURL;
+  d.unsubscribeText = s.UnsubscribeText;
+  d.unsubscribeLink = s.UnsubscribeLink;
+  d.overviewHeading = s.UebersichtText;
+  d.jumpLinkText = s.Anchortext;
+  d.headerPicture = s.KopfLogo;
+  d.headerPictureAlign = Alignment::FromText(s.LogoAlign);
+  d.newsSeparator = s.SeperatorNews;
+  d.newsSeparatorAlign = Alignment::FromText(s.SeperatorAlign);
+  d.footerSeparator = s.SeperatorImpressum;
+  d.footerSeparatorAlign = Alignment::FromText(s.ImpressumAlign);
+  d.jumpLinkAlign = Alignment::FromText(s.Anchoralign);
+  d.textColour = {s.TextColor};
+  d.linkColour = {s.LinkColor};
+  d.backgroundColour = {s.BKGColor};
+  d.borderColour = {s.Bordercolor};
+  d.font = s.Font;
+  d.borderWidth = {s.Bordesize};
+  d.dateShown = IsOn(s.DateOn);
+  d.overview = IsOn(s.Uebersicht);
+  d.numbering = IsOn(s.Nummern);
+  d.jumpLink = IsOn(s.Anchor);
+  d.border = IsOn(s.Border);
+  d.headerSeparator = IsOn(s.HeadSeperator);
+  d.optimisedForPhones = IsOn(s.Smartphone);
+  return d;
+}
+
+TNewsletterSettings SettingsFromDesign(const NewsletterDesign& d) {
+  TNewsletterSettings s;
+  s.Berteff = d.subject;
+  s.Titel1 = d.headerLine;
+  s.Titel2 = d.secondHeadline;
+  s.DateText = d.dateText;
+  s.ImpressumText = d.imprintText;
+  s.ImpressumZusatz = d.imprintExtra;
+  s.ImpressumMailTo = d.contactAddress;
+  s.ImpressumURL = d.homePage;
+  s.UnsubscribeText = d.unsubscribeText;
+  s.UnsubscribeLink = d.unsubscribeLink;
+  s.UebersichtText = d.overviewHeading;
+  s.Anchortext = d.jumpLinkText;
+  s.KopfLogo = d.headerPicture;
+  s.LogoAlign = d.headerPictureAlign.Text();
+  s.SeperatorNews = d.newsSeparator;
+  s.SeperatorAlign = d.newsSeparatorAlign.Text();
+  s.SeperatorImpressum = d.footerSeparator;
+  s.ImpressumAlign = d.footerSeparatorAlign.Text();
+  s.Anchoralign = d.jumpLinkAlign.Text();
+  s.TextColor = d.textColour.text;
+  s.LinkColor = d.linkColour.text;
+  s.BKGColor = d.backgroundColour.text;
+  s.Bordercolor = d.borderColour.text;
+  s.Font = d.font;
+  s.Bordesize = d.borderWidth.text;
+  s.DateOn = FlagText(d.dateShown);
+  s.Uebersicht = FlagText(d.overview);
+  s.Nummern = FlagText(d.numbering);
+  s.Anchor = FlagText(d.jumpLink);
+  s.Border = FlagText(d.border);
+  // "False" rather than "FALSE" is what the format has always held here.
+  s.HeadSeperator = d.headerSeparator ? "TRUE" : "False";
+  s.Smartphone = FlagText(d.optimisedForPhones);
+  return s;
+}
+
+}  // namespace brevora
