@@ -47,32 +47,46 @@ const std::vector<SettingsKey>& SettingsValueKeys() {
   return keys;
 }
 
+namespace {
+
+// The texts and pictures, which the file holds as they are.
+struct TextKey {
+  std::string TNewsletterSettings::*file;
+  std::string NewsletterDesign::*design;
+};
+
+constexpr TextKey kTextKeys[] = {
+    {&TNewsletterSettings::Berteff, &NewsletterDesign::subject},
+    {&TNewsletterSettings::Titel1, &NewsletterDesign::headerLine},
+    {&TNewsletterSettings::Titel2, &NewsletterDesign::secondHeadline},
+    {&TNewsletterSettings::DateText, &NewsletterDesign::dateText},
+    {&TNewsletterSettings::ImpressumText, &NewsletterDesign::imprintText},
+    {&TNewsletterSettings::ImpressumZusatz, &NewsletterDesign::imprintExtra},
+    {&TNewsletterSettings::ImpressumMailTo, &NewsletterDesign::contactAddress},
+    {&TNewsletterSettings::ImpressumURL, &NewsletterDesign::homePage},
+    {&TNewsletterSettings::UnsubscribeText, &NewsletterDesign::unsubscribeText},
+    {&TNewsletterSettings::UnsubscribeLink, &NewsletterDesign::unsubscribeLink},
+    {&TNewsletterSettings::UebersichtText, &NewsletterDesign::overviewHeading},
+    {&TNewsletterSettings::Anchortext, &NewsletterDesign::jumpLinkText},
+    {&TNewsletterSettings::KopfLogo, &NewsletterDesign::headerPicture},
+    {&TNewsletterSettings::SeperatorNews, &NewsletterDesign::newsSeparator},
+    {&TNewsletterSettings::SeperatorImpressum, &NewsletterDesign::footerSeparator},
+    {&TNewsletterSettings::Font, &NewsletterDesign::font},
+};
+
+}  // namespace
+
 NewsletterDesign DesignFromSettings(const TNewsletterSettings& s) {
   NewsletterDesign d;
-  d.subject = s.Berteff;
-  d.headerLine = s.Titel1;
-  d.secondHeadline = s.Titel2;
-  d.dateText = s.DateText;
-  d.imprintText = s.ImpressumText;
-  d.imprintExtra = s.ImpressumZusatz;
-  d.contactAddress = s.ImpressumMailTo;
-  d.homePage = s.ImpressumURL;
-  d.unsubscribeText = s.UnsubscribeText;
-  d.unsubscribeLink = s.UnsubscribeLink;
-  d.overviewHeading = s.UebersichtText;
-  d.jumpLinkText = s.Anchortext;
-  d.headerPicture = s.KopfLogo;
+  for (const TextKey& key : kTextKeys) d.*key.design = s.*key.file;
   d.headerPictureAlign = Alignment::FromText(s.LogoAlign);
-  d.newsSeparator = s.SeperatorNews;
   d.newsSeparatorAlign = Alignment::FromText(s.SeperatorAlign);
-  d.footerSeparator = s.SeperatorImpressum;
   d.footerSeparatorAlign = Alignment::FromText(s.ImpressumAlign);
   d.jumpLinkAlign = Alignment::FromText(s.Anchoralign);
   d.textColour = {s.TextColor};
   d.linkColour = {s.LinkColor};
   d.backgroundColour = {s.BKGColor};
   d.borderColour = {s.Bordercolor};
-  d.font = s.Font;
   d.borderWidth = {s.Bordesize};
   d.dateShown = IsOn(s.DateOn);
   d.overview = IsOn(s.Uebersicht);
@@ -86,30 +100,15 @@ NewsletterDesign DesignFromSettings(const TNewsletterSettings& s) {
 
 TNewsletterSettings SettingsFromDesign(const NewsletterDesign& d) {
   TNewsletterSettings s;
-  s.Berteff = d.subject;
-  s.Titel1 = d.headerLine;
-  s.Titel2 = d.secondHeadline;
-  s.DateText = d.dateText;
-  s.ImpressumText = d.imprintText;
-  s.ImpressumZusatz = d.imprintExtra;
-  s.ImpressumMailTo = d.contactAddress;
-  s.ImpressumURL = d.homePage;
-  s.UnsubscribeText = d.unsubscribeText;
-  s.UnsubscribeLink = d.unsubscribeLink;
-  s.UebersichtText = d.overviewHeading;
-  s.Anchortext = d.jumpLinkText;
-  s.KopfLogo = d.headerPicture;
+  for (const TextKey& key : kTextKeys) s.*key.file = d.*key.design;
   s.LogoAlign = d.headerPictureAlign.Text();
-  s.SeperatorNews = d.newsSeparator;
   s.SeperatorAlign = d.newsSeparatorAlign.Text();
-  s.SeperatorImpressum = d.footerSeparator;
   s.ImpressumAlign = d.footerSeparatorAlign.Text();
   s.Anchoralign = d.jumpLinkAlign.Text();
   s.TextColor = d.textColour.text;
   s.LinkColor = d.linkColour.text;
   s.BKGColor = d.backgroundColour.text;
   s.Bordercolor = d.borderColour.text;
-  s.Font = d.font;
   s.Bordesize = d.borderWidth.text;
   s.DateOn = FlagText(d.dateShown);
   s.Uebersicht = FlagText(d.overview);
