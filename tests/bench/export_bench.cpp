@@ -31,11 +31,11 @@ struct LargeNewsletter {
     programDir = (root / "program").string() + "/";
     fs::create_directories(root / "program/Images");
     const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(20000, 'p');
-    TNewsletterSettings settings;
-    settings.Uebersicht = "TRUE";
-    settings.Anchor = "TRUE";
-    settings.Border = "TRUE";
-    settings.SeperatorNews = programDir + "Images/NEW2.jpg";
+    NewsletterDesign settings;
+    settings.overview = true;
+    settings.jumpLink = true;
+    settings.border = true;
+    settings.newsSeparator = programDir + "Images/NEW2.jpg";
     std::ofstream(root / "program/Images/NEW2.jpg", std::ios::binary) << jpeg;
     std::vector<std::vector<std::string>> blocks;
     for (int i = 1; i <= kMaxBlocks; ++i) {
@@ -57,7 +57,7 @@ struct LargeNewsletter {
     const std::string images = programDir + "Images/";
     const auto bytes = std::make_shared<const std::string>(ReadFileBytes(templateFile).value_or(std::string()));
     ComposeInput input;
-    input.settings = ReadSettingsFromText(*bytes, programDir, images);
+    input.design = ReadDesignFromText(*bytes, programDir, images);
     CutBlockFilesIntoInput(*bytes, bytes, input);
     input.programDir = programDir;
     input.tempDir = work;

@@ -62,12 +62,12 @@ std::string Words(int count, int seed, int paragraphWords = 60) {
 
 // Writes the 999-block newsletter into the sandbox; the pictures are the shipped ones.
 QString WriteLargeNewsletter(const Sandbox& box) {
-  TNewsletterSettings settings;
-  settings.Uebersicht = "TRUE";
-  settings.Anchor = "TRUE";
-  settings.KopfLogo = "$STARTPATH$Images/NEW1.jpg";
-  settings.SeperatorNews = "$STARTPATH$Images/NEW2.jpg";
-  settings.SeperatorImpressum = "$STARTPATH$Images/NEW3.jpg";
+  NewsletterDesign settings;
+  settings.overview = true;
+  settings.jumpLink = true;
+  settings.headerPicture = "$STARTPATH$Images/NEW1.jpg";
+  settings.newsSeparator = "$STARTPATH$Images/NEW2.jpg";
+  settings.footerSeparator = "$STARTPATH$Images/NEW3.jpg";
   std::vector<std::vector<std::string>> blocks;
   for (int i = 1; i <= kBlocks; ++i) {
     const std::string picture = i % 3 == 0 ? "" : "$STARTPATH$Images/NEW" + std::to_string(1 + i % 2) + ".jpg";
@@ -193,7 +193,7 @@ void BM_Save(benchmark::State& state) {
   int n = 0;
   Samples samples(state);
   for (auto _ : state) {
-    p.session().settings.Berteff = "Ausgabe " + std::to_string(++n);
+    p.session().design.subject = "Ausgabe " + std::to_string(++n);
     p.session().markChanged();
     samples.Time([&] { p.window().commands().save(); });
   }

@@ -62,20 +62,20 @@ struct MailNewsletter {
       return (pictures / name).string();
     };
 
-    TNewsletterSettings& s = input.settings;
-    s.Berteff = "  Neuigkeiten aus der R\xF6sterei  ";
-    s.KopfLogo = picture("kopf.jpg");
-    s.SeperatorNews = picture("trenner.jpg");
-    s.SeperatorImpressum = picture("impressum.jpg");
-    s.Titel1 = "Liebe $ANREDE $NAME,";
-    s.Titel2 = "der Herbst ist da \x96 und mit ihm neue Bohnen.";
-    s.ImpressumText = "R\xF6sterei Morgenrot GmbH";
-    s.ImpressumMailTo = "info@morgenrot.example";
-    s.ImpressumURL = "www.morgenrot.example";
-    s.UnsubscribeLink = "https://www.morgenrot.example/abmelden";
-    s.UnsubscribeText = "Newsletter abbestellen";
-    s.Uebersicht = "TRUE";
-    s.Anchor = "TRUE";
+    NewsletterDesign& s = input.design;
+    s.subject = "  Neuigkeiten aus der R\xF6sterei  ";
+    s.headerPicture = picture("kopf.jpg");
+    s.newsSeparator = picture("trenner.jpg");
+    s.footerSeparator = picture("impressum.jpg");
+    s.headerLine = "Liebe $ANREDE $NAME,";
+    s.secondHeadline = "der Herbst ist da \x96 und mit ihm neue Bohnen.";
+    s.imprintText = "R\xF6sterei Morgenrot GmbH";
+    s.contactAddress = "info@morgenrot.example";
+    s.homePage = "www.morgenrot.example";
+    s.unsubscribeLink = "https://www.morgenrot.example/abmelden";
+    s.unsubscribeText = "Newsletter abbestellen";
+    s.overview = true;
+    s.jumpLink = true;
     std::vector<std::string> files;
     for (int i = 1; i <= kBlocks; ++i) {
       const std::string headline = "Meldung " + std::to_string(i) + ": Neues aus der R\xF6sterei";
@@ -128,7 +128,7 @@ void BM_MailFromPage(benchmark::State& state) {
   for (auto _ : state) {
     PageWithPictures page = EmbedLocalPictures(*ReadFileBytes(temp / "preview1.html"), temp);
     MailContent content;
-    content.subject = MailSubject(newsletter.input.settings.Berteff);
+    content.subject = MailSubject(newsletter.input.design.subject);
     content.html = std::move(page.html);
     content.pictures = std::move(page.pictures);
     content.plainText = PlainTextAlternative(*ReadFileBytes(temp / "preview1.txt"));

@@ -36,7 +36,7 @@ Newsletter& DefaultNewsletter() {
     const std::string programDir = std::string(BREVORA_PROGRAM_DIR) + "/";
     const MappedRead read = MapTemplateBytes(programDir + "Brevora_Vorlage.brv");
     ComposeInput input;
-    input.settings = ReadSettingsFromText(read.mapping->bytes(), programDir, programDir + "Images/");
+    input.design = ReadDesignFromText(read.mapping->bytes(), programDir, programDir + "Images/");
     CutBlockFilesIntoInput(read.mapping->bytes(), read.mapping, input);
     input.programDir = programDir;
     input.tempDir = n.folder;
@@ -45,7 +45,7 @@ Newsletter& DefaultNewsletter() {
     if (!built.outcome) std::abort();
     n.builder = std::make_unique<PersonalMailBuilder>(
         built.content,
-        ListMailSettings{"Muster GmbH", "news@example.com", "Guten Tag", input.settings.UnsubscribeLink});
+        ListMailSettings{"Muster GmbH", "news@example.com", "Guten Tag", input.design.unsubscribeLink});
     return n;
   }();
   return newsletter;

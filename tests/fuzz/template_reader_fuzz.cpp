@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const BlockSection& block : cut.blocks) Require(block.lines.size() == 5 || block.lines.size() == 6);
   if (cut.error == BlockCutError::CutShort) Require(cut.failedBlock >= 1);
 
-  ReadSettingsFromText(bytes, "/prog/", "/prog/Images/");
+  ReadDesignFromText(bytes, "/prog/", "/prog/Images/");
   return 0;
 }

@@ -104,7 +104,7 @@ class StartupTest : public QObject {
     QCOMPARE(QString::fromStdString(start.window->session().saveFileName.string()), last);
     QVERIFY(QFileInfo::exists(box.documentsDir() + "Templates/Brevora_Vorlage-Test.brv"));
     // Save goes back to the same file without asking.
-    start.window->session().settings.Berteff = "Neuer Betreff";
+    start.window->session().design.subject = "Neuer Betreff";
     start.window->session().markChanged();
     QVERIFY(start.window->commands().save());
     QVERIFY(dialogs.saveRequests.empty());
@@ -279,7 +279,7 @@ class StartupTest : public QObject {
     QVERIFY(dialogs.messages[1].text.contains("Language.ini"));
     QCOMPARE(start.window->pages()->tabText(0), QString("Newsblocks"));  // switched all the same
 
-    start.window->session().settings.Berteff = "Still saved";
+    start.window->session().design.subject = "Still saved";
     start.window->session().markChanged();
     QVERIFY(start.window->commands().save());
     QVERIFY(Sandbox::read(file).contains("Berteff=Still saved"));
@@ -404,7 +404,7 @@ class StartupTest : public QObject {
     QCOMPARE(window.pages()->tabText(1), QString("Kopf- u. Fußzeile  "));
     QCOMPARE(window.pages()->currentIndex(), 0);
     // They show the newsletter opened at start, and building them is no edit of it.
-    const QString subject = QString::fromLatin1(window.session().settings.Berteff.c_str());
+    const QString subject = QString::fromLatin1(window.session().design.subject.c_str());
     QVERIFY(!subject.isEmpty());
     QCOMPARE(window.findChild<QLineEdit*>("BetreffEdit")->text(), subject);
     QCOMPARE(window.findChild<QLineEdit*>("BetreffEdit")->cursorPosition(), 0);

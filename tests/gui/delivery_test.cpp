@@ -126,7 +126,7 @@ class DeliveryTest : public QObject {
     auto r = Start();
     QVERIFY(!r->delivery().outlookState().IntegrationOn);
     const auto saveFileName = r->session().saveFileName;
-    r->session().settings.Berteff = "  Herbst-News  ";
+    r->session().design.subject = "  Herbst-News  ";
 
     r->dialogs.saveAnswers = {r->out("news"), r->out("page"), r->out("plain.TXT")};
     r->window().findChild<QAction*>("EMailDatei1")->trigger();
@@ -146,14 +146,14 @@ class DeliveryTest : public QObject {
 
     const QByteArray page = Sandbox::read(r->out("page.html"));
     QVERIFY(page.contains("<table"));
-    const QString header = QFileInfo(QString::fromStdString(r->session().settings.KopfLogo)).fileName();
+    const QString header = QFileInfo(QString::fromStdString(r->session().design.headerPicture)).fileName();
     QVERIFY2(page.contains(header.toLatin1()) && QFileInfo::exists(r->out(header)), qPrintable(header));
 
     QVERIFY(!QFileInfo::exists(r->out("plain.TXT.txt")));
     const QByteArray text = Sandbox::read(r->out("plain.TXT"));
     QVERIFY(text.startsWith(" \r\n"));
-    QVERIFY(!r->session().settings.Titel1.empty());
-    QVERIFY(!text.contains(QByteArray::fromStdString(r->session().settings.Titel1)));
+    QVERIFY(!r->session().design.headerLine.empty());
+    QVERIFY(!text.contains(QByteArray::fromStdString(r->session().design.headerLine)));
     QCOMPARE(r->session().saveFileName, saveFileName);
 
     // Cancelled: nothing written, nothing said.
@@ -249,10 +249,10 @@ class DeliveryTest : public QObject {
         "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
         "print(m['From'], bool(m['Message-ID']))\n",
         eml);
-    QCOMPARE(headers, QString::fromStdString(r->session().settings.ImpressumMailTo) + " True");
+    QCOMPARE(headers, QString::fromStdString(r->session().design.contactAddress) + " True");
 
     // Without placeholders nothing is asked.
-    r->session().settings.Titel1 = "Liebe Kunden,";
+    r->session().design.headerLine = "Liebe Kunden,";
     r->dialogs.messages.clear();
     r->window().findChild<QAction*>("DBAdvGlowButton2")->trigger();
     QVERIFY2(r->dialogs.messages.empty(), qPrintable(r->dialogs.shownTexts()));
@@ -281,7 +281,7 @@ class DeliveryTest : public QObject {
 
   void aMailProgramThatCannotOpenTheMailIsReportedAndTheMailOffered() {
     auto r = Start();
-    r->session().settings.Titel1 = "Liebe Kunden,";
+    r->session().design.headerLine = "Liebe Kunden,";
     // A mail program that gives up on the file at once, as one that refuses it does.
     const QString program = r->box.root() + "/refusing-mail-program";
     const QString given = r->box.root() + "/refused.txt";
@@ -362,7 +362,7 @@ class DeliveryTest : public QObject {
       QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     };
     useConverter(("echo run >> '" + r->box.root() + "/runs'\nsleep 1\nexec '" + converter + ".real' \"$@\"\n").toLocal8Bit());
-    r->session().settings.Titel1 = "Liebe Kunden,";  // no placeholder to ask about first
+    r->session().design.headerLine = "Liebe Kunden,";  // no placeholder to ask about first
     r->delivery().sendWithOutlookItem()->trigger();
     QVERIFY(r->delivery().converting());  // the window is back while the converter works
     r->delivery().sendWithOutlookItem()->trigger();  // no second message meanwhile
@@ -538,7 +538,7 @@ class DeliveryTest : public QObject {
     r->window().findChild<QAction*>("EMailDateispeichern1")->trigger();
     const QString saved = r->out("extern.eml");
     QCOMPARE(r->dialogs.messages.back().text, "Fertig! Datei wurde unter " + saved + " abgespeichert!");
-    QCOMPARE(r->dialogs.saveRequests.back().fileName, QString::fromStdString(r->session().settings.Berteff) + ".eml");
+    QCOMPARE(r->dialogs.saveRequests.back().fileName, QString::fromStdString(r->session().design.subject) + ".eml");
     const QString html = Python(
         "import email, email.policy, sys\n"
         "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"

@@ -26,7 +26,7 @@ namespace {
 struct Running : brevora::testing::RunningProgram {
   // An edit as the pages make it: the setting changes and the document counts as changed.
   void edit(const std::string& subject) {
-    session().settings.Berteff = subject;
+    session().design.subject = subject;
     session().markChanged();
   }
 };
@@ -92,7 +92,7 @@ class DocumentCommandsTest : public QObject {
     // Reopened, the saved settings come back.
     r->dialogs.openAnswers.push_back(target);
     r->window().commands().openTemplate();
-    QCOMPARE(r->session().settings.Berteff, std::string("Dritter Stand"));
+    QCOMPARE(r->session().design.subject, std::string("Dritter Stand"));
   }
 
   void saveIntoTheTemplatesFolderIsRefused() {
@@ -150,7 +150,7 @@ class DocumentCommandsTest : public QObject {
     QVERIFY(!r->window().commands().saveAs());
     QVERIFY(!r->session().saved);
     QCOMPARE(r->workingFile(), r->box.root() + "/letter.brv");
-    QCOMPARE(r->session().settings.Berteff, std::string("Nicht verlieren"));
+    QCOMPARE(r->session().design.subject, std::string("Nicht verlieren"));
     QVERIFY(r->dialogs.shownTexts().contains("nicht gespeichert"));
   }
 

@@ -79,7 +79,7 @@ class EditingPagesTest : public QObject {
 
   fs::path temp() const { return scratch->path() / "temp"; }
 
-  void open(const TNewsletterSettings& settings, int extraBlocks = 0) {
+  void open(const NewsletterDesign& settings, int extraBlocks = 0) {
     std::vector<std::vector<std::string>> lines;
     for (const char* name : {"A", "B", "C"}) lines.push_back(BlockFileLines(Block(name, std::string("text ") + name)));
     for (int i = 0; i < extraBlocks; ++i) lines.push_back(BlockFileLines(Block("more", "text")));
@@ -159,7 +159,7 @@ class EditingPagesTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    open(TNewsletterSettings());
+    open(NewsletterDesign());
   }
 
   void cleanup() {
@@ -207,7 +207,7 @@ class EditingPagesTest : public QObject {
   }
 
   void theThousandthBlockIsRefusedAndChangesNothing() {
-    open(TNewsletterSettings(), kMaxBlocks - 3);
+    open(NewsletterDesign(), kMaxBlocks - 3);
     clickBlock(1);
     const std::string stored = ReadBytes(session->workingFile);
     const std::size_t shown = dialogs.messages.size();
@@ -273,11 +273,11 @@ class EditingPagesTest : public QObject {
   void overviewSwitchesShowTheirFieldsAndMarkChanged() {
     QVERIFY(!blocks->overviewHeadingEdit()->isVisible());
     QTest::mouseClick(blocks->overviewCheck(), Qt::LeftButton);
-    QCOMPARE(session->settings.Uebersicht, std::string("TRUE"));
+    QVERIFY(session->design.overview);
     QVERIFY(blocks->overviewHeadingEdit()->isVisible());
     QVERIFY(blocks->numberingCheck()->isVisible());
     blocks->numberingCheck()->click();
-    QCOMPARE(session->settings.Nummern, std::string("FALSE"));
+    QVERIFY(!session->design.numbering);
     QCOMPARE(changes, 2);
   }
 
@@ -389,7 +389,7 @@ class EditingPagesTest : public QObject {
   void subjectWithUmlautsIsReplacedWithOneMessage() {
     header->subjectEdit()->setText(QString::fromUtf8("Grüße & mehr"));
     QCOMPARE(header->subjectEdit()->text(), QString("Gruesse und mehr"));
-    QCOMPARE(session->settings.Berteff, std::string("Gruesse und mehr"));
+    QCOMPARE(session->design.subject, std::string("Gruesse und mehr"));
     QCOMPARE(dialogs.messages.size(), std::size_t(1));
     QCOMPARE(dialogs.messages[0].icon, MessageIcon::Error);
     QVERIFY(dialogs.messages[0].text.startsWith(QString::fromUtf8("Aus Kompatibilitätsgründen")));
@@ -421,11 +421,11 @@ class EditingPagesTest : public QObject {
 
   void headerEditsAndSwitches() {
     QTest::keyClicks(header->field("ImpressumText"), "K");
-    QCOMPARE(session->settings.ImpressumText, std::string("K"));
+    QCOMPARE(session->design.imprintText, std::string("K"));
     QCOMPARE(changes, 1);
 
     QTest::mouseClick(header->dateCheck(), Qt::LeftButton);
-    QCOMPARE(session->settings.DateOn, std::string("FALSE"));
+    QVERIFY(!session->design.dateShown);
     QVERIFY(!header->datePicker()->isEnabled());
     QCOMPARE(changes, 2);
 
@@ -437,10 +437,10 @@ class EditingPagesTest : public QObject {
 
     QTest::mouseClick(header->anchorCheck(), Qt::LeftButton);
     QVERIFY(!header->anchorTextEdit()->isHidden());
-    QCOMPARE(session->settings.Anchor, std::string("TRUE"));
+    QVERIFY(session->design.jumpLink);
     header->anchorAlignList()->setCurrentIndex(1);
     emit header->anchorAlignList()->activated(1);  // "mittig"
-    QCOMPARE(session->settings.Anchoralign, std::string("center"));
+    QCOMPARE(session->design.jumpLinkAlign.Text(), std::string("center"));
     QCOMPARE(changes, 4);
   }
 
@@ -457,41 +457,41 @@ class EditingPagesTest : public QObject {
 
   void alignmentsSeparatorRemovalAndHeaderSeparatorMarkChanged() {
     QTest::mouseClick(graphics->alignmentButton(1, 1), Qt::LeftButton);
-    QCOMPARE(session->settings.SeperatorAlign, std::string("center"));
-    QCOMPARE(session->settings.LogoAlign, std::string(""));  // a group without a choice keeps its value
+    QCOMPARE(session->design.newsSeparatorAlign.Text(), std::string("center"));
+    QCOMPARE(session->design.headerPictureAlign.Text(), std::string(""));  // a group without a choice keeps its value
     QCOMPARE(changes, 1);
     QTest::mouseClick(graphics->noSeparatorButton(2), Qt::LeftButton);
-    QCOMPARE(session->settings.SeperatorImpressum, std::string(""));
+    QCOMPARE(session->design.footerSeparator, std::string(""));
     QCOMPARE(changes, 2);
     QTest::mouseClick(graphics->headerSeparatorCheck(), Qt::LeftButton);
-    QCOMPARE(session->settings.HeadSeperator, std::string("TRUE"));
+    QVERIFY(session->design.headerSeparator);
     QCOMPARE(changes, 3);
   }
 
   // --- Colours and fonts ---------------------------------------------------------------------
 
   void textColourEqualToTheBackgroundAsks() {
-    session->settings.BKGColor = "#FFFFFF";
-    session->settings.TextColor = "#000000";
+    session->design.backgroundColour.text = "#FFFFFF";
+    session->design.textColour.text = "#000000";
     dialogs.colourAnswers.push_back(QColor(255, 255, 255));
     dialogs.messageAnswers.push_back(QMessageBox::No);
     QTest::mouseClick(colours->colourButton(ColourField::Text), Qt::LeftButton);
     QCOMPARE(dialogs.messages.size(), std::size_t(1));
     QCOMPARE(dialogs.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(dialogs.messages[0].icon, MessageIcon::Warning);  // titled "Warnung", not "Fehler"
-    QCOMPARE(session->settings.TextColor, std::string("#000000"));
+    QCOMPARE(session->design.textColour.text, std::string("#000000"));
     QCOMPARE(changes, 0);
 
     dialogs.colourAnswers.push_back(QColor(255, 255, 255));
     dialogs.messageAnswers.push_back(QMessageBox::Yes);
     QTest::mouseClick(colours->colourPanel(ColourField::Text), Qt::LeftButton);
-    QCOMPARE(session->settings.TextColor, std::string("#FFFFFF"));
+    QCOMPARE(session->design.textColour.text, std::string("#FFFFFF"));
     QCOMPARE(changes, 1);
 
     // The border colour is never compared; a cancelled dialog changes nothing.
     dialogs.colourAnswers.push_back(QColor(255, 255, 255));
     QTest::mouseClick(colours->colourButton(ColourField::Border), Qt::LeftButton);
-    QCOMPARE(session->settings.Bordercolor, std::string("#FFFFFF"));
+    QCOMPARE(session->design.borderColour.text, std::string("#FFFFFF"));
     QCOMPARE(dialogs.messages.size(), std::size_t(2));
     QTest::mouseClick(colours->colourButton(ColourField::Link), Qt::LeftButton);
     QCOMPARE(changes, 2);
@@ -516,7 +516,7 @@ class EditingPagesTest : public QObject {
     changes = 0;
     QTest::mouseClick(colours->borderUp(), Qt::LeftButton);
     QCOMPARE(width->text(), QString("100"));
-    QCOMPARE(session->settings.Bordesize, std::string("100"));
+    QCOMPARE(session->design.borderWidth.text, std::string("100"));
     QVERIFY(changes > 0);
   }
 
@@ -564,7 +564,7 @@ class EditingPagesTest : public QObject {
   void fontChoiceShowsTheSampleAndMarksChanged() {
     colours->fontList()->setCurrentText("Georgia");
     QCOMPARE(colours->fontPanel()->text(), QString("Georgia"));
-    QCOMPARE(session->settings.Font, std::string("Georgia"));
+    QCOMPARE(session->design.font, std::string("Georgia"));
     QCOMPARE(changes, 1);
     // Filling the page from a template is no edit.
     colours->loadFromSession();

@@ -148,8 +148,8 @@ class PhoneLayoutTest : public QObject {
     const QByteArray bytes = Sandbox::read(box->programDir() + "Brevora_Vorlage.brv");
     auto held = std::make_shared<std::string>(bytes.toStdString());
     ComposeInput input;
-    input.settings = ReadSettingsFromText(*held, programDir, programDir + "Images/");
-    if (!phone) input.settings.Smartphone = "FALSE";
+    input.design = ReadDesignFromText(*held, programDir, programDir + "Images/");
+    if (!phone) input.design.optimisedForPhones = false;
     CutBlockFilesIntoInput(*held, held, input);
     input.programDir = programDir;
     input.tempDir = ToNativePath(box->root() + "/tmp");
@@ -300,7 +300,7 @@ class PhoneLayoutTest : public QObject {
     QVERIFY(phoneCheck && phoneCheck->isChecked());
     window->session().saved = true;
     phoneCheck->click();
-    QCOMPARE(window->session().settings.Smartphone, std::string("FALSE"));
+    QVERIFY(!window->session().design.optimisedForPhones);
     QVERIFY(!window->session().saved);
     QVERIFY(showPreview());
     QTRY_VERIFY_WITH_TIMEOUT(Inspect(view, "window.innerWidth >= 600 && !document.querySelector('style')").toBool(),

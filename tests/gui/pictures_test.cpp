@@ -205,7 +205,7 @@ class PicturesTest : public QObject {
 
     TNewsBlock block;
     block.Headline = "A";
-    WriteBytes(session->workingFile, ComposeTemplate(TNewsletterSettings(), {BlockFileLines(block)}));
+    WriteBytes(session->workingFile, ComposeTemplate(NewsletterDesign(), {BlockFileLines(block)}));
     QVERIFY(!session->loadWorkingFile());
     graphics->loadFromSession();
     blocks->showBlocksAfterLoad();
@@ -395,7 +395,7 @@ class PicturesTest : public QObject {
     TNewsBlock block;
     block.Headline = "B";
     block.PictureFile = "C:\\Programme\\Brevora\\Images\\" + name;
-    WriteBytes(session->workingFile, ComposeTemplate(TNewsletterSettings(), {BlockFileLines(block)}));
+    WriteBytes(session->workingFile, ComposeTemplate(NewsletterDesign(), {BlockFileLines(block)}));
     const std::string userImages = scratch->text() + "share/KorvaneKG/Brevora/Images/";
     fs::create_directories(userImages);
     fs::copy_file(*header, userImages + name);
@@ -437,15 +437,15 @@ class PicturesTest : public QObject {
     const std::string sourceBytes = EncodeFixture(JpegKind::Baseline, PatternBitmap(600, 80));
     const struct {
       int group;
-      std::string TNewsletterSettings::*field;
-    } places[] = {{0, &TNewsletterSettings::KopfLogo},
-                  {1, &TNewsletterSettings::SeperatorNews},
-                  {2, &TNewsletterSettings::SeperatorImpressum}};
+      std::string NewsletterDesign::*field;
+    } places[] = {{0, &NewsletterDesign::headerPicture},
+                  {1, &NewsletterDesign::newsSeparator},
+                  {2, &NewsletterDesign::footerSeparator}};
     for (const auto& place : places) {
       session->saved = true;
       dialogs->openAnswers.push_back(source("graphic.jpeg", sourceBytes));
       QTest::mouseClick(graphics->openButton(place.group), Qt::LeftButton);
-      const std::string copy = session->settings.*place.field;
+      const std::string copy = session->design.*place.field;
       QCOMPARE(fs::path(copy).parent_path(), images());
       QCOMPARE(fs::path(copy).extension().string(), std::string(".jpg"));
       QVERIFY(ReadBytes(copy) == sourceBytes);
@@ -459,16 +459,16 @@ class PicturesTest : public QObject {
     // A cancelled open dialog changes nothing.
     session->saved = true;
     const auto before = FilesIn(images());
-    const std::string header = session->settings.KopfLogo;
+    const std::string header = session->design.headerPicture;
     QTest::mouseClick(graphics->openButton(0), Qt::LeftButton);
     QVERIFY(session->saved);
-    QCOMPARE(session->settings.KopfLogo, header);
+    QCOMPARE(session->design.headerPicture, header);
     QVERIFY(FilesIn(images()) == before);
 
     // A bad file keeps the graphic that was there.
     dialogs->openAnswers.push_back(source("bad.jpg", "no picture"));
     QTest::mouseClick(graphics->openButton(0), Qt::LeftButton);
-    QCOMPARE(session->settings.KopfLogo, header);
+    QCOMPARE(session->design.headerPicture, header);
     QVERIFY(graphics->preview(0)->showsPicture());
     QCOMPARE(dialogs->messages.size(), std::size_t(1));
     const QByteArray shots = qgetenv("BREVORA_SCREENSHOT_DIR");
@@ -482,7 +482,7 @@ class PicturesTest : public QObject {
       QTest::mouseClick(graphics->noSeparatorButton(group), Qt::LeftButton);
       QVERIFY(!graphics->preview(group)->showsPicture());
     }
-    QVERIFY(session->settings.SeperatorNews.empty() && session->settings.SeperatorImpressum.empty());
+    QVERIFY(session->design.newsSeparator.empty() && session->design.footerSeparator.empty());
     // Removing a separator changes what the template holds, so it must be saved or asked for.
     QVERIFY(!session->saved);
   }

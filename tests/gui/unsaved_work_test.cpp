@@ -138,7 +138,7 @@ class UnsavedWorkTest : public QObject {
     QVERIFY(r->window().statusBar()->currentMessage().contains("schreibgeschützt"));
     QVERIFY2(r->dialogs.messages.empty(), qPrintable(r->dialogs.shownTexts()));
 
-    r->session().settings.Berteff = "Kopie";
+    r->session().design.subject = "Kopie";
     r->session().markChanged();
     r->dialogs.saveAnswers.push_back(r->box.documentsDir() + "eigene.brv");
     QVERIFY(r->window().commands().save());
@@ -156,16 +156,16 @@ class UnsavedWorkTest : public QObject {
     QCOMPARE(r->window().windowTitle(), QString("Brevora pro [Empty.brv]"));
     QCOMPARE(r->workingFile(), r->untitledCopy("Empty.brv"));
     QVERIFY2(r->dialogs.messages.empty(), qPrintable(r->dialogs.shownTexts()));
-    QCOMPARE(r->session().settings.Berteff, std::string());
+    QCOMPARE(r->session().design.subject, std::string());
     QVERIFY(r->session().saveFileName.empty());
   }
 
   void noAtCloseReturnsToTheLastSavedState() {
     auto r = StartOnLetter();
-    r->session().settings.Berteff = "Gespeichert";
+    r->session().design.subject = "Gespeichert";
     r->session().markChanged();
     QVERIFY(r->window().commands().save());
-    r->session().settings.Berteff = "Verworfen";
+    r->session().design.subject = "Verworfen";
     r->session().markChanged();
     r->window().storeBlockEditor();  // the edit reaches the working file, as every block change does
     QVERIFY(Sandbox::read(r->letter()).contains("Berteff=Verworfen"));

@@ -77,7 +77,7 @@ class WysiwygEditorTest : public QObject {
     std::vector<std::vector<std::string>> lines;
     int n = 0;
     for (const std::string& text : texts) lines.push_back(BlockFileLines(Block("B" + std::to_string(++n), text)));
-    WriteBytes(session->workingFile, ComposeTemplate(TNewsletterSettings(), lines));
+    WriteBytes(session->workingFile, ComposeTemplate(NewsletterDesign(), lines));
     QVERIFY(!session->loadWorkingFile());
     blocks->loadFromSession();
     blocks->showBlocksAfterLoad();

@@ -96,10 +96,10 @@ bool IsVoidElement(const std::string& name) {
 class AccessibilityChecker {
  public:
   AccessibilityChecker(const CheckInput& input, std::vector<CheckFinding>& findings)
-      : in_(input), s_(input.compose.settings), findings_(findings) {
-    background_ = ParseHtmlColour(s_.BKGColor).value_or(Rgb(255, 255, 255));
-    text_ = ParseHtmlColour(s_.TextColor);
-    link_ = ParseHtmlColour(s_.LinkColor);
+      : in_(input), s_(input.compose.design), findings_(findings) {
+    background_ = ParseHtmlColour(s_.backgroundColour.text).value_or(Rgb(255, 255, 255));
+    text_ = ParseHtmlColour(s_.textColour.text);
+    link_ = ParseHtmlColour(s_.linkColour.text);
   }
 
   void Run() {
@@ -107,8 +107,8 @@ class AccessibilityChecker {
     if (text_) pageColours_.insert({*text_, background_});
     if (link_) pageColours_.insert({*link_, background_});
 
-    CheckHtml(s_.Titel1, At(FixPlace::HeaderLine), true);
-    CheckHtml(s_.Titel2, At(FixPlace::SecondHeadline), true);
+    CheckHtml(s_.headerLine, At(FixPlace::HeaderLine), true);
+    CheckHtml(s_.secondHeadline, At(FixPlace::SecondHeadline), true);
     for (const CheckedBlock& checked : in_.blocks) {
       const OutputBlock& b = checked.block;
       if (!Trim(b.PictureFile).empty() && VisibleText(b.Headline).empty()) {
@@ -118,8 +118,8 @@ class AccessibilityChecker {
       CheckHtml(b.Headline, At(FixPlace::BlockHeadline, checked.number), true);
       CheckHtml(b.TextHtml, At(FixPlace::BlockText, checked.number), false);
     }
-    CheckHtml(s_.ImpressumText, At(FixPlace::ImprintText), false);
-    CheckHtml(s_.ImpressumZusatz, At(FixPlace::ImprintExtra), false);
+    CheckHtml(s_.imprintText, At(FixPlace::ImprintText), false);
+    CheckHtml(s_.imprintExtra, At(FixPlace::ImprintExtra), false);
 
     CheckPageColour(text_, At(FixPlace::TextColour));
     CheckPageColour(link_, At(FixPlace::LinkColour));
@@ -222,7 +222,7 @@ class AccessibilityChecker {
   }
 
   const CheckInput& in_;
-  const TNewsletterSettings& s_;
+  const NewsletterDesign& s_;
   std::vector<CheckFinding>& findings_;
   ColorValue background_ = 0;
   std::optional<ColorValue> text_;

@@ -82,10 +82,10 @@ void AddHtmlLinks(std::vector<LinkUse>& links, std::string_view html, FixLocatio
 }
 
 std::vector<LinkUse> CollectLinks(const CheckInput& input) {
-  const TNewsletterSettings& s = input.compose.settings;
+  const NewsletterDesign& s = input.compose.design;
   std::vector<LinkUse> links;
-  AddHtmlLinks(links, s.Titel1, At(FixPlace::HeaderLine));
-  AddHtmlLinks(links, s.Titel2, At(FixPlace::SecondHeadline));
+  AddHtmlLinks(links, s.headerLine, At(FixPlace::HeaderLine));
+  AddHtmlLinks(links, s.secondHeadline, At(FixPlace::SecondHeadline));
   for (const CheckedBlock& checked : input.blocks) {
     const OutputBlock& b = checked.block;
     AddHtmlLinks(links, b.Headline, At(FixPlace::BlockHeadline, checked.number));
@@ -94,13 +94,13 @@ std::vector<LinkUse> CollectLinks(const CheckInput& input) {
     if (!b.LinkUrl.empty() && (!b.LinkText.empty() || !b.PictureFile.empty()))
       links.push_back({NormalizeHtmlLink(CleanLink(b.LinkUrl)), b.LinkText, At(FixPlace::BlockLinkAddress, checked.number)});
   }
-  AddHtmlLinks(links, s.ImpressumText, At(FixPlace::ImprintText));
-  AddHtmlLinks(links, s.ImpressumZusatz, At(FixPlace::ImprintExtra));
-  if (!Trim(s.ImpressumMailTo).empty())
-    links.push_back({"mailto:" + Trim(s.ImpressumMailTo), {}, At(FixPlace::ContactAddress)});
-  if (!Trim(s.ImpressumURL).empty()) links.push_back({NormalizeHtmlLink(s.ImpressumURL), {}, At(FixPlace::HomePage)});
-  if (!Trim(s.UnsubscribeText).empty() && !Trim(s.UnsubscribeLink).empty())
-    links.push_back({NormalizeHtmlLink(s.UnsubscribeLink), s.UnsubscribeText, At(FixPlace::UnsubscribeLink)});
+  AddHtmlLinks(links, s.imprintText, At(FixPlace::ImprintText));
+  AddHtmlLinks(links, s.imprintExtra, At(FixPlace::ImprintExtra));
+  if (!Trim(s.contactAddress).empty())
+    links.push_back({"mailto:" + Trim(s.contactAddress), {}, At(FixPlace::ContactAddress)});
+  if (!Trim(s.homePage).empty()) links.push_back({NormalizeHtmlLink(s.homePage), {}, At(FixPlace::HomePage)});
+  if (!Trim(s.unsubscribeText).empty() && !Trim(s.unsubscribeLink).empty())
+    links.push_back({NormalizeHtmlLink(s.unsubscribeLink), s.unsubscribeText, At(FixPlace::UnsubscribeLink)});
   return links;
 }
 
@@ -192,7 +192,7 @@ bool IsNewBlockHeadline(const std::string& headline) {
 
 class ContentChecker {
  public:
-  explicit ContentChecker(const CheckInput& input) : in_(input), s_(input.compose.settings) {}
+  explicit ContentChecker(const CheckInput& input) : in_(input), s_(input.compose.design) {}
 
   Findings Run() {
     CheckHeader();
@@ -207,15 +207,15 @@ class ContentChecker {
 
  private:
   void CheckHeader() {
-    const std::string subject = Trim(s_.Berteff);
+    const std::string subject = Trim(s_.subject);
     if (subject.empty()) Add(findings_, FindingKind::SubjectEmpty, At(FixPlace::Subject));
     if (subject.size() > kLongSubject)
       Add(findings_, FindingKind::SubjectTooLong, At(FixPlace::Subject), subject, static_cast<std::int64_t>(subject.size()));
-    CheckPlaceholders(findings_, s_.Berteff, At(FixPlace::Subject));
-    CheckPlaceholders(findings_, s_.Titel1, At(FixPlace::HeaderLine));
-    CheckPlaceholders(findings_, s_.Titel2, At(FixPlace::SecondHeadline));
-    CheckPicture(s_.KopfLogo, At(FixPlace::HeaderGraphic));
-    CheckPicture(s_.SeperatorNews, At(FixPlace::NewsSeparator));
+    CheckPlaceholders(findings_, s_.subject, At(FixPlace::Subject));
+    CheckPlaceholders(findings_, s_.headerLine, At(FixPlace::HeaderLine));
+    CheckPlaceholders(findings_, s_.secondHeadline, At(FixPlace::SecondHeadline));
+    CheckPicture(s_.headerPicture, At(FixPlace::HeaderGraphic));
+    CheckPicture(s_.newsSeparator, At(FixPlace::NewsSeparator));
   }
 
   void CheckBlock(const CheckedBlock& checked) {
@@ -231,15 +231,15 @@ class ContentChecker {
   }
 
   void CheckFooter() {
-    CheckPicture(s_.SeperatorImpressum, At(FixPlace::FooterSeparator));
-    if (VisibleText(s_.ImpressumText).empty() && VisibleText(s_.ImpressumZusatz).empty())
+    CheckPicture(s_.footerSeparator, At(FixPlace::FooterSeparator));
+    if (VisibleText(s_.imprintText).empty() && VisibleText(s_.imprintExtra).empty())
       Add(findings_, FindingKind::ImprintMissing, At(FixPlace::ImprintText));
-    CheckPlaceholders(findings_, s_.ImpressumText, At(FixPlace::ImprintText));
-    CheckPlaceholders(findings_, s_.ImpressumZusatz, At(FixPlace::ImprintExtra));
-    if (Trim(s_.ImpressumMailTo).empty()) Add(findings_, FindingKind::ContactMissing, At(FixPlace::ContactAddress));
-    if (Trim(s_.UnsubscribeText).empty())
+    CheckPlaceholders(findings_, s_.imprintText, At(FixPlace::ImprintText));
+    CheckPlaceholders(findings_, s_.imprintExtra, At(FixPlace::ImprintExtra));
+    if (Trim(s_.contactAddress).empty()) Add(findings_, FindingKind::ContactMissing, At(FixPlace::ContactAddress));
+    if (Trim(s_.unsubscribeText).empty())
       Add(findings_, FindingKind::UnsubscribeMissing, At(FixPlace::UnsubscribeText));
-    else if (Trim(s_.UnsubscribeLink).empty())
+    else if (Trim(s_.unsubscribeLink).empty())
       Add(findings_, FindingKind::UnsubscribeMissing, At(FixPlace::UnsubscribeLink));
   }
 
@@ -325,7 +325,7 @@ class ContentChecker {
   }
 
   const CheckInput& in_;
-  const TNewsletterSettings& s_;
+  const NewsletterDesign& s_;
   Findings findings_;
   std::set<std::string> usedPictureNames_;
   std::set<std::string> pictureFiles_;
@@ -358,18 +358,18 @@ CheckInput ReadCheckInput(const ComposeInput& compose) {
 std::vector<CheckFinding> CheckContent(const CheckInput& input) { return ContentChecker(input).Run(); }
 
 std::vector<CheckFinding> CheckSingleMail(const CheckInput& input) {
-  const TNewsletterSettings& s = input.compose.settings;
+  const NewsletterDesign& s = input.compose.design;
   Findings findings;
-  CheckListPlaceholders(findings, s.Berteff, At(FixPlace::Subject));
-  CheckListPlaceholders(findings, s.Titel1, At(FixPlace::HeaderLine));
-  CheckListPlaceholders(findings, s.Titel2, At(FixPlace::SecondHeadline));
+  CheckListPlaceholders(findings, s.subject, At(FixPlace::Subject));
+  CheckListPlaceholders(findings, s.headerLine, At(FixPlace::HeaderLine));
+  CheckListPlaceholders(findings, s.secondHeadline, At(FixPlace::SecondHeadline));
   for (const CheckedBlock& b : input.blocks) {
     CheckListPlaceholders(findings, b.block.Headline, At(FixPlace::BlockHeadline, b.number));
     CheckListPlaceholders(findings, b.block.TextHtml, At(FixPlace::BlockText, b.number));
     CheckListPlaceholders(findings, b.block.LinkText, At(FixPlace::BlockLinkText, b.number));
   }
-  CheckListPlaceholders(findings, s.ImpressumText, At(FixPlace::ImprintText));
-  CheckListPlaceholders(findings, s.ImpressumZusatz, At(FixPlace::ImprintExtra));
+  CheckListPlaceholders(findings, s.imprintText, At(FixPlace::ImprintText));
+  CheckListPlaceholders(findings, s.imprintExtra, At(FixPlace::ImprintExtra));
   for (CheckFinding& f : CheckContent(input)) {
     if (f.kind == FindingKind::PictureOutside || f.kind == FindingKind::ExternalPictures) findings.push_back(std::move(f));
   }
@@ -391,10 +391,10 @@ std::vector<AddressToRequest> AddressesToRequest(const CheckInput& input) {
     if (!name.empty()) add(compose.pictureBaseUrl + name, AddressRole::Picture, where);
   };
   if (compose.externalPictures) {
-    addPicture(compose.settings.KopfLogo, At(FixPlace::HeaderGraphic));
-    addPicture(compose.settings.SeperatorNews, At(FixPlace::NewsSeparator));
+    addPicture(compose.design.headerPicture, At(FixPlace::HeaderGraphic));
+    addPicture(compose.design.newsSeparator, At(FixPlace::NewsSeparator));
     for (const CheckedBlock& b : input.blocks) addPicture(b.block.PictureFile, At(FixPlace::BlockPicture, b.number));
-    addPicture(compose.settings.SeperatorImpressum, At(FixPlace::FooterSeparator));
+    addPicture(compose.design.footerSeparator, At(FixPlace::FooterSeparator));
   }
   for (const CheckedBlock& b : input.blocks) {
     for (const std::string& source : FindPictureSources(b.block.TextHtml)) {

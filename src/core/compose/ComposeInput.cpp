@@ -13,7 +13,7 @@ namespace brevora {
 
 ComposeInput ComposeInputOf(const NewsletterSession& session) {
   ComposeInput input;
-  input.settings = session.settings;
+  input.design = session.design;
   SetBlockFiles(input, session.workspace().BlockTexts());
   input.captions = session.workspace().Captions();
   input.programDir = session.paths().ProgramDir;

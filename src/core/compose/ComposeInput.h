@@ -1,4 +1,4 @@
-// What the generators read: the settings, the block files in list order with their
+// What the generators read: the design, the block files in list order with their
 // captions, the folders and the main window's picture mode. They never read an editor.
 // The block files are taken as their bytes, wherever the workspace keeps them.
 #pragma once
@@ -16,7 +16,7 @@
 namespace brevora {
 
 struct ComposeInput {
-  TNewsletterSettings settings;
+  NewsletterDesign design;
   // The block files' bytes in workspace order, as views into blockBytes, which holds them
   // and is shared by every copy of the input: a headless export points them into the
   // template it read instead of copying a thousand texts. Set them with SetBlockFiles or

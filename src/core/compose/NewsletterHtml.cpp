@@ -44,11 +44,11 @@ class PageLines {
 // collecting them first.
 template <typename ValueText>
 void AppendOverview(const ComposeInput& input, ChunkedText& out, ValueText valueText) {
-  const TNewsletterSettings& s = input.settings;
-  if (IsTrue(s.Anchor)) out.Append("<a name=\"top\"></a>\r");
-  const auto font = valueText(s.Font);
-  const auto linkColor = valueText(s.LinkColor);
-  const bool numbered = IsTrue(s.Nummern);
+  const NewsletterDesign& s = input.design;
+  if (s.jumpLink) out.Append("<a name=\"top\"></a>\r");
+  const auto font = valueText(s.font);
+  const auto linkColor = valueText(s.linkColour.text);
+  const bool numbered = s.numbering;
   int written = 0;
   for (std::size_t k = 0; k < input.captions.size(); ++k) {
     const std::string_view caption = TrimView(input.captions[k]);
@@ -127,7 +127,7 @@ std::string C(std::string_view text) { return ConvertString(text); }
 class PageComposer {
  public:
   PageComposer(const ComposeInput& input, PictureCopier& pictures, ChunkedText& page)
-      : in_(input), s_(input.settings), pictures_(pictures), page_(page), phone_(PhoneLayoutOn(input.settings)) {}
+      : in_(input), s_(input.design), pictures_(pictures), page_(page), phone_(PhoneLayoutOn(input.design)) {}
 
   void Compose() {
     std::size_t blockBytes = 0;
@@ -137,56 +137,57 @@ class PageComposer {
     WriteFrame();
     WriteHeaderGraphic();
     WriteTitleCell();
-    if (IsTrue(s_.DateOn)) WriteDateCell();
+    if (s_.dateShown) WriteDateCell();
     page_.Add("</tr>");
     page_.Add("</table>");
-    if (IsTrue(s_.Uebersicht)) WriteOverview();
+    if (s_.overview) WriteOverview();
     page_.Add("</td>");
     page_.Add("</tr>");
     for (std::size_t i = 0; i < in_.blocks.size(); ++i)
       WriteBlock(static_cast<int>(i) + 1, ReadBlockForOutput(in_.blocks[i], in_.programDir));
     WriteFooterHead();
-    const bool unsubscribe = !Trim(s_.UnsubscribeText).empty() && !Trim(s_.UnsubscribeLink).empty();
+    const bool unsubscribe = !Trim(s_.unsubscribeText).empty() && !Trim(s_.unsubscribeLink).empty();
     if (unsubscribe)
       WriteFooterWithUnsubscribe();
     else
       WriteFooterPlain();
-    if (IsTrue(s_.Border)) page_.Add("</td></tr></table>");
+    if (s_.border) page_.Add("</td></tr></table>");
     for (const char* line : {"</tr>", "</table>", "</td>", "</tr>", "</table></center>", "", "</BODY>", "</HTML>"})
       page_.Add(line);
   }
 
  private:
   std::string FontOpen(const std::string& color) const {
-    return "<font face=\"" + s_.Font + "\" color=\"" + color + "\" size=\"2\">";
+    return "<font face=\"" + s_.font + "\" color=\"" + color + "\" size=\"2\">";
   }
 
   void WriteHead() {
     page_.Add("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">");
-    page_.Add("<HTML", PhoneLanguage(), "><HEAD><TITLE>", s_.Berteff, "</TITLE>");
+    page_.Add("<HTML", PhoneLanguage(), "><HEAD><TITLE>", s_.subject, "</TITLE>");
     page_.Add("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">");
     if (phone_) WritePhoneHead();
     page_.Add("");
     page_.Add("</HEAD>");
-    page_.Add("<BODY aLink=\"", s_.LinkColor, "\" bgColor=\"", s_.BKGColor, "\" link=\"", s_.LinkColor,
-              "\" vLink=\"", s_.LinkColor, "\">");
+    const std::string& link = s_.linkColour.text;
+    page_.Add("<BODY aLink=\"", link, "\" bgColor=\"", s_.backgroundColour.text, "\" link=\"", link,
+              "\" vLink=\"", link, "\">");
     page_.Add("<center>", Table("", " border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"100%\" bgColor=\""),
-              s_.BKGColor, "\">");
+              s_.backgroundColour.text, "\">");
     page_.Add("<tr>");
     page_.Add("<td align=\"center\">");
     page_.Add("");
   }
 
   void WriteFrame() {
-    if (IsTrue(s_.Border)) {
+    if (s_.border) {
       // The border is the cell spacing of an outer table whose background is the border colour.
-      page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"0\" cellSpacing=\""), s_.Bordesize,
-                "\" width=\"600\" bgColor=\"", s_.Bordercolor, "\"><tr valign=\"top\"><td>");
-      page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"5\" cellSpacing=\"0\" width=\"600\" bgColor=\""), s_.BKGColor,
-                "\">");
+      page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"0\" cellSpacing=\""), s_.borderWidth.text,
+                "\" width=\"600\" bgColor=\"", s_.borderColour.text, "\"><tr valign=\"top\"><td>");
+      page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"5\" cellSpacing=\"0\" width=\"600\" bgColor=\""),
+                s_.backgroundColour.text, "\">");
     } else {
-      page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\" bgColor=\""), s_.BKGColor,
-                "\">");
+      page_.Add(FullWidthTable(" border=\"0\" cellPadding=\"0\" cellSpacing=\"0\" width=\"600\" bgColor=\""),
+                s_.backgroundColour.text, "\">");
     }
     page_.Add("");
     page_.Add("<tr>");
@@ -195,8 +196,8 @@ class PageComposer {
   }
 
   void WriteHeaderGraphic() {
-    const std::string logo = pictures_.Use(s_.KopfLogo);
-    page_.Add("<tr><td><div ALIGN=\"", LowerAscii(s_.LogoAlign), "\"><a name=\"top\">");
+    const std::string logo = pictures_.Use(s_.headerPicture);
+    page_.Add("<tr><td><div ALIGN=\"", LowerAscii(s_.headerPictureAlign.Text()), "\"><a name=\"top\">");
     page_.Add("<img border=\"0\" alt=\"\" src=\"", logo, "\">");
     page_.Add("</a></div></td></tr>");
     for (const char* line : {"</table>", "</td>", "</tr>", "", "<tr>", "<td>"}) page_.Add(line);
@@ -206,38 +207,38 @@ class PageComposer {
 
   void WriteTitleCell() {
     page_.Add("<td class=\"Textgross\" vAlign=\"top\"><P><b>");
-    page_.Add(FontOpen(s_.TextColor));
-    page_.Add(C(s_.Titel1));
-    page_.Add("</font></b></P><P>", FontOpen(s_.TextColor), "<b>");
-    page_.Add(C(s_.Titel2));
+    page_.Add(FontOpen(s_.textColour.text));
+    page_.Add(C(s_.headerLine));
+    page_.Add("</font></b></P><P>", FontOpen(s_.textColour.text), "<b>");
+    page_.Add(C(s_.secondHeadline));
     page_.Add("</b></font></P></td>");
   }
 
   void WriteDateCell() {
     page_.Add("<td align=\"right\" class=\"text\" vAlign=\"top\">");
-    page_.Add(FontOpen(s_.TextColor));
-    page_.Add(Trim(C(s_.DateText)));
+    page_.Add(FontOpen(s_.textColour.text));
+    page_.Add(Trim(C(s_.dateText)));
     page_.Add("</font>");
-    page_.Add(FontOpen(s_.TextColor));
+    page_.Add(FontOpen(s_.textColour.text));
     page_.Add(C(in_.newsletterDate));
     page_.Add("</font></td>");
   }
 
   void WriteNewsSeparator() {
-    const std::string separator = pictures_.Use(s_.SeperatorNews);
+    const std::string separator = pictures_.Use(s_.newsSeparator);
     page_.Add("<br><img alt=\"\" border=\"0\" src=\"", separator, "\"></div><br>");
   }
 
   void WriteOverview() {
-    if (!Trim(s_.SeperatorNews).empty() && IsTrue(s_.HeadSeperator)) {
-      page_.Add("<div align=\"", UpperAscii(s_.SeperatorAlign), "\">");
+    if (!Trim(s_.newsSeparator).empty() && s_.headerSeparator) {
+      page_.Add("<div align=\"", UpperAscii(s_.newsSeparatorAlign.Text()), "\">");
       WriteNewsSeparator();
     } else {
       page_.Add("<br>");
     }
     // The heading's font element stays open, as the page has always had it.
-    if (!Trim(s_.UebersichtText).empty())
-      page_.Add(FontOpen(s_.TextColor), "<b>", EncodeEntities(s_.UebersichtText), "</b><br>");
+    if (!Trim(s_.overviewHeading).empty())
+      page_.Add(FontOpen(s_.textColour.text), "<b>", EncodeEntities(s_.overviewHeading), "</b><br>");
     // The overview's markup is ASCII and ends no value with a byte that the conversion would
     // read together with the next one: converting each value gives what converting the
     // whole overview would.
@@ -249,11 +250,11 @@ class PageComposer {
     page_.Add("");
     page_.Add("<tr>");
     page_.Add("<td>");
-    if (IsTrue(s_.Uebersicht)) page_.Add("<a name=\"meldung", std::to_string(i), "\"></a>");
-    if (!Trim(s_.SeperatorNews).empty()) {
-      if (i > 1 || IsTrue(s_.HeadSeperator)) {
+    if (s_.overview) page_.Add("<a name=\"meldung", std::to_string(i), "\"></a>");
+    if (!Trim(s_.newsSeparator).empty()) {
+      if (i > 1 || s_.headerSeparator) {
         page_.Add("<tr><td>");
-        page_.Add("<div ALIGN=\"", UpperAscii(s_.SeperatorAlign), "\">");
+        page_.Add("<div ALIGN=\"", UpperAscii(s_.newsSeparatorAlign.Text()), "\">");
         WriteNewsSeparator();
       } else {
         page_.Add("</td></tr><tr><td><br>");
@@ -277,12 +278,12 @@ class PageComposer {
     }
     page_.Add("</tr>");
     page_.Add("</table>");
-    if (IsTrue(s_.Anchor)) {
+    if (s_.jumpLink) {
       page_.Add(
           FullWidthTable(" width=600 border=0 cellspacing=0 cellpadding=0>"),
           "<tr><td class=textgross colSpan=3 vAlign=top><b><font face='",
-          s_.Font, "' color='", s_.TextColor, "' size=2><div align=", s_.Anchoralign, "><a href=\"#top\">",
-          s_.Anchortext, "</a></tr></td></table>");
+          s_.font, "' color='", s_.textColour.text, "' size=2><div align=", s_.jumpLinkAlign.Text(),
+          "><a href=\"#top\">", s_.jumpLinkText, "</a></tr></td></table>");
     }
     page_.Add("</td></tr>");
   }
@@ -293,9 +294,9 @@ class PageComposer {
     const std::string cellClass = phone_ ? PhoneCellClass("textgross", kPhoneText)
                                   : form == TextCellForm::N ? "class=textgross"
                                                             : "class=\"textgross\"";
-    page_.Add("<td ", cellClass, " colSpan=\"2\" vAlign=\"top\"><b>", FontOpen(s_.TextColor));
+    page_.Add("<td ", cellClass, " colSpan=\"2\" vAlign=\"top\"><b>", FontOpen(s_.textColour.text));
     page_.Add(C(block.Headline));
-    page_.Add("</font></b><br>", FontOpen(s_.TextColor));
+    page_.Add("</font></b><br>", FontOpen(s_.textColour.text));
     page_.Add(C(block.TextHtml));
     page_.Add("</font><br>");
     if (!block.LinkText.empty() && !block.LinkUrl.empty()) {
@@ -303,11 +304,11 @@ class PageComposer {
       if (form == TextCellForm::R) {
         page_.Add("<A href=\"");
         page_.Add(link);
-        page_.Add("\" target=\"_blank\"><b>", FontOpen(s_.LinkColor));
+        page_.Add("\" target=\"_blank\"><b>", FontOpen(s_.linkColour.text));
         page_.Add(C(block.LinkText));
         page_.Add("</font></b></a>");
       } else {
-        page_.Add("<A href=\"", link, "\" target=\"_blank\"><b>", FontOpen(s_.LinkColor), C(block.LinkText),
+        page_.Add("<A href=\"", link, "\" target=\"_blank\"><b>", FontOpen(s_.linkColour.text), C(block.LinkText),
                   "</font></b></a>");
       }
     }
@@ -333,9 +334,9 @@ class PageComposer {
     page_.Add("<tr>");
     page_.Add("<td>");
     page_.Add("<br>");
-    page_.Add("<div ALIGN=\"", UpperAscii(s_.ImpressumAlign), "\">");
-    if (!Trim(s_.SeperatorImpressum).empty()) {
-      const std::string separator = pictures_.Use(s_.SeperatorImpressum);
+    page_.Add("<div ALIGN=\"", UpperAscii(s_.footerSeparatorAlign.Text()), "\">");
+    if (!Trim(s_.footerSeparator).empty()) {
+      const std::string separator = pictures_.Use(s_.footerSeparator);
       page_.Add("<img alt=\"\" border=\"0\" ");
       page_.Add("src=\"", separator, "\">");
       page_.Add("</div><br><br>");
@@ -345,26 +346,26 @@ class PageComposer {
   }
 
   void WriteFooterWithUnsubscribe() {
-    page_.Add("<td class=\"text\">", FontOpen(s_.TextColor), C(s_.ImpressumText));
-    if (!Trim(s_.ImpressumZusatz).empty()) page_.Add("<br>", C(s_.ImpressumZusatz));
-    page_.Add("</font><br><br><A href=\"mailto:", C(s_.ImpressumMailTo), "\">");
-    page_.Add(FontOpen(s_.LinkColor));
-    page_.Add(C(s_.ImpressumMailTo));
-    page_.Add("</font></a><br><A href=\"", NormalizeHtmlLink(s_.ImpressumURL), "\">");
-    page_.Add(FontOpen(s_.LinkColor), C(s_.ImpressumURL), "</font></a><br><br>");
-    page_.Add("<A href=\"", NormalizeHtmlLink(s_.UnsubscribeLink), "\">");
-    page_.Add(FontOpen(s_.LinkColor), C(s_.UnsubscribeText), "</font></a></td>");
+    page_.Add("<td class=\"text\">", FontOpen(s_.textColour.text), C(s_.imprintText));
+    if (!Trim(s_.imprintExtra).empty()) page_.Add("<br>", C(s_.imprintExtra));
+    page_.Add("</font><br><br><A href=\"mailto:", C(s_.contactAddress), "\">");
+    page_.Add(FontOpen(s_.linkColour.text));
+    page_.Add(C(s_.contactAddress));
+    page_.Add("</font></a><br><A href=\"", NormalizeHtmlLink(s_.homePage), "\">");
+    page_.Add(FontOpen(s_.linkColour.text), C(s_.homePage), "</font></a><br><br>");
+    page_.Add("<A href=\"", NormalizeHtmlLink(s_.unsubscribeLink), "\">");
+    page_.Add(FontOpen(s_.linkColour.text), C(s_.unsubscribeText), "</font></a></td>");
   }
 
   void WriteFooterPlain() {
     // Here the imprint lines go in as typed, not converted.
-    page_.Add("<td class=text>", FontOpen(s_.TextColor));
-    page_.Add(s_.ImpressumText);
-    if (!Trim(s_.ImpressumZusatz).empty()) page_.Add("<br>", s_.ImpressumZusatz);
-    page_.Add("</font><br><br><A href=\"mailto:", C(s_.ImpressumMailTo), "\">");
-    page_.Add(FontOpen(s_.LinkColor), C(s_.ImpressumMailTo), "</font></a><br>");
-    page_.Add("<A href=\"", NormalizeHtmlLink(s_.ImpressumURL), "\">");
-    page_.Add(FontOpen(s_.LinkColor), C(s_.ImpressumURL), "</font></a></td>");
+    page_.Add("<td class=text>", FontOpen(s_.textColour.text));
+    page_.Add(s_.imprintText);
+    if (!Trim(s_.imprintExtra).empty()) page_.Add("<br>", s_.imprintExtra);
+    page_.Add("</font><br><br><A href=\"mailto:", C(s_.contactAddress), "\">");
+    page_.Add(FontOpen(s_.linkColour.text), C(s_.contactAddress), "</font></a><br>");
+    page_.Add("<A href=\"", NormalizeHtmlLink(s_.homePage), "\">");
+    page_.Add(FontOpen(s_.linkColour.text), C(s_.homePage), "</font></a></td>");
   }
 
   // ---- the phone layout: what the page gains when the newsletter is optimised for phones.
@@ -395,7 +396,7 @@ class PageComposer {
   }
 
   const ComposeInput& in_;
-  const TNewsletterSettings& s_;
+  const NewsletterDesign& s_;
   PictureCopier& pictures_;
   PageLines page_;
   bool phone_;

@@ -43,17 +43,17 @@ std::string PictureNames::FreeName(const std::string& fileName) const {
 }
 
 std::vector<std::string> PagePicturePaths(const ComposeInput& input) {
-  const TNewsletterSettings& s = input.settings;
+  const NewsletterDesign& s = input.design;
   std::vector<std::string> paths;
-  const bool separator = !Trim(s.SeperatorNews).empty();
-  paths.push_back(s.KopfLogo);
-  if (IsTrue(s.Uebersicht) && separator && IsTrue(s.HeadSeperator)) paths.push_back(s.SeperatorNews);
+  const bool separator = !Trim(s.newsSeparator).empty();
+  paths.push_back(s.headerPicture);
+  if (s.overview && separator && s.headerSeparator) paths.push_back(s.newsSeparator);
   for (std::size_t i = 0; i < input.blocks.size(); ++i) {
-    if (separator && (i > 0 || IsTrue(s.HeadSeperator))) paths.push_back(s.SeperatorNews);
+    if (separator && (i > 0 || s.headerSeparator)) paths.push_back(s.newsSeparator);
     std::string picture = ReadBlockPicture(input.blocks[i], input.programDir);
     if (!picture.empty()) paths.push_back(std::move(picture));
   }
-  if (!Trim(s.SeperatorImpressum).empty()) paths.push_back(s.SeperatorImpressum);
+  if (!Trim(s.footerSeparator).empty()) paths.push_back(s.footerSeparator);
   return paths;
 }
 

@@ -8,7 +8,7 @@
 
 namespace brevora {
 
-bool PhoneLayoutOn(const TNewsletterSettings& settings) { return IsTrue(settings.Smartphone); }
+bool PhoneLayoutOn(const NewsletterDesign& design) { return design.optimisedForPhones; }
 
 const std::vector<std::string>& PhoneHeadLines() {
   // On a narrow screen the 600-pixel tables take the screen's width, a block's row becomes a
@@ -91,10 +91,11 @@ void CountWords(std::string_view text, int& german, int& english) {
 }  // namespace
 
 std::string NewsletterLanguage(const ComposeInput& input) {
-  const TNewsletterSettings& s = input.settings;
+  const NewsletterDesign& s = input.design;
   int german = 0;
   int english = 0;
-  for (const std::string* text : {&s.Berteff, &s.Titel1, &s.Titel2, &s.ImpressumText}) CountWords(*text, german, english);
+  for (const std::string* text : {&s.subject, &s.headerLine, &s.secondHeadline, &s.imprintText})
+    CountWords(*text, german, english);
   for (const std::string_view blockFile : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(blockFile, input.programDir);
     CountWords(block.Headline, german, english);

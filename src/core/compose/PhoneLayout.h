@@ -17,7 +17,7 @@ inline constexpr int kPhoneLayoutMaxWidth = 620;
 // The smallest size of the page's text on such screens, in CSS pixels.
 inline constexpr int kPhoneMinTextPixels = 14;
 
-bool PhoneLayoutOn(const TNewsletterSettings& settings);
+bool PhoneLayoutOn(const NewsletterDesign& design);
 
 // The class names the style block addresses.
 inline constexpr const char kPhoneFullWidth[] = "brv-full";  // a 600-pixel table: the screen's width

@@ -64,7 +64,7 @@ void AddXmlLine(ChunkedText& out, std::string_view open, std::string_view value,
 }
 
 void WriteRssFeed(const ComposeInput& input, const std::tm& now, ChunkedText& out) {
-  const TNewsletterSettings& s = input.settings;
+  const NewsletterDesign& s = input.design;
   const std::string date = RFC822Date(now);
   std::size_t blockBytes = 0;
   for (const std::string_view file : input.blocks) blockBytes += file.size();
@@ -74,11 +74,11 @@ void WriteRssFeed(const ComposeInput& input, const std::tm& now, ChunkedText& ou
   add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   add("<rss version=\"2.0\">");
   add("  <channel>");
-  AddXmlLine(out, "  <title>", s.Berteff, "</title>");
-  AddXmlLine(out, "  <link>", NormalizeTextLink(s.ImpressumURL), "</link>");
-  AddXmlLine(out, "  <description>", s.Titel1 + " " + s.Titel2, "</description>");
+  AddXmlLine(out, "  <title>", s.subject, "</title>");
+  AddXmlLine(out, "  <link>", NormalizeTextLink(s.homePage), "</link>");
+  AddXmlLine(out, "  <description>", s.headerLine + " " + s.secondHeadline, "</description>");
   add("  <language>de-de</language>");
-  AddXmlLine(out, "  <copyright>", s.ImpressumURL, "</copyright>");
+  AddXmlLine(out, "  <copyright>", s.homePage, "</copyright>");
   out.Append("  <pubDate>").Append(date).Append("</pubDate>\r\n");
   for (const std::string_view file : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(file, input.programDir);

@@ -16,12 +16,12 @@ namespace {
 // The lines of the first pass, with their markup, each handed to add.
 template <typename AddLine>
 void TextLinesWithMarkup(const ComposeInput& input, AddLine add) {
-  const TNewsletterSettings& s = input.settings;
+  const NewsletterDesign& s = input.design;
   const std::string separator = " ";
   add(separator);
-  add(ConvertString(s.Titel1));
-  add(ConvertString(s.Titel2));
-  if (IsTrue(s.DateOn)) add(Trim(s.DateText) + " " + input.newsletterDate);
+  add(ConvertString(s.headerLine));
+  add(ConvertString(s.secondHeadline));
+  if (s.dateShown) add(Trim(s.dateText) + " " + input.newsletterDate);
   for (const std::string_view file : input.blocks) {
     const OutputBlock block = ReadBlockForOutput(file, input.programDir);
     add(separator);
@@ -38,10 +38,10 @@ void TextLinesWithMarkup(const ComposeInput& input, AddLine add) {
   add(separator);
   add("Impressum:");
   add(separator);
-  add(ConvertString(s.ImpressumText));
-  if (!Trim(s.ImpressumZusatz).empty()) add(ConvertString(s.ImpressumZusatz));
-  add(ConvertString(s.ImpressumMailTo));
-  add(ConvertString(s.ImpressumURL));
+  add(ConvertString(s.imprintText));
+  if (!Trim(s.imprintExtra).empty()) add(ConvertString(s.imprintExtra));
+  add(ConvertString(s.contactAddress));
+  add(ConvertString(s.homePage));
 }
 
 }  // namespace

@@ -163,38 +163,38 @@ std::vector<std::string> BlockFileLines(const TNewsBlock& block) {
           block.PictureSide == "right" ? "right" : "left", block.TextHtml};
 }
 
-Outcome BlockWorkspace::WriteTemplateFile(const TNewsletterSettings& settings, const fs::path& workingFile) const {
+Outcome BlockWorkspace::WriteTemplateFile(const NewsletterDesign& design, const fs::path& workingFile) const {
   std::vector<std::vector<std::string>> blockLines;
   for (const std::string& name : storage_->Names()) {
     const std::optional<std::string> bytes = storage_->Read(name);
     if (!bytes) return Failure::Of(FailureKind::BlockFileUnreadable, name);
     blockLines.push_back(SplitLines(*bytes));
   }
-  return WriteFileAtomically(workingFile, ComposeTemplate(settings, blockLines));
+  return WriteFileAtomically(workingFile, ComposeTemplate(design, blockLines));
 }
 
-WorkspaceMessage BlockWorkspace::RewriteAndReload(TNewsletterSettings& settings, const fs::path& workingFile) {
+WorkspaceMessage BlockWorkspace::RewriteAndReload(NewsletterDesign& design, const fs::path& workingFile) {
   const int remembered = selection_;
-  const Outcome written = WriteTemplateFile(settings, workingFile);
+  const Outcome written = WriteTemplateFile(design, workingFile);
   if (!written) {
     WorkspaceMessage failed = Error(written.failure());
     failed.templateWriteFailed = true;
     return failed;
   }
-  settings = ReadTemplateSettings(workingFile, programDir_, imagesDir_).settings;
+  design = ReadTemplateDesign(workingFile, programDir_, imagesDir_).design;
   WorkspaceMessage message = LoadBlocks(workingFile);
   Select(remembered);
   return message;
 }
 
-WorkspaceMessage BlockWorkspace::StoreBlock(const TNewsBlock& editor, TNewsletterSettings& settings,
+WorkspaceMessage BlockWorkspace::StoreBlock(const TNewsBlock& editor, NewsletterDesign& design,
                                             const fs::path& workingFile) {
   const int remembered = selection_;
   if (selection_ >= 0) {
     const Outcome written = storage_->Write(BlockFileName(selection_ + 1), JoinLinesCrLf(BlockFileLines(editor)));
     if (!written) return Error(written.failure());
   }
-  WorkspaceMessage message = RewriteAndReload(settings, workingFile);
+  WorkspaceMessage message = RewriteAndReload(design, workingFile);
   Select(remembered);
   return message;
 }
@@ -216,17 +216,17 @@ WorkspaceMessage BlockWorkspace::NewBlock() {
   return {};
 }
 
-WorkspaceMessage BlockWorkspace::DeleteBlock(TNewsletterSettings& settings, const fs::path& workingFile) {
+WorkspaceMessage BlockWorkspace::DeleteBlock(NewsletterDesign& design, const fs::path& workingFile) {
   if (selection_ < 0)
     return Message("Bitte zuerst einen Block zum Löschen auswählen!", "Please select a Newsblock before deleting",
                    "Information", "Information", false);
   storage_->Remove(BlockFileName(selection_ + 1));
   captions_.erase(captions_.begin() + selection_);
   selection_ = -1;
-  return RewriteAndReload(settings, workingFile);
+  return RewriteAndReload(design, workingFile);
 }
 
-WorkspaceMessage BlockWorkspace::MoveBlock(bool up, bool editorIsEmpty, TNewsletterSettings& settings,
+WorkspaceMessage BlockWorkspace::MoveBlock(bool up, bool editorIsEmpty, NewsletterDesign& design,
                                            const fs::path& workingFile) {
   if (editorIsEmpty)
     return Message("Achtung! Es können keine leeren Blöcke verschoben werden!",
@@ -245,7 +245,7 @@ WorkspaceMessage BlockWorkspace::MoveBlock(bool up, bool editorIsEmpty, TNewslet
     storage_->Rename(other, selected);
     storage_->Rename(kSwapFile, other);
   }
-  WorkspaceMessage message = RewriteAndReload(settings, workingFile);
+  WorkspaceMessage message = RewriteAndReload(design, workingFile);
   Select(target);
   return message;
 }

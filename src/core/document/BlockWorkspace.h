@@ -21,7 +21,7 @@ struct WorkspaceMessage {
   std::string caption;
   std::string text;
   bool isError = false;
-  // The template itself could not be written: the blocks and settings are intact, only the
+  // The template itself could not be written: the blocks and design are intact, only the
   // working file is behind (the caller may write it elsewhere, see RewriteAndReload).
   bool templateWriteFailed = false;
   // Set when the message is a failure of the files, which text then says in English; the
@@ -40,7 +40,7 @@ struct ShownBlock {
 class BlockWorkspace {
  public:
   // tempDir holds the block files; programDir stands for "$STARTPATH$"; imagesDir receives
-  // settings pictures that are missing. All three end in "/".
+  // design pictures that are missing. All three end in "/".
   BlockWorkspace(std::filesystem::path tempDir, std::string programDir, std::string imagesDir,
                  Language language = Language::German);
   // The block files in the given storage (MemoryBlockStorage for a workspace without files).
@@ -81,9 +81,9 @@ class BlockWorkspace {
   ShownBlock ShowBlockFile(const std::filesystem::path& blockFile) const;
 
   // Writes the editor's block under the selection (when there is one), then writes the
-  // template to workingFile, reads its settings back into settings and reloads the blocks,
+  // template to workingFile, reads its design back into design and reloads the blocks,
   // keeping the selection.
-  WorkspaceMessage StoreBlock(const TNewsBlock& editor, TNewsletterSettings& settings,
+  WorkspaceMessage StoreBlock(const TNewsBlock& editor, NewsletterDesign& design,
                               const std::filesystem::path& workingFile);
 
   // Adds an empty block at the end and selects it; its file exists at once only when a
@@ -94,21 +94,21 @@ class BlockWorkspace {
   WorkspaceMessage NewBlockRefusal() const;
 
   // Removes the selected block, then writes and reloads the template; no selection after.
-  WorkspaceMessage DeleteBlock(TNewsletterSettings& settings, const std::filesystem::path& workingFile);
+  WorkspaceMessage DeleteBlock(NewsletterDesign& design, const std::filesystem::path& workingFile);
 
   // Swaps the selected block with the one above (the last, from the first) or below (the
   // first, from the last) through "temptemp.edt", then writes and reloads the template and
   // selects the new position. editorIsEmpty: headline, first HTML line and picture all empty.
-  WorkspaceMessage MoveBlock(bool up, bool editorIsEmpty, TNewsletterSettings& settings,
+  WorkspaceMessage MoveBlock(bool up, bool editorIsEmpty, NewsletterDesign& design,
                              const std::filesystem::path& workingFile);
 
-  // Writes settings and the block files to workingFile, atomically.
-  Outcome WriteTemplateFile(const TNewsletterSettings& settings, const std::filesystem::path& workingFile) const;
+  // Writes the design and the block files to workingFile, atomically.
+  Outcome WriteTemplateFile(const NewsletterDesign& design, const std::filesystem::path& workingFile) const;
 
-  // Writes the template, reads its settings back and reloads the blocks, keeping the
+  // Writes the template, reads its design back and reloads the blocks, keeping the
   // selection: what every block operation ends with, and what finishes one whose template
   // write failed once the template has a place that takes it.
-  WorkspaceMessage RewriteAndReload(TNewsletterSettings& settings, const std::filesystem::path& workingFile);
+  WorkspaceMessage RewriteAndReload(NewsletterDesign& design, const std::filesystem::path& workingFile);
 
  private:
   WorkspaceMessage Message(const char* german, const char* english, const char* captionGerman,

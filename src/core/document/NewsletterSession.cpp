@@ -17,13 +17,13 @@ void NewsletterSession::setLanguage(Language language) {
 }
 
 WorkspaceMessage NewsletterSession::loadWorkingFile() {
-  settings = ReadTemplateSettings(workingFile, paths_.ProgramDir, paths_.ImagesDir).settings;
+  design = ReadTemplateDesign(workingFile, paths_.ProgramDir, paths_.ImagesDir).design;
   return workspace_.LoadBlocks(workingFile);
 }
 
-Outcome NewsletterSession::writeWorkingFile() const { return workspace_.WriteTemplateFile(settings, workingFile); }
+Outcome NewsletterSession::writeWorkingFile() const { return workspace_.WriteTemplateFile(design, workingFile); }
 
-WorkspaceMessage NewsletterSession::rewriteWorkingFile() { return workspace_.RewriteAndReload(settings, workingFile); }
+WorkspaceMessage NewsletterSession::rewriteWorkingFile() { return workspace_.RewriteAndReload(design, workingFile); }
 
 bool NewsletterSession::continueAsUntitledCopy(const std::string& name) {
   if (isUntitledCopy() || paths_.TempDir.empty()) return false;
@@ -33,7 +33,7 @@ bool NewsletterSession::continueAsUntitledCopy(const std::string& name) {
   const std::filesystem::path folder = std::filesystem::path(paths_.TempDir) / "Unsaved";
   std::filesystem::create_directories(folder, ignored);
   const std::filesystem::path copy = folder / (name.empty() ? workingFile.filename() : std::filesystem::path(name));
-  if (!workspace_.WriteTemplateFile(settings, copy)) return false;
+  if (!workspace_.WriteTemplateFile(design, copy)) return false;
   untitledOriginal = workingFile;
   workingFile = copy;
   saveFileName.clear();

@@ -1,4 +1,4 @@
-// The newsletter being edited in the desktop program: folders, settings, block workspace,
+// The newsletter being edited in the desktop program: folders, design, block workspace,
 // the open template and its save state, and the main window's picture mode. The windows
 // change it through their handlers; the generators get a snapshot of it (ComposeInputOf).
 #pragma once
@@ -20,7 +20,7 @@ class NewsletterSession {
   Language language() const { return language_; }
   void setLanguage(Language language);
 
-  TNewsletterSettings settings;
+  NewsletterDesign design;
   BlockWorkspace& workspace() { return workspace_; }
   const BlockWorkspace& workspace() const { return workspace_; }
 
@@ -40,7 +40,7 @@ class NewsletterSession {
 
   // Continues the open template as an untitled copy in the private working folder, after
   // its own file refused a write (or would refuse one): nothing typed is lost, and the first
-  // Save asks for a place. The settings and block files are written to the copy. False when
+  // Save asks for a place. The design and block files are written to the copy. False when
   // the working file already is such a copy or the copy cannot be written either.
   // name: the copy's file name when it differs from the working file's.
   bool continueAsUntitledCopy(const std::string& name = {});
@@ -48,11 +48,11 @@ class NewsletterSession {
   // Writes the working file and reads it back, keeping the selected block.
   WorkspaceMessage rewriteWorkingFile();
 
-  // Reads the settings of workingFile and cuts its blocks into the workspace. The message
-  // reports a template that cannot be read or ends early; the settings are then defaults.
+  // Reads the design of workingFile and cuts its blocks into the workspace. The message
+  // reports a template that cannot be read or ends early; the design then holds the defaults.
   WorkspaceMessage loadWorkingFile();
 
-  // Writes settings and block files to workingFile (atomically); empty or a reason.
+  // Writes the design and block files to workingFile (atomically); success or the failure.
   Outcome writeWorkingFile() const;
 
  private:

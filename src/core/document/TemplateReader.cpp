@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "document/TemplateSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/FileUtils.h"
 #include "platform/IniFile.h"
@@ -60,8 +61,8 @@ std::string ResolveSettingsPicture(const std::string& value, const std::string& 
 
 }  // namespace
 
-TNewsletterSettings ReadSettingsFromText(std::string_view fileBytes, const std::string& programDir,
-                                         const std::string& imagesDir) {
+NewsletterDesign ReadDesignFromText(std::string_view fileBytes, const std::string& programDir,
+                                    const std::string& imagesDir) {
   TNewsletterSettings settings;
   settings.KopfLogo = imagesDir + "NEW1.jpg";
   settings.SeperatorNews = imagesDir + "NEW2.jpg";
@@ -85,7 +86,7 @@ TNewsletterSettings ReadSettingsFromText(std::string_view fileBytes, const std::
   if (!Trim(settings.SeperatorImpressum).empty())
     settings.SeperatorImpressum = ResolveSettingsPicture(settings.SeperatorImpressum, programDir, imagesDir);
   if (settings.Bordercolor.empty()) settings.Bordercolor = "#000000";
-  return settings;
+  return DesignFromSettings(settings);
 }
 
 LimitedRead ReadTemplateBytes(const fs::path& file) { return ReadRegularFile(file, kMaxTemplateBytes); }
@@ -114,12 +115,12 @@ std::string TemplateReadProblem(ReadProblem problem, int error, Language languag
   return {};
 }
 
-SettingsReadResult ReadTemplateSettings(const fs::path& file, const std::string& programDir,
-                                        const std::string& imagesDir) {
-  SettingsReadResult result;
+DesignReadResult ReadTemplateDesign(const fs::path& file, const std::string& programDir,
+                                    const std::string& imagesDir) {
+  DesignReadResult result;
   LimitedRead read = ReadTemplateBytes(file);
   result.fileRead = static_cast<bool>(read);
-  result.settings = ReadSettingsFromText(read.bytes, programDir, imagesDir);
+  result.design = ReadDesignFromText(read.bytes, programDir, imagesDir);
   read.bytes.clear();
   result.read = std::move(read);
   return result;

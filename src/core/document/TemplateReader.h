@@ -1,4 +1,5 @@
-// Reads a template file (".brv"): the [SETTINGS] section with INI rules and every default,
+// Reads a template file (".brv"): the design from the [SETTINGS] section with INI rules and
+// every default,
 // and the block sections cut into block files.
 #pragma once
 
@@ -31,19 +32,19 @@ MappedRead MapTemplateBytes(const std::filesystem::path& file);
 std::string TemplateReadProblem(const LimitedRead& read, Language language);
 std::string TemplateReadProblem(ReadProblem problem, int error, Language language);
 
-// Result of reading the settings. A missing or unreadable file gives all the defaults.
-struct SettingsReadResult {
-  TNewsletterSettings settings;
+// Result of reading the design. A missing or unreadable file gives all the defaults.
+struct DesignReadResult {
+  NewsletterDesign design;
   bool fileRead = false;
   LimitedRead read;  // its problem tells why the file was not read (bytes are not kept)
 };
 
-// Reads [SETTINGS] from the file bytes. programDir and imagesDir end in "/"; they resolve
-// "$STARTPATH$" and redirect missing settings pictures into the Images folder.
-TNewsletterSettings ReadSettingsFromText(std::string_view fileBytes, const std::string& programDir,
-                                         const std::string& imagesDir);
-SettingsReadResult ReadTemplateSettings(const std::filesystem::path& file, const std::string& programDir,
-                                        const std::string& imagesDir);
+// Reads the design from [SETTINGS] of the file bytes. programDir and imagesDir end in "/";
+// they resolve "$STARTPATH$" and redirect missing design pictures into the Images folder.
+NewsletterDesign ReadDesignFromText(std::string_view fileBytes, const std::string& programDir,
+                                    const std::string& imagesDir);
+DesignReadResult ReadTemplateDesign(const std::filesystem::path& file, const std::string& programDir,
+                                    const std::string& imagesDir);
 
 // One block section, already in the six-line (or five-line short) layout of a block file.
 struct BlockSection {

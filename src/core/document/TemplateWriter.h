@@ -10,14 +10,14 @@
 
 namespace brevora {
 
-// The file text: [SETTINGS], 28 values, four flags, then each block file's lines under a
-// header numbered by its position.
-std::string ComposeTemplate(const TNewsletterSettings& settings,
+// The file text: [SETTINGS] with the design in 28 values and four flags, then each block
+// file's lines under a header numbered by its position.
+std::string ComposeTemplate(const NewsletterDesign& design,
                             const std::vector<std::vector<std::string>>& blockLines);
 
-// Writes settings and the block files (in the order given) to target, atomically.
-// Returns an empty string on success, else a readable reason.
-Outcome WriteTemplate(const std::filesystem::path& target, const TNewsletterSettings& settings,
-                          const std::vector<std::filesystem::path>& blockFiles);
+// Writes the design and the block files (in the order given) to target, atomically.
+// A block file that cannot be read or a failed write is the failure.
+[[nodiscard]] Outcome WriteTemplate(const std::filesystem::path& target, const NewsletterDesign& design,
+                                    const std::vector<std::filesystem::path>& blockFiles);
 
 }  // namespace brevora

@@ -36,21 +36,21 @@ std::string ExtendSubject(std::string_view extension, std::string_view subject) 
   return std::string(extension) + " " + std::string(subject);
 }
 
-std::string& ColourFieldValue(TNewsletterSettings& settings, ColourField field) {
+Colour& ColourFieldValue(NewsletterDesign& design, ColourField field) {
   switch (field) {
-    case ColourField::Text: return settings.TextColor;
-    case ColourField::Link: return settings.LinkColor;
-    case ColourField::Background: return settings.BKGColor;
+    case ColourField::Text: return design.textColour;
+    case ColourField::Link: return design.linkColour;
+    case ColourField::Background: return design.backgroundColour;
     case ColourField::Border: break;
   }
-  return settings.Bordercolor;
+  return design.borderColour;
 }
 
-bool ColourClashes(const TNewsletterSettings& settings, ColourField field, const std::string& htmlColour) {
+bool ColourClashes(const NewsletterDesign& design, ColourField field, const Colour& colour) {
   switch (field) {
     case ColourField::Text:
-    case ColourField::Link: return htmlColour == settings.BKGColor;
-    case ColourField::Background: return htmlColour == settings.LinkColor || htmlColour == settings.TextColor;
+    case ColourField::Link: return colour == design.backgroundColour;
+    case ColourField::Background: return colour == design.linkColour || colour == design.textColour;
     case ColourField::Border: break;
   }
   return false;
@@ -58,33 +58,30 @@ bool ColourClashes(const TNewsletterSettings& settings, ColourField field, const
 
 bool BorderWidthKeyAllowed(char key) { return key == '\b' || (key >= '0' && key <= '9'); }
 
-std::optional<std::string> StepBorderWidth(std::string_view width, int step) {
-  // Read as a whole decimal integer, as the field's own conversion would: a sign is
-  // allowed (the arrows may have made the width negative), anything else fails.
-  std::string_view digits = width;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  long value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return std::to_string(value + step);
+std::optional<BorderWidth> StepBorderWidth(const BorderWidth& width, int step) {
+  // Read as the field's own conversion would: a sign is allowed (the arrows may have made
+  // the width negative), anything else fails.
+  const std::optional<long> pixels = width.Pixels();
+  if (!pixels) return std::nullopt;
+  return BorderWidth{std::to_string(*pixels + step)};
 }
 
-std::string AnchorAlignValue(int entryIndex) {
-  if (entryIndex == 1) return "center";
-  if (entryIndex == 2) return "right";
-  return "left";
+Alignment AnchorAlignValue(int entryIndex) {
+  if (entryIndex == 1) return Alignment::Of(Side::Center);
+  if (entryIndex == 2) return Alignment::Of(Side::Right);
+  return Alignment::Of(Side::Left);
 }
 
-int AnchorAlignIndex(std::string_view value) {
-  if (value == "center") return 1;
-  if (value == "right") return 2;
+int AnchorAlignIndex(const Alignment& alignment) {
+  if (alignment.side == Side::Center) return 1;
+  if (alignment.side == Side::Right) return 2;
   return 0;
 }
 
-std::optional<std::string> GroupAlignment(bool left, bool center, bool right) {
-  if (left) return "left";
-  if (center) return "center";
-  if (right) return "right";
+std::optional<Alignment> GroupAlignment(bool left, bool center, bool right) {
+  if (left) return Alignment::Of(Side::Left);
+  if (center) return Alignment::Of(Side::Center);
+  if (right) return Alignment::Of(Side::Right);
   return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 // Rules of the design-settings pages that do not depend on any window: the subject check and
 // its extensions, the colour choice with its clash test, the border width filter and arrows,
 // the jump-link and picture alignments, and which edits mark the newsletter changed.
-// Texts are Windows-1252, as the settings hold them.
+// Texts are Windows-1252, as the design holds them.
 #pragma once
 
 #include <optional>
@@ -30,12 +30,12 @@ std::string ExtendSubject(std::string_view extension, std::string_view subject);
 
 enum class ColourField { Text, Link, Background, Border };
 
-std::string& ColourFieldValue(TNewsletterSettings& settings, ColourField field);
+Colour& ColourFieldValue(NewsletterDesign& design, ColourField field);
 
-// True when the new colour text equals (exactly, case included) a colour it must differ
+// True when the new colour equals (its text exactly, case included) a colour it must differ
 // from: text and link against the background, the background against the link and then
 // the text colour. The border colour is never compared.
-bool ColourClashes(const TNewsletterSettings& settings, ColourField field, const std::string& htmlColour);
+bool ColourClashes(const NewsletterDesign& design, ColourField field, const Colour& colour);
 
 // --- Border width ------------------------------------------------------------------------
 
@@ -46,19 +46,19 @@ bool BorderWidthKeyAllowed(char key);
 
 // The width after one arrow step (+1 or -1), or none when the field holds no number. The
 // arrows check no range: 99 steps up to 100, 0 down to -1.
-std::optional<std::string> StepBorderWidth(std::string_view width, int step);
+std::optional<BorderWidth> StepBorderWidth(const BorderWidth& width, int step);
 
 // --- Alignments ------------------------------------------------------------------------
 
-// Entry of the jump-link alignment list (0 "left", 1 "center", 2 "right"); any other index,
-// a typed text, gives "left".
-std::string AnchorAlignValue(int entryIndex);
-// The list entry showing a stored value ("center" 1, "right" 2, else 0).
-int AnchorAlignIndex(std::string_view value);
+// Entry of the jump-link alignment list (0 left, 1 center, 2 right); any other index,
+// a typed text, gives left.
+Alignment AnchorAlignValue(int entryIndex);
+// The list entry showing a stored alignment (center 1, right 2, else 0).
+int AnchorAlignIndex(const Alignment& alignment);
 
 // Value of an alignment group of the pictures page; none when no button is checked, which
 // leaves the field as it is.
-std::optional<std::string> GroupAlignment(bool left, bool center, bool right);
+std::optional<Alignment> GroupAlignment(bool left, bool center, bool right);
 
 // The fonts offered; every reader is expected to have them.
 const std::vector<std::string>& NewsletterFonts();

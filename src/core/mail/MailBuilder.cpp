@@ -61,7 +61,7 @@ bool IsPlainAddress(const std::string& address) {
 
 std::string MailSenderAddress(const ComposeInput& input) {
   if (const std::string own = Trim(input.senderAddress); IsPlainAddress(own)) return own;
-  std::string address = Trim(input.settings.ImpressumMailTo);
+  std::string address = Trim(input.design.contactAddress);
   if (LowerAscii(address.substr(0, 7)) == "mailto:") address = Trim(address.substr(7));
   address = address.substr(0, address.find('?'));
   return IsPlainAddress(address) ? address : std::string(kUnknownSender);
@@ -91,7 +91,7 @@ MailContentResult BuildMailContent(const ComposeInput& input, const std::optiona
   if (!text) return failed(Failure::Of(FailureKind::TextUnreadable, textFile.string()));
 
   MailContent& content = result.content;
-  content.subject = MailSubject(input.settings.Berteff);
+  content.subject = MailSubject(input.design.subject);
   content.plainText = PlainTextAlternative(*text);
   content.from = MailSenderAddress(input);
   if (messageTime) {

@@ -47,7 +47,7 @@ class Service : public ListSendService {
     try {
       builder_ = std::make_unique<PersonalMailBuilder>(
           built.content,
-          ListMailSettings{account.name, account.address, account.greeting, input.settings.UnsubscribeLink});
+          ListMailSettings{account.name, account.address, account.greeting, input.design.unsubscribeLink});
     } catch (const std::exception& e) {
       return std::string("The e-mail could not be composed: ") + e.what();
     }

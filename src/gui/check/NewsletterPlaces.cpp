@@ -115,10 +115,10 @@ void NewsletterPlaces::replacePicture(FixLocation where, const std::string& file
     storeBlockEditor();
     return;
   }
-  TNewsletterSettings& s = session_.settings;
-  std::string& picture = where.place == FixPlace::HeaderGraphic   ? s.KopfLogo
-                         : where.place == FixPlace::NewsSeparator ? s.SeperatorNews
-                                                                  : s.SeperatorImpressum;
+  NewsletterDesign& s = session_.design;
+  std::string& picture = where.place == FixPlace::HeaderGraphic   ? s.headerPicture
+                         : where.place == FixPlace::NewsSeparator ? s.newsSeparator
+                                                                  : s.footerSeparator;
   picture = file;
   session_.markChanged();
   if (graphics_) graphics_->loadFromSession();

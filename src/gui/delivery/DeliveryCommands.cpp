@@ -485,7 +485,7 @@ void DeliveryCommands::externalPictures(ExternalPicturesCommand command) {
 
 void DeliveryCommands::saveWithExternalPictures(bool msg) {
   const QString extension = msg ? QStringLiteral(".msg") : QStringLiteral(".eml");
-  const QString proposed = FromCp1252(Trim(session_.settings.Berteff)) + extension;
+  const QString proposed = FromCp1252(Trim(session_.design.subject)) + extension;
   const QString filter = msg ? tr("Outlook Nachricht (*.msg)") : emailFilter(false);
   const QString chosen = askSavePath(filter, proposed, extension.mid(1));
   if (chosen.isEmpty()) return;

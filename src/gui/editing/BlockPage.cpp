@@ -109,17 +109,17 @@ BlockPage::BlockPage(NewsletterSession& session, QWidget* parent) : GradientWidg
   });
 
   connect(overview_, &QCheckBox::clicked, this, [this](bool checked) {
-    session_.settings.Uebersicht = checked ? "TRUE" : "FALSE";
+    session_.design.overview = checked;
     overviewHeading_->setVisible(checked);
     numbering_->setVisible(checked);
     markChanged();
   });
   connect(overviewHeading_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    session_.settings.UebersichtText = ToCp1252(text);
+    session_.design.overviewHeading = ToCp1252(text);
     markChanged();
   });
   connect(numbering_, &QCheckBox::clicked, this, [this](bool checked) {
-    session_.settings.Nummern = checked ? "TRUE" : "FALSE";
+    session_.design.numbering = checked;
     markChanged();
   });
 
@@ -259,11 +259,11 @@ void BlockPage::tintControls() {
 }
 
 void BlockPage::loadFromSession() {
-  const TNewsletterSettings& settings = session_.settings;
-  const bool overview = IsTrue(settings.Uebersicht);
+  const NewsletterDesign& design = session_.design;
+  const bool overview = design.overview;
   overview_->setChecked(overview);
-  overviewHeading_->setText(FromCp1252(settings.UebersichtText));
-  numbering_->setChecked(IsTrue(settings.Nummern));
+  overviewHeading_->setText(FromCp1252(design.overviewHeading));
+  numbering_->setChecked(design.numbering);
   overviewHeading_->setVisible(overview);
   numbering_->setVisible(overview);
 }
@@ -335,7 +335,7 @@ void BlockPage::storeBlockEditor() {
   const int page = editorPages_->currentIndex();
   session_.workspace().Select(blockList_->currentRow());
   const WorkspaceMessage message =
-      finishWrite(session_.workspace().StoreBlock(editorBlock(), session_.settings, session_.workingFile));
+      finishWrite(session_.workspace().StoreBlock(editorBlock(), session_.design, session_.workingFile));
   refreshList();
   editorPages_->setCurrentIndex(page);
   showWriteResult(message);
@@ -346,7 +346,7 @@ WorkspaceMessage BlockPage::finishWrite(WorkspaceMessage message) {
   const fs::path refused = session_.workingFile;
   emit workingFileRefused(MessageText(message));
   if (session_.workingFile == refused) return message;
-  // The blocks and settings are intact: the new working file receives them.
+  // The blocks and design are intact: the new working file receives them.
   return session_.rewriteWorkingFile();
 }
 
@@ -530,7 +530,7 @@ void BlockPage::deleteBlock() {
   clearUndoHistory();
   session_.workspace().Select(blockList_->currentRow());
   const WorkspaceMessage message =
-      finishWrite(session_.workspace().DeleteBlock(session_.settings, session_.workingFile));
+      finishWrite(session_.workspace().DeleteBlock(session_.design, session_.workingFile));
   refreshList();
   if (session_.workspace().BlockCount() == 0) editorPanel_->hide();
   if (message.templateWriteFailed) showWriteResult(message);
@@ -542,7 +542,7 @@ void BlockPage::moveBlock(bool up) {
   const bool empty = editorIsEmpty();
   const bool selected = session_.workspace().Selection() >= 0;
   const WorkspaceMessage message =
-      finishWrite(session_.workspace().MoveBlock(up, empty, session_.settings, session_.workingFile));
+      finishWrite(session_.workspace().MoveBlock(up, empty, session_.design, session_.workingFile));
   if (!empty && selected) markChanged();
   refreshList();
   if (message.templateWriteFailed) showWriteResult(message);

@@ -128,16 +128,16 @@ ColoursFontsPage::ColoursFontsPage(NewsletterSession& session, QWidget* parent)
   right->addStretch();
 
   connect(border_, &QCheckBox::clicked, this, [this](bool checked) {
-    session_.settings.Border = checked ? "TRUE" : "FALSE";
+    session_.design.border = checked;
     showBorderControls(checked);
     emit documentChanged();
   });
   connect(phone_, &QCheckBox::clicked, this, [this](bool checked) {
-    session_.settings.Smartphone = checked ? "TRUE" : "FALSE";
+    session_.design.optimisedForPhones = checked;
     emit documentChanged();
   });
   connect(borderWidth_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    session_.settings.Bordesize = ToCp1252(text);
+    session_.design.borderWidth.text = ToCp1252(text);
     if (MarksDocumentChanged(DesignEdit::BorderWidthTyped)) emit documentChanged();
   });
   connect(borderUp_, &QToolButton::clicked, this, [this] { stepBorderWidth(+1); });
@@ -194,17 +194,17 @@ void ColoursFontsPage::showEvent(QShowEvent* event) {
 }
 
 void ColoursFontsPage::loadFromSession() {
-  const TNewsletterSettings& settings = session_.settings;
+  const NewsletterDesign& design = session_.design;
   for (int f = 0; f < 4; ++f) showSwatch(static_cast<ColourField>(f));
-  border_->setChecked(IsTrue(settings.Border));
-  phone_->setChecked(IsTrue(settings.Smartphone));
-  showBorderControls(IsTrue(settings.Border));
+  border_->setChecked(design.border);
+  phone_->setChecked(design.optimisedForPhones);
+  showBorderControls(design.border);
   {
     const QSignalBlocker block(borderWidth_);
-    borderWidth_->setText(FromCp1252(settings.Bordesize));
+    borderWidth_->setText(FromCp1252(design.borderWidth.text));
   }
   const QSignalBlocker block(font_);
-  const QString font = FromCp1252(settings.Font);
+  const QString font = FromCp1252(design.font);
   if (font_->findText(font) < 0) font_->addItem(font);
   font_->setCurrentText(font);
   fontPanel_->setText(font);
@@ -213,7 +213,7 @@ void ColoursFontsPage::loadFromSession() {
 
 void ColoursFontsPage::showSwatch(ColourField field) {
   ColorValue value = 0;
-  const std::string& text = ColourFieldValue(session_.settings, field);
+  const std::string& text = ColourFieldValue(session_.design, field).text;
   if (!HtmlHexToColor(text, value)) {
     // A colour that does not parse keeps its text; the swatch stays as it is.
     if (!text.empty()) QApplication::beep();
@@ -226,8 +226,8 @@ void ColoursFontsPage::chooseColour(ColourField field) {
   const QColor chosen = Dialogs().chooseColor(this, lastColour_);
   if (!chosen.isValid()) return;
   lastColour_ = chosen;
-  const std::string html = ColorToHtmlHex(ToColorValue(chosen));
-  if (ColourClashes(session_.settings, field, html)) {
+  const Colour colour{ColorToHtmlHex(ToColorValue(chosen))};
+  if (ColourClashes(session_.design, field, colour)) {
     MessageRequest request;
     request.caption = tr("Warnung");
     request.text = tr("Achtung! Hintergrund und Text- bzw. Linkfarbe haben den gleichen Wert! Möchten Sie diese "
@@ -238,13 +238,13 @@ void ColoursFontsPage::chooseColour(ColourField field) {
     if (Dialogs().message(this, request) != QMessageBox::Yes) return;
   }
   emit documentChanged();
-  ColourFieldValue(session_.settings, field) = html;
+  ColourFieldValue(session_.design, field) = colour;
   showSwatch(field);
 }
 
 void ColoursFontsPage::stepBorderWidth(int step) {
   emit documentChanged();
-  const auto width = StepBorderWidth(ToCp1252(borderWidth_->text()), step);
+  const auto width = StepBorderWidth(BorderWidth{ToCp1252(borderWidth_->text())}, step);
   if (!width) {
     MessageRequest request;
     request.caption = tr("Fehler");
@@ -253,8 +253,8 @@ void ColoursFontsPage::stepBorderWidth(int step) {
     Dialogs().message(this, request);
     return;
   }
-  borderWidth_->setText(FromCp1252(*width));
-  session_.settings.Bordesize = *width;
+  borderWidth_->setText(FromCp1252(width->text));
+  session_.design.borderWidth = *width;
 }
 
 void ColoursFontsPage::showBorderControls(bool on) {
@@ -267,7 +267,7 @@ void ColoursFontsPage::showBorderControls(bool on) {
 void ColoursFontsPage::fontChosen(const QString& font) {
   fontPanel_->setText(font);
   fontPanel_->setFont(QFont(font, 14));
-  session_.settings.Font = ToCp1252(font);
+  session_.design.font = ToCp1252(font);
   if (MarksDocumentChanged(DesignEdit::Font)) emit documentChanged();
 }
 

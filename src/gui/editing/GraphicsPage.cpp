@@ -27,16 +27,17 @@ GraphicsPage::GraphicsPage(NewsletterSession& session, QWidget* parent) : Gradie
   const PicturePlace placeOf[3] = {PicturePlace::HeaderGraphic, PicturePlace::NewsSeparator,
                                    PicturePlace::ImprintSeparator};
   const struct {
-    std::string TNewsletterSettings::*picture;
-    std::string TNewsletterSettings::*alignment;
+    std::string NewsletterDesign::*picture;
+    Alignment NewsletterDesign::*alignment;
     const char* openName;
     const char* removeName;
     const char* previewName;
   } places[3] = {
-      {&TNewsletterSettings::KopfLogo, &TNewsletterSettings::LogoAlign, "OpenKopfBitBtn", nullptr, "WebBrowser1"},
-      {&TNewsletterSettings::SeperatorNews, &TNewsletterSettings::SeperatorAlign, "Open2BitBtn", "nopicbtn1",
+      {&NewsletterDesign::headerPicture, &NewsletterDesign::headerPictureAlign, "OpenKopfBitBtn", nullptr,
+       "WebBrowser1"},
+      {&NewsletterDesign::newsSeparator, &NewsletterDesign::newsSeparatorAlign, "Open2BitBtn", "nopicbtn1",
        "WebBrowser2"},
-      {&TNewsletterSettings::SeperatorImpressum, &TNewsletterSettings::ImpressumAlign, "Open3BitBtn", "nopicbtn2",
+      {&NewsletterDesign::footerSeparator, &NewsletterDesign::footerSeparatorAlign, "Open3BitBtn", "nopicbtn2",
        "WebBrowser3"},
   };
   for (int g = 0; g < 3; ++g) {
@@ -53,7 +54,7 @@ GraphicsPage::GraphicsPage(NewsletterSession& session, QWidget* parent) : Gradie
     group.open->setObjectName(QString::fromLatin1(places[g].openName));
     connect(group.open, &QPushButton::clicked, this, [this, g, place = placeOf[g]] {
       if (const auto copy = chooser_->ChoosePicture(place)) {
-        session_.settings.*groups_[g].picture = *copy;
+        session_.design.*groups_[g].picture = *copy;
         showPreview(groups_[g]);
       }
     });
@@ -63,7 +64,7 @@ GraphicsPage::GraphicsPage(NewsletterSession& session, QWidget* parent) : Gradie
       group.remove->setObjectName(QString::fromLatin1(places[g].removeName));
       grid->addWidget(group.remove, 1, 1, 1, 3);
       connect(group.remove, &QPushButton::clicked, this, [this, g] {
-        session_.settings.*groups_[g].picture = std::string();
+        session_.design.*groups_[g].picture = std::string();
         showPreview(groups_[g]);
         if (MarksDocumentChanged(DesignEdit::NoSeparatorGraphic)) emit documentChanged();
       });
@@ -83,7 +84,7 @@ GraphicsPage::GraphicsPage(NewsletterSession& session, QWidget* parent) : Gradie
   layout->addWidget(headSeparator_);
   layout->addStretch();
   connect(headSeparator_, &QCheckBox::clicked, this, [this](bool checked) {
-    session_.settings.HeadSeperator = checked ? "TRUE" : "FALSE";
+    session_.design.headerSeparator = checked;
     emit documentChanged();
   });
   retranslate();
@@ -122,15 +123,15 @@ void GraphicsPage::changeEvent(QEvent* event) {
 
 void GraphicsPage::loadFromSession() {
   for (Group& group : groups_) {
-    const std::string& alignment = session_.settings.*group.alignment;
-    // An empty or unknown alignment selects none of the three.
+    const Side side = (session_.design.*group.alignment).side;
+    // An empty or unknown alignment (Other) selects none of the three.
     group.buttons->setExclusive(false);
     for (int b = 0; b < 3; ++b)
-      group.align[b]->setChecked(alignment == (b == 0 ? "left" : b == 1 ? "center" : "right"));
+      group.align[b]->setChecked(side == (b == 0 ? Side::Left : b == 1 ? Side::Center : Side::Right));
     group.buttons->setExclusive(true);
     showPreview(group);
   }
-  headSeparator_->setChecked(IsTrue(session_.settings.HeadSeperator));
+  headSeparator_->setChecked(session_.design.headerSeparator);
 }
 
 void GraphicsPage::alignmentClicked() {
@@ -138,13 +139,13 @@ void GraphicsPage::alignmentClicked() {
   for (Group& group : groups_) {
     const auto value = GroupAlignment(group.align[0]->isChecked(), group.align[1]->isChecked(),
                                       group.align[2]->isChecked());
-    if (value) session_.settings.*group.alignment = *value;
+    if (value) session_.design.*group.alignment = *value;
   }
   if (MarksDocumentChanged(DesignEdit::PictureAlignment)) emit documentChanged();
 }
 
 void GraphicsPage::showPreview(const Group& group) {
-  const std::string& path = session_.settings.*group.picture;
+  const std::string& path = session_.design.*group.picture;
   if (path.empty())
     group.preview->clear();
   else

@@ -49,8 +49,8 @@ class GraphicsPage : public GradientWidget {
     QPushButton* remove = nullptr;  // none for the header graphic
     QRadioButton* align[3] = {};
     QButtonGroup* buttons = nullptr;
-    std::string TNewsletterSettings::*picture = nullptr;
-    std::string TNewsletterSettings::*alignment = nullptr;
+    std::string NewsletterDesign::*picture = nullptr;
+    Alignment NewsletterDesign::*alignment = nullptr;
   };
   void alignmentClicked();
   void showPreview(const Group& group);

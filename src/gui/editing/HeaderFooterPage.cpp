@@ -51,14 +51,14 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
   header->addRow(QString(), extensionRow);
   fields_.reserve(9);
   const auto addField = [this](QGroupBox* group, QFormLayout* form, const char* key,
-                               std::string TNewsletterSettings::*value) {
+                               std::string NewsletterDesign::*value) {
     TextField& entry = fields_.emplace_back(
         TextField{QString::fromLatin1(key), value, new QLabel(group), new QLineEdit(group)});
     form->addRow(entry.label, entry.edit);
   };
-  addField(headerGroup_, header, "Titel1", &TNewsletterSettings::Titel1);
-  addField(headerGroup_, header, "Titel2", &TNewsletterSettings::Titel2);
-  addField(headerGroup_, header, "DateText", &TNewsletterSettings::DateText);
+  addField(headerGroup_, header, "Titel1", &NewsletterDesign::headerLine);
+  addField(headerGroup_, header, "Titel2", &NewsletterDesign::secondHeadline);
+  addField(headerGroup_, header, "DateText", &NewsletterDesign::dateText);
   dateOn_ = new QCheckBox(headerGroup_);
   dateOn_->setObjectName(QStringLiteral("DateCheckBox"));
   dateLabel_ = new QLabel(headerGroup_);
@@ -97,11 +97,11 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
   // Footer: imprint, additional line, contact, home page.
   footerGroup_ = new QGroupBox(this);
   auto* footer = new QFormLayout(footerGroup_);
-  const std::pair<const char*, std::string TNewsletterSettings::*> footerKeys[] = {
-      {"ImpressumText", &TNewsletterSettings::ImpressumText},
-      {"ImpressumZusatz", &TNewsletterSettings::ImpressumZusatz},
-      {"ImpressumMailTo", &TNewsletterSettings::ImpressumMailTo},
-      {"ImpressumURL", &TNewsletterSettings::ImpressumURL}};
+  const std::pair<const char*, std::string NewsletterDesign::*> footerKeys[] = {
+      {"ImpressumText", &NewsletterDesign::imprintText},
+      {"ImpressumZusatz", &NewsletterDesign::imprintExtra},
+      {"ImpressumMailTo", &NewsletterDesign::contactAddress},
+      {"ImpressumURL", &NewsletterDesign::homePage}};
   for (const auto& [key, value] : footerKeys) addField(footerGroup_, footer, key, value);
   auto* footerHelpRow = new QHBoxLayout;
   footerHelpRow->addStretch();
@@ -111,8 +111,8 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
 
   unsubscribeGroup_ = new QGroupBox(this);
   auto* unsubscribe = new QFormLayout(unsubscribeGroup_);
-  addField(unsubscribeGroup_, unsubscribe, "UnsubscribeText", &TNewsletterSettings::UnsubscribeText);
-  addField(unsubscribeGroup_, unsubscribe, "UnsubscribeLink", &TNewsletterSettings::UnsubscribeLink);
+  addField(unsubscribeGroup_, unsubscribe, "UnsubscribeText", &NewsletterDesign::unsubscribeText);
+  addField(unsubscribeGroup_, unsubscribe, "UnsubscribeLink", &NewsletterDesign::unsubscribeLink);
   auto* unsubscribeHelpRow = new QHBoxLayout;
   unsubscribeHelpRow->addStretch();
   unsubscribeHelpRow->addWidget(addHelpButton(QStringLiteral("helpbtn1")));
@@ -125,7 +125,7 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
     entry.label->setBuddy(entry.edit);
     const auto value = entry.value;
     connect(entry.edit, &QLineEdit::textChanged, this, [this, value](const QString& text) {
-      session_.settings.*value = ToCp1252(text);
+      session_.design.*value = ToCp1252(text);
       markChanged();
     });
   }
@@ -133,7 +133,7 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
   connect(subject_, &QLineEdit::textChanged, this, &HeaderFooterPage::subjectChanged);
   connect(extensions_, &QComboBox::activated, this, &HeaderFooterPage::extensionChosen);
   connect(dateOn_, &QCheckBox::clicked, this, [this](bool checked) {
-    session_.settings.DateOn = checked ? "TRUE" : "FALSE";
+    session_.design.dateShown = checked;
     datePicker_->setEnabled(checked);
     field(QStringLiteral("DateText"))->setEnabled(checked);
     markChanged();
@@ -142,17 +142,17 @@ HeaderFooterPage::HeaderFooterPage(NewsletterSession& session, QWidget* parent)
           [this](const QDate& date) { session_.newsletterDate = date.toString(kDateFormat).toStdString(); });
   session_.newsletterDate = datePicker_->date().toString(kDateFormat).toStdString();
   connect(anchor_, &QCheckBox::clicked, this, [this](bool checked) {
-    session_.settings.Anchor = checked ? "TRUE" : "FALSE";
+    session_.design.jumpLink = checked;
     showAnchorControls(checked);
     markChanged();
   });
   connect(anchorText_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    session_.settings.Anchortext = ToCp1252(text);
+    session_.design.jumpLinkText = ToCp1252(text);
     markChanged();
   });
   connect(anchorAlign_, &QComboBox::activated, this, [this](int index) {
     markChanged();
-    session_.settings.Anchoralign = AnchorAlignValue(index);
+    session_.design.jumpLinkAlign = AnchorAlignValue(index);
   });
 
   retranslate();
@@ -210,7 +210,7 @@ void HeaderFooterPage::retranslate() {
     const int current = anchorAlign_->currentIndex();
     anchorAlign_->clear();
     anchorAlign_->addItems({tr("links"), tr("mittig"), tr("rechts")});
-    anchorAlign_->setCurrentIndex(current < 0 ? AnchorAlignIndex(session_.settings.Anchoralign) : current);
+    anchorAlign_->setCurrentIndex(current < 0 ? AnchorAlignIndex(session_.design.jumpLinkAlign) : current);
   }
   {
     const QSignalBlocker block(extensions_);
@@ -242,19 +242,19 @@ void HeaderFooterPage::showEvent(QShowEvent* event) {
 }
 
 void HeaderFooterPage::loadFromSession() {
-  const TNewsletterSettings& settings = session_.settings;
+  const NewsletterDesign& design = session_.design;
   {
     // Filling the controls is no edit: their change signals are held back.
     for (const TextField& entry : fields_) {
       const QSignalBlocker blockField(entry.edit);
-      entry.edit->setText(FromCp1252(settings.*entry.value));
+      entry.edit->setText(FromCp1252(design.*entry.value));
     }
     const QSignalBlocker blockAnchorText(anchorText_);
-    anchorText_->setText(FromCp1252(settings.Anchortext));
-    anchor_->setChecked(IsTrue(settings.Anchor));
-    anchorAlign_->setCurrentIndex(AnchorAlignIndex(settings.Anchoralign));
-    showAnchorControls(IsTrue(settings.Anchor));
-    const bool dateOn = IsTrue(settings.DateOn);
+    anchorText_->setText(FromCp1252(design.jumpLinkText));
+    anchor_->setChecked(design.jumpLink);
+    anchorAlign_->setCurrentIndex(AnchorAlignIndex(design.jumpLinkAlign));
+    showAnchorControls(design.jumpLink);
+    const bool dateOn = design.dateShown;
     dateOn_->setChecked(dateOn);
     datePicker_->setEnabled(dateOn);
     field(QStringLiteral("DateText"))->setEnabled(dateOn);
@@ -263,9 +263,10 @@ void HeaderFooterPage::loadFromSession() {
   // while the main window is being built does not.
   {
     const QSignalBlocker block(subject_);
-    subject_->setText(FromCp1252(settings.Berteff));
+    subject_->setText(FromCp1252(design.subject));
   }
-  if (window()->isVisible() && CheckedSubject(settings.Berteff, EnglishInterface() ? Language::English : Language::German))
+  const Language language = EnglishInterface() ? Language::English : Language::German;
+  if (window()->isVisible() && CheckedSubject(design.subject, language))
     subjectChanged(subject_->text());
 }
 
@@ -280,7 +281,7 @@ void HeaderFooterPage::markChanged() { emit documentChanged(); }
 void HeaderFooterPage::subjectChanged(const QString& text) {
   const auto replaced = CheckedSubject(ToCp1252(text), EnglishInterface() ? Language::English : Language::German);
   if (!replaced) {
-    session_.settings.Berteff = ToCp1252(text);
+    session_.design.subject = ToCp1252(text);
     markChanged();
     return;
   }

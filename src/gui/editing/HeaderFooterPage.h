@@ -48,7 +48,7 @@ class HeaderFooterPage : public GradientWidget {
  private:
   struct TextField {
     QString key;
-    std::string TNewsletterSettings::*value;
+    std::string NewsletterDesign::*value;
     QLabel* label;
     QLineEdit* edit;
   };

@@ -277,7 +277,7 @@ std::string OutputProblem(const fs::path& output, const fs::path& templateFile) 
 
 int LoadTemplate(const CommandLine& line, LoadedTemplate& loaded, std::string& err) {
   const fs::path templateFile = line.arguments.at(0);
-  // Read once, through a mapping of the file: the settings and the block sections come from
+  // Read once, through a mapping of the file: the design and the block sections come from
   // the same bytes, which are neither copied nor held twice.
   StopWhenTheTemplateIsShortened();
   const MappedRead templateRead = MapTemplateBytes(templateFile);
@@ -289,7 +289,7 @@ int LoadTemplate(const CommandLine& line, LoadedTemplate& loaded, std::string& e
   const std::string_view templateBytes = templateRead.mapping->bytes();
   ComposeInput& input = loaded.input;
   const std::string imagesDir = line.programDir + "Images/";
-  input.settings = ReadSettingsFromText(templateBytes, line.programDir, imagesDir);
+  input.design = ReadDesignFromText(templateBytes, line.programDir, imagesDir);
   // The block files are views into the template read: nobody edits them, and neither a
   // round trip through a thousand small files nor a thousand copies would gain anything.
   loaded.mapping = templateRead.mapping;

@@ -127,7 +127,7 @@ int RunSend(const SendOptions& options, const ComposeInput& input, const std::st
   std::unique_ptr<PersonalMailBuilder> builder;
   try {
     builder = std::make_unique<PersonalMailBuilder>(
-        built.content, ListMailSettings{account.name, account.address, account.greeting, input.settings.UnsubscribeLink});
+        built.content, ListMailSettings{account.name, account.address, account.greeting, input.design.unsubscribeLink});
   } catch (const std::exception& e) {
     err << "brevora-export: the e-mail could not be composed: " << e.what() << "\n";
     return kNothingSent;

@@ -53,15 +53,15 @@ struct NewsletterFixture {
 
   NewsletterFixture() {
     WriteBytes(folder / "good.jpg", JpegBytes(300, 1000));
-    TNewsletterSettings& s = compose.settings;
-    s.Berteff = "Neuigkeiten aus der R\xF6sterei";
-    s.KopfLogo = (folder / "good.jpg").string();
-    s.Titel1 = "Liebe $ANREDE $NAME,";
-    s.Titel2 = "hier sind unsere Neuigkeiten.";
-    s.ImpressumText = "R\xF6sterei GmbH, Hafenstra\xDF" "e 12, Hamburg";
-    s.ImpressumMailTo = "info@example.com";
-    s.UnsubscribeText = "Newsletter abbestellen";
-    s.UnsubscribeLink = "https://example.com/abmelden";
+    NewsletterDesign& s = compose.design;
+    s.subject = "Neuigkeiten aus der R\xF6sterei";
+    s.headerPicture = (folder / "good.jpg").string();
+    s.headerLine = "Liebe $ANREDE $NAME,";
+    s.secondHeadline = "hier sind unsere Neuigkeiten.";
+    s.imprintText = "R\xF6sterei GmbH, Hafenstra\xDF" "e 12, Hamburg";
+    s.contactAddress = "info@example.com";
+    s.unsubscribeText = "Newsletter abbestellen";
+    s.unsubscribeLink = "https://example.com/abmelden";
     TNewsBlock block;
     block.Headline = "Neuer Kaffee";
     block.PictureFile = (folder / "good.jpg").string();
@@ -106,11 +106,11 @@ TEST(NewsletterCheck, theShippedTemplatesHaveNoContentFindings) {
                            "Vorlagen/Brevora_Vorlage-Yogastudio.brv"}) {
     ScratchFolder work;
     const fs::path file = programDir + name;
-    const SettingsReadResult settings = ReadTemplateSettings(file, programDir, programDir + "Images/");
+    const DesignReadResult settings = ReadTemplateDesign(file, programDir, programDir + "Images/");
     BlockWorkspace workspace(work.path(), programDir, programDir + "Images/", Language::German);
     workspace.LoadBlocks(file);
     ComposeInput compose;
-    compose.settings = settings.settings;
+    compose.design = settings.design;
     SetBlockFiles(compose, workspace.BlockTexts());
     compose.captions = workspace.Captions();
     compose.programDir = programDir;
@@ -126,14 +126,14 @@ TEST(NewsletterCheck, findsOneFaultOfEachKindAtItsPlace) {
   WriteBytes(f / "notes.jpg", "just some text");
   WriteBytes(f / "wide.png", PngBytes(800));
   WriteBytes(f / "heavy.jpg", JpegBytes(500, 250 * 1024));
-  TNewsletterSettings& s = n.compose.settings;
-  s.Berteff = std::string(61, 'x');
-  s.Titel1 = "Liebe $ANREDE$NAME,";
-  s.ImpressumText = "";
-  s.ImpressumMailTo = "";
-  s.UnsubscribeLink = "";
-  s.SeperatorNews = (f / "gone.jpg").string();
-  s.SeperatorImpressum = (f / "heavy.jpg").string();
+  NewsletterDesign& s = n.compose.design;
+  s.subject = std::string(61, 'x');
+  s.headerLine = "Liebe $ANREDE$NAME,";
+  s.imprintText = "";
+  s.contactAddress = "";
+  s.unsubscribeLink = "";
+  s.newsSeparator = (f / "gone.jpg").string();
+  s.footerSeparator = (f / "heavy.jpg").string();
   n.blocks[0].Headline = "";
   n.blocks[0].TextHtml = "<b> </b>&nbsp;";
   n.blocks[0].PictureFile = (f / "notes.jpg").string();
@@ -187,7 +187,7 @@ TEST(NewsletterCheck, picturesFromOutsideTheNewslettersFoldersAndWhatASingleMail
   const fs::path privatePicture = elsewhere / "private.jpg";
   WriteBytes(privatePicture, JpegBytes(300, 1000));
   fs::create_symlink(privatePicture, n.folder / "link.jpg");
-  n.compose.settings.SeperatorImpressum = privatePicture.string();
+  n.compose.design.footerSeparator = privatePicture.string();
   n.blocks[0].PictureFile = (n.folder / "link.jpg").string();  // a link out of the folder
   n.blocks[1].PictureFile = n.folder.text() + "../" + elsewhere.path().filename().string() + "/private.jpg";
   n.blocks[0].TextHtml += "<img alt=\"Foto\" src=\"file://" + privatePicture.string() + "\">";
@@ -220,7 +220,7 @@ TEST(NewsletterCheck, picturesFromOutsideTheNewslettersFoldersAndWhatASingleMail
   EXPECT_EQ(Keys(single), expected);
   EXPECT_EQ(single[0].subject, "$ANREDE");
   EXPECT_EQ(single[1].subject, "$NAME");
-  n.compose.settings.Titel1 = "Liebe Kunden, $ANREDEN und $NAMEN sind keine";
+  n.compose.design.headerLine = "Liebe Kunden, $ANREDEN und $NAMEN sind keine";
   n.compose.externalPictures = false;
   EXPECT_EQ(Keys(CheckSingleMail(n.Input())).size(), 3u);
 }
@@ -268,9 +268,9 @@ TEST(NewsletterCheck, coloursBelowTheContrastReadersNeed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewsletterFixture n;
-    n.compose.settings.TextColor = c.text;
-    n.compose.settings.LinkColor = c.link;
-    n.compose.settings.BKGColor = c.background;
+    n.compose.design.textColour.text = c.text;
+    n.compose.design.linkColour.text = c.link;
+    n.compose.design.backgroundColour.text = c.background;
     n.blocks.resize(1);
     n.blocks[0].TextHtml = c.blockText;
     const std::vector<CheckFinding> findings = CheckContent(n.Input());
@@ -302,7 +302,7 @@ TEST(NewsletterCheck, picturesNeedATextAlternative) {
 
 TEST(NewsletterCheck, emptySubjectAndSizes) {
   NewsletterFixture n;
-  n.compose.settings.Berteff = "  ";
+  n.compose.design.subject = "  ";
   n.blocks[0].TextHtml = std::string(110 * 1024, 'a');
   // Three pictures of 2 MB travel in the mail as about 8 MB of base64.
   for (int i = 0; i < 3; ++i) {
@@ -332,7 +332,7 @@ TEST(NewsletterCheck, placeholders) {
   };
   for (const auto& [text, wrong] : cases) {
     NewsletterFixture n;
-    n.compose.settings.Titel2 = text;
+    n.compose.design.secondHeadline = text;
     const std::vector<CheckFinding> findings = CheckContent(n.Input());
     if (wrong.empty()) {
       EXPECT_TRUE(findings.empty()) << text;
@@ -387,8 +387,8 @@ TEST_F(AddressRequestsTest, linksOkBrokenRedirectedSlowAndRefused) {
   n.blocks[1].TextHtml = "<a href=\"" + server.url("/redirect") + "\">a</a> <a href='" + server.url("/redirect-missing") +
                          "'>b</a> <a href=\"" + server.url("/slow") + "\">c</a> <a href=\"" + server.url("/head-refused") +
                          "\">d</a> <a href=\"http://127.0.0.1:1/closed\">e</a> <a href=\"#top\">f</a>";
-  n.compose.settings.UnsubscribeLink = server.url("/missing");  // same address, second place
-  n.compose.settings.ImpressumURL = "";
+  n.compose.design.unsubscribeLink = server.url("/missing");  // same address, second place
+  n.compose.design.homePage = "";
   const CheckInput input = n.Input();
 
   std::size_t lastDone = 0;
@@ -434,7 +434,7 @@ TEST_F(AddressRequestsTest, externalPicturesThatDoNotLoad) {
   WriteBytes(n.folder / "ok1.jpg", JpegBytes(100, 500));
   n.blocks[0].PictureFile = (n.folder / "ok1.jpg").string();
   n.blocks[0].LinkUrl = n.blocks[1].LinkUrl = "";
-  n.compose.settings.UnsubscribeLink = "mailto:abmelden@example.com";
+  n.compose.design.unsubscribeLink = "mailto:abmelden@example.com";
   n.compose.externalPictures = true;
   n.compose.pictureBaseUrl = server.url("/pics/");
   const std::vector<Key> keys = Keys(RequestAddresses(AddressesToRequest(n.Input()), options));

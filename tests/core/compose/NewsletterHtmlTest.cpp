@@ -25,12 +25,12 @@ class NewsletterHtmlTest : public ::testing::Test {
     input.programDir = program.text();
     input.tempDir = work.path();
     input.newsletterDate = "11.04.2011";
-    input.settings.KopfLogo = program.text() + "Images/";  // what an empty KopfLogo reads as
-    input.settings.SeperatorNews = "";
-    input.settings.SeperatorImpressum = "";
-    input.settings.TextColor = "#111111";
-    input.settings.LinkColor = "#0000FF";
-    input.settings.BKGColor = "#FFFFFF";
+    input.design.headerPicture = program.text() + "Images/";  // what an empty KopfLogo reads as
+    input.design.newsSeparator = "";
+    input.design.footerSeparator = "";
+    input.design.textColour.text = "#111111";
+    input.design.linkColour.text = "#0000FF";
+    input.design.backgroundColour.text = "#FFFFFF";
   }
 
   void AddBlock(const TNewsBlock& block) {
@@ -59,13 +59,13 @@ class NewsletterHtmlTest : public ::testing::Test {
 };
 
 TEST_F(NewsletterHtmlTest, WritesTheWholePageOfANewsletterWithoutBlocks) {
-  input.settings.Berteff = "Betreff & mehr";
-  input.settings.Titel1 = "Hallo";
-  input.settings.Titel2 = "Welt";
-  input.settings.DateText = " Stand: ";
-  input.settings.ImpressumText = "Imprint";
-  input.settings.ImpressumMailTo = "a@b.example";
-  input.settings.ImpressumURL = "www.b.example";
+  input.design.subject = "Betreff & mehr";
+  input.design.headerLine = "Hallo";
+  input.design.secondHeadline = "Welt";
+  input.design.dateText = " Stand: ";
+  input.design.imprintText = "Imprint";
+  input.design.contactAddress = "a@b.example";
+  input.design.homePage = "www.b.example";
   const std::string expected =
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
       "<HTML><HEAD><TITLE>Betreff & mehr</TITLE>\r\n"
@@ -166,9 +166,9 @@ TEST_F(NewsletterHtmlTest, LinksOnlyWhatHasAnAddress) {
 }
 
 TEST_F(NewsletterHtmlTest, DrawsTheBorderWithCellSpacing) {
-  input.settings.Border = "TRUE";
-  input.settings.Bordesize = "3";
-  input.settings.Bordercolor = "#FF0000";
+  input.design.border = true;
+  input.design.borderWidth.text = "3";
+  input.design.borderColour.text = "#FF0000";
   const std::string page = Page();
   EXPECT_NE(page.find("\r\n<table border=\"0\" cellPadding=\"0\" cellSpacing=\"3\" width=\"600\" bgColor=\"#FF0000\">"
                       "<tr valign=\"top\"><td>\r\n<table border=\"0\" cellPadding=\"5\" cellSpacing=\"0\" width=\"600\" "
@@ -179,9 +179,9 @@ TEST_F(NewsletterHtmlTest, DrawsTheBorderWithCellSpacing) {
 }
 
 TEST_F(NewsletterHtmlTest, PlacesSeparatorsAndOverviewAnchors) {
-  input.settings.SeperatorNews = "/pics/sep.jpg";
-  input.settings.SeperatorAlign = "center";
-  input.settings.Uebersicht = "TRUE";
+  input.design.newsSeparator = "/pics/sep.jpg";
+  input.design.newsSeparatorAlign = Alignment::FromText("center");
+  input.design.overview = true;
   AddBlock({"Eins", "", "", "", "left", "1"});
   AddBlock({"Zwei", "", "", "", "left", "2"});
   std::string page = Page();
@@ -192,19 +192,19 @@ TEST_F(NewsletterHtmlTest, PlacesSeparatorsAndOverviewAnchors) {
   EXPECT_NE(page.find("</table>\r\n<br>\r\n<font face=\"Arial\" color=\"#111111\" size=\"2\"><b>TOPICS:</b><br>\r\n"),
             std::string::npos);
 
-  input.settings.HeadSeperator = "TRUE";
+  input.design.headerSeparator = true;
   page = Page();
   EXPECT_NE(page.find("</table>\r\n<div align=\"CENTER\">\r\n<br><img alt=\"\" border=\"0\" src=\"sep.jpg\"></div><br>\r\n"),
             std::string::npos);
   EXPECT_NE(page.find("<a name=\"meldung1\"></a>\r\n<tr><td>\r\n"), std::string::npos);
 
-  input.settings.SeperatorNews = " ";
+  input.design.newsSeparator = " ";
   EXPECT_NE(Page().find("<a name=\"meldung1\"></a>\r\n<br><br>\r\n"), std::string::npos);
 }
 
 TEST_F(NewsletterHtmlTest, NumbersOverviewEntriesAndSkipsShoutedMeldung) {
-  input.settings.Anchor = "TRUE";
-  input.settings.Font = "Times New Roman";
+  input.design.jumpLink = true;
+  input.design.font = "Times New Roman";
   input.captions = {"Meldung1:  Erste", "Meldung2:  NEUE MELDUNG", "Meldung3:  Neue Meldung"};
   for (int i = 4; i <= 12; ++i) input.captions.push_back("Meldung" + std::to_string(i) + ":  H" + std::to_string(i));
   const std::string overview = BuildOverview(input);
@@ -218,15 +218,15 @@ TEST_F(NewsletterHtmlTest, NumbersOverviewEntriesAndSkipsShoutedMeldung) {
   EXPECT_NE(overview.find("\"#meldung12\"><font face=Times New Roman color=\"#0000FF\" size=2><b>11: H12"),
             std::string::npos);
 
-  input.settings.Nummern = "FALSE";
-  input.settings.Anchor = "FALSE";
+  input.design.numbering = false;
+  input.design.jumpLink = false;
   input.captions = {"Meldung1:  X"};
   EXPECT_EQ(BuildOverview(input), "\r<a href=\"#meldung1\"><font face=Times New Roman color=\"#0000FF\" size=2><b>X</b>"
                                   "</font></a><br>");
 }
 
 TEST_F(NewsletterHtmlTest, WritesJumpLinksAndStripsTheEditorsLinkBlue) {
-  input.settings.Anchor = "TRUE";
+  input.design.jumpLink = true;
   AddBlock({"H", "", "", "", "left", "<a href=\"x\"><FONT color=\"#0000FF\"><u>x</u></FONT></A>"});
   const std::string page = Page();
   EXPECT_NE(page.find("<a href=\"x\"><u>x</u></a>"), std::string::npos);
@@ -237,15 +237,15 @@ TEST_F(NewsletterHtmlTest, WritesJumpLinksAndStripsTheEditorsLinkBlue) {
 }
 
 TEST_F(NewsletterHtmlTest, ChoosesTheFooterFormByTheUnsubscribeLink) {
-  input.settings.ImpressumText = "Gr\xC3\xBC\xC3\x9F" "e";  // UTF-8 umlauts, repaired only in form U
-  input.settings.ImpressumZusatz = "HRB 1";
-  input.settings.UnsubscribeText = "Abmelden";
+  input.design.imprintText = "Gr\xC3\xBC\xC3\x9F" "e";  // UTF-8 umlauts, repaired only in form U
+  input.design.imprintExtra = "HRB 1";
+  input.design.unsubscribeText = "Abmelden";
   std::string page = Page();
   EXPECT_NE(page.find("<td class=text><font face=\"Arial\" color=\"#111111\" size=\"2\">\r\nGr\xC3\xBC\xC3\x9F" "e\r\n"
                       "<br>HRB 1\r\n"),
             std::string::npos);
 
-  input.settings.UnsubscribeLink = "abmelden@x.example";
+  input.design.unsubscribeLink = "abmelden@x.example";
   page = Page();
   EXPECT_NE(page.find("<td class=\"text\"><font face=\"Arial\" color=\"#111111\" size=\"2\">Gr\xFC\xDF" "e\r\n"
                       "<br>HRB 1\r\n"),
@@ -258,7 +258,7 @@ TEST_F(NewsletterHtmlTest, ChoosesTheFooterFormByTheUnsubscribeLink) {
 TEST_F(NewsletterHtmlTest, CopiesOnlyRealPicturesAndReferencesThemByName) {
   WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
   WriteBytes(program / "secret.txt", "private");
-  input.settings.KopfLogo = program.text() + "Images\\logo.jpg";
+  input.design.headerPicture = program.text() + "Images\\logo.jpg";
   AddBlock({"H", "$STARTPATH$secret.txt", "", "", "left", "t"});
   ASSERT_EQ(FailureSentence(BuildNewsletterHtml(input, out / "news.html")), "");
   EXPECT_EQ(ReadBytes(out / "logo.jpg"), TinyJpegBytes());
@@ -270,7 +270,7 @@ TEST_F(NewsletterHtmlTest, CopiesOnlyRealPicturesAndReferencesThemByName) {
 
 TEST_F(NewsletterHtmlTest, ExternalPicturesAreAddressedOnTheWebAndStillCopied) {
   WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
-  input.settings.KopfLogo = program.text() + "Images/logo.jpg";
+  input.design.headerPicture = program.text() + "Images/logo.jpg";
   input.externalPictures = true;
   input.pictureBaseUrl = "https://x.example/pics/";
   ASSERT_EQ(FailureSentence(BuildNewsletterHtml(input, out / "news.html")), "");
@@ -282,7 +282,7 @@ TEST_F(NewsletterHtmlTest, ExternalPicturesAreAddressedOnTheWebAndStillCopied) {
 
 TEST_F(NewsletterHtmlTest, WritingThePageIntoThePictureFolderKeepsThePictures) {
   WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
-  input.settings.KopfLogo = program.text() + "Images/logo.jpg";
+  input.design.headerPicture = program.text() + "Images/logo.jpg";
   ASSERT_EQ(FailureSentence(BuildNewsletterHtml(input, program / "Images/news.html")), "");
   EXPECT_EQ(ReadBytes(program / "Images/logo.jpg"), TinyJpegBytes());
 }
@@ -290,7 +290,7 @@ TEST_F(NewsletterHtmlTest, WritingThePageIntoThePictureFolderKeepsThePictures) {
 TEST_F(NewsletterHtmlTest, APictureInTheWayOfAFileFailsThePageAndLeavesNoCopyBehind) {
   WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
   WriteBytes(program / "evil/run.sh", TinyJpegBytes() + "\n#!/bin/sh\n");
-  input.settings.KopfLogo = program.text() + "Images/logo.jpg";
+  input.design.headerPicture = program.text() + "Images/logo.jpg";
   AddBlock({"H", program.text() + "evil/run.sh", "", "", "left", "t"});
   WriteBytes(out / "run.sh", "#!/bin/sh\necho mine\n");
   WriteBytes(out / "news.html", "older page");
@@ -325,7 +325,7 @@ TEST_F(NewsletterHtmlTest, NeitherTheTemplateNorThePageIsReplacedByAPicture) {
 
 TEST_F(NewsletterHtmlTest, AFolderOrPipeAsPageIsRefusedBeforeAnyPictureIsCopied) {
   WriteBytes(program / "Images/logo.jpg", TinyJpegBytes());
-  input.settings.KopfLogo = program.text() + "Images/logo.jpg";
+  input.design.headerPicture = program.text() + "Images/logo.jpg";
   fs::create_directory(out / "page.html");
   EXPECT_FALSE(BuildNewsletterHtml(input, out / "page.html"));
   EXPECT_TRUE(fs::is_directory(out / "page.html"));
@@ -353,34 +353,34 @@ std::string WithoutPhoneLayout(std::string page) {
 TEST_F(NewsletterHtmlTest, APageForPhonesIsTheTablePageWithAStyleBlockAndAttributesOnly) {
   struct Variant {
     const char* name;
-    std::function<void(TNewsletterSettings&)> set;
+    std::function<void(NewsletterDesign&)> set;
   };
   const std::vector<Variant> variants = {
-      {"plain", [](TNewsletterSettings&) {}},
+      {"plain", [](NewsletterDesign&) {}},
       {"border, overview, jump links",
-       [](TNewsletterSettings& s) {
-         s.Border = "TRUE";
-         s.Bordesize = "3";
-         s.Uebersicht = "TRUE";
-         s.Anchor = "TRUE";
-         s.SeperatorNews = "/pics/sep.jpg";
-         s.UnsubscribeText = "Abmelden";
-         s.UnsubscribeLink = "www.x.example/ab";
+       [](NewsletterDesign& s) {
+         s.border = true;
+         s.borderWidth.text = "3";
+         s.overview = true;
+         s.jumpLink = true;
+         s.newsSeparator = "/pics/sep.jpg";
+         s.unsubscribeText = "Abmelden";
+         s.unsubscribeLink = "www.x.example/ab";
        }},
   };
-  const TNewsletterSettings defaults = input.settings;
+  const NewsletterDesign defaults = input.design;
   for (const Variant& variant : variants) {
     SCOPED_TRACE(variant.name);
-    input.settings = defaults;
+    input.design = defaults;
     ClearBlocks();
     input.captions.clear();
-    variant.set(input.settings);
+    variant.set(input.design);
     AddBlock({"Rechts", "/pics/r.jpg", "Mehr dazu", "www.x.example", "right", "Der Text <b>ist</b> hier."});
     AddBlock({"Links", "/pics/l.jpg", "", "", "left", "Und noch einer."});
     AddBlock({"Ohne Bild", "", "Link", "www.x.example", "left", "Nur Text."});
-    input.settings.Smartphone = "FALSE";
+    input.design.optimisedForPhones = false;
     std::string tablePage = Page();
-    input.settings.Smartphone = "TRUE";
+    input.design.optimisedForPhones = true;
     const std::string phonePage = Page();
     ASSERT_NE(phonePage, tablePage);
     // The text cell without picture is written with its class unquoted on the table page.
@@ -403,8 +403,8 @@ TEST_F(NewsletterHtmlTest, APageForPhonesIsTheTablePageWithAStyleBlockAndAttribu
 }
 
 TEST_F(NewsletterHtmlTest, APageForPhonesDeclaresTheViewportTheNarrowLayoutAndItsLanguage) {
-  input.settings.Smartphone = "TRUE";
-  input.settings.Berteff = "Neues aus der Werkstatt";
+  input.design.optimisedForPhones = true;
+  input.design.subject = "Neues aus der Werkstatt";
   AddBlock({"Herbst", "/pics/r.jpg", "", "", "right", "Wir sind ab Montag wieder f\xFCr Sie da und freuen uns."});
   const std::string page = Page();
   const std::string head = page.substr(0, page.find("</HEAD>"));
@@ -431,7 +431,7 @@ TEST(NewsletterLanguage, IsTheLanguageWhoseCommonWordsTheNewsletterUses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.subject);
     ComposeInput input;
-    input.settings.Berteff = c.subject;
+    input.design.subject = c.subject;
     SetBlockFiles(input, {std::string("H\r\n\r\n\r\n\r\nleft\r\n") + c.text + "\r\n"});
     EXPECT_EQ(NewsletterLanguage(input), c.language);
   }

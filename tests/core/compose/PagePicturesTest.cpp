@@ -49,9 +49,9 @@ class PagePicturesTest : public ::testing::Test {
   PagePicturesTest() {
     input.programDir = program.text();
     input.tempDir = out.path();
-    input.settings.KopfLogo = program.text() + "Images/";  // no header graphic
-    input.settings.SeperatorNews = program.text() + "b/photo.jpg";
-    input.settings.HeadSeperator = "FALSE";
+    input.design.headerPicture = program.text() + "Images/";  // no header graphic
+    input.design.newsSeparator = program.text() + "b/photo.jpg";
+    input.design.headerSeparator = false;
   }
   void AddBlocks(const std::vector<std::string>& pictures) {
     std::vector<std::string> files;
@@ -97,14 +97,14 @@ TEST_F(PagePicturesTest, ThePageCopiesAndReferencesEachPictureUnderItsOwnName) {
 }
 
 TEST_F(PagePicturesTest, PathsAreListedInPageOrderAtEachUse) {
-  input.settings.KopfLogo = "/logo.gif";
-  input.settings.Uebersicht = "TRUE";
-  input.settings.HeadSeperator = "TRUE";
-  input.settings.SeperatorImpressum = "/end.gif";
+  input.design.headerPicture = "/logo.gif";
+  input.design.overview = true;
+  input.design.headerSeparator = true;
+  input.design.footerSeparator = "/end.gif";
   AddBlocks({"/one.jpg", ""});
   EXPECT_EQ(PagePicturePaths(input),
-            (std::vector<std::string>{"/logo.gif", input.settings.SeperatorNews, input.settings.SeperatorNews,
-                                      "/one.jpg", input.settings.SeperatorNews, "/end.gif"}));
+            (std::vector<std::string>{"/logo.gif", input.design.newsSeparator, input.design.newsSeparator,
+                                      "/one.jpg", input.design.newsSeparator, "/end.gif"}));
 }
 
 }  // namespace

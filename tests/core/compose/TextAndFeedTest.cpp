@@ -49,11 +49,11 @@ class TextAndFeedTest : public ::testing::Test {
     input.programDir = "/p/";
     input.tempDir = work.path();
     input.newsletterDate = "05.03.2012";
-    input.settings.Titel1 = "Liebe $ANREDE $NAME,";
-    input.settings.Titel2 = "Intro";
-    input.settings.ImpressumText = "Imprint";
-    input.settings.ImpressumMailTo = "a@b.example";
-    input.settings.ImpressumURL = "www.b.example";
+    input.design.headerLine = "Liebe $ANREDE $NAME,";
+    input.design.secondHeadline = "Intro";
+    input.design.imprintText = "Imprint";
+    input.design.contactAddress = "a@b.example";
+    input.design.homePage = "www.b.example";
   }
 
   void AddBlock(const std::string& lines) {
@@ -69,14 +69,14 @@ class TextAndFeedTest : public ::testing::Test {
 };
 
 TEST_F(TextAndFeedTest, TextVersionWithoutDateAndBlocks) {
-  input.settings.DateOn = "FALSE";
+  input.design.dateShown = false;
   EXPECT_EQ(ComposeTextVersion(input),
             " \r\nLiebe $ANREDE $NAME,\r\nIntro\r\n \r\nImpressum:\r\n \r\nImprint\r\na@b.example\r\nwww.b.example\r\n");
 }
 
 TEST_F(TextAndFeedTest, TextVersionStripsMarkupAndWritesLinks) {
-  input.settings.DateText = " Stand ";
-  input.settings.ImpressumZusatz = "HRB 1";
+  input.design.dateText = " Stand ";
+  input.design.imprintExtra = "HRB 1";
   AddBlock("Gr\xC3\xBC\xC3\x9F" "e\r\n\r\nMehr\r\nwww.x.example/?a=b\r\nleft\r\n<p>Hallo</p><p>Welt &amp; mehr</p>\r\n");
   AddBlock("Ohne Text\r\n\r\n\r\nmail@x.example\r\nleft\r\nx\r\n");
   AddBlock("Ohne Adresse\r\n\r\nMehr\r\n\r\nleft\r\ny\r\n");
@@ -98,7 +98,7 @@ TEST_F(TextAndFeedTest, AStrayLessThanSignInAHeadlineSwallowsNothing) {
 TEST_F(TextAndFeedTest, TypographicSignsOfTheConversionReachTheText) {
   // ConvertString writes the euro sign and the German quotation marks as entities; the text
   // version turns them back into the Windows-1252 signs.
-  input.settings.Titel2 = "Preis: 11,90 \x80, \x84" "Angebot\x93";
+  input.design.secondHeadline = "Preis: 11,90 \x80, \x84" "Angebot\x93";
   AddBlock("\x84Neu\x93\r\n\r\n\r\n\r\nleft\r\n&hellip; nur &#8364; 5 &ndash; &bdquo;jetzt&ldquo;\r\n");
   const std::string text = ComposeTextVersion(input);
   EXPECT_NE(text.find("\r\nPreis: 11,90 \x80, \x84" "Angebot\x93\r\n"), std::string::npos) << text;
@@ -111,7 +111,7 @@ TEST_F(TextAndFeedTest, TextExportLeavesOutTheGreetingLine) {
   EXPECT_EQ(version, ComposeTextVersion(input));
   EXPECT_EQ(ComposeTextExport(input), " \r\n" + version.substr(version.find("Intro")));
   // A curly-brace block that swallows everything leaves a one-line text: nothing to leave out.
-  input.settings.Titel1 = "{open";
+  input.design.headerLine = "{open";
   EXPECT_EQ(ComposeTextExport(input), " \r\n");
 }
 
@@ -167,7 +167,7 @@ TEST(RFC822Date, UsesEnglishNamesAndTheOffsetInForceAtThatTime) {
 }
 
 TEST_F(TextAndFeedTest, FeedWithoutBlocks) {
-  input.settings.Berteff = "News";
+  input.design.subject = "News";
   EXPECT_EQ(ComposeRssFeed(input, now),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rss version=\"2.0\">\r\n  <channel>\r\n"
             "  <title>News</title>\r\n  <link>http://www.b.example</link>\r\n"
@@ -177,7 +177,7 @@ TEST_F(TextAndFeedTest, FeedWithoutBlocks) {
 }
 
 TEST_F(TextAndFeedTest, FeedItemsAreWellFormed) {
-  input.settings.Berteff = "Tom & Jerry <3";
+  input.design.subject = "Tom & Jerry <3";
   AddBlock("A & B\r\n\r\n\r\nwww.x.example/?a=b&c=d\r\nleft\r\n<b>x</b> ]]> y\r\n");
   AddBlock("Ohne Link\r\n\r\n\r\n\r\nleft\r\nz\r\n");
   const std::string feed = ComposeRssFeed(input, now);
@@ -196,7 +196,7 @@ TEST_F(TextAndFeedTest, FeedItemsAreWellFormed) {
 TEST_F(TextAndFeedTest, FeedIsUtf8WithEveryWindows1252CharacterAndNoUnusedByte) {
   std::string all;
   for (int byte = 0x20; byte <= 0xFF; ++byte) all += static_cast<char>(byte);
-  input.settings.Berteff = all;
+  input.design.subject = all;
   AddBlock("\x96 Gr\xFC\xDF" "e \x80\r\n\r\n\r\n\r\nleft\r\n<i>\x84" "Zitat\x93 \x81\x8D\x8F\x90\x9D\x01</i>\r\n");
   const std::string feed = ComposeRssFeed(input, now);
   EXPECT_EQ(feed.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u);

@@ -40,7 +40,7 @@ class BlockWorkspaceTest : public ::testing::Test {
   ScratchFolder work;
   ScratchFolder program;
   fs::path templateFile = program / "news.brv";
-  TNewsletterSettings settings;
+  NewsletterDesign settings;
   BlockWorkspace workspace{work.path(), program.text(), program.text() + "Images/", Language::English};
 };
 
@@ -89,12 +89,12 @@ TEST_F(BlockWorkspaceTest, StoringWritesTheSelectedBlockAndRereadsTheTemplate) {
   workspace.Select(0);
   TNewsBlock edited = MakeBlock("A2");
   edited.PictureSide = "right";
-  settings.Titel1 = "  greeting  ";
+  settings.headerLine = "  greeting  ";
   EXPECT_FALSE(workspace.StoreBlock(edited, settings, templateFile));
   EXPECT_EQ(ReadBytes(work / "Temp001.edt"), "A2\r\n\r\n\r\n\r\nright\r\ntext of A2\r\n");
   EXPECT_EQ(workspace.Captions().front(), "Meldung1:  A2");
   EXPECT_EQ(workspace.Selection(), 0);
-  EXPECT_EQ(settings.Titel1, "greeting");  // read back from the rewritten template
+  EXPECT_EQ(settings.headerLine, "greeting");  // read back from the rewritten template
 }
 
 TEST_F(BlockWorkspaceTest, NewBlockGetsAFileOnlyWhenABlockIsSelected) {
@@ -158,8 +158,8 @@ TEST(BlockWorkspaceInMemory, BehavesLikeTheFolderWorkspace) {
   BlockWorkspace inMemory(std::make_unique<MemoryBlockStorage>(), program.text(), images, Language::English);
   const fs::path diskTemplate = program / "disk.brv";
   const fs::path memoryTemplate = program / "memory.brv";
-  TNewsletterSettings diskSettings;
-  TNewsletterSettings memorySettings;
+  NewsletterDesign diskSettings;
+  NewsletterDesign memorySettings;
 
   std::vector<std::vector<std::string>> blocks;
   for (const char* name : {"A", "B", "C", "D"}) blocks.push_back(BlockFileLines(MakeBlock(name)));

@@ -15,25 +15,25 @@ using testing::ScratchFolder;
 using testing::WriteBytes;
 
 TEST(ReadSettings, MissingKeysTakeTheirDefaults) {
-  const auto s = ReadSettingsFromText("[SETTINGS]\r\nBerteff=Hallo\r\nBordercolor=\r\n", "/p/", "/p/Images/");
-  EXPECT_EQ(s.Berteff, "Hallo");
-  EXPECT_EQ(s.Font, "Arial");
-  EXPECT_EQ(s.Uebersicht, "FALSE");
-  EXPECT_EQ(s.Nummern, "TRUE");
-  EXPECT_EQ(s.Anchortext, "nach oben");
-  EXPECT_EQ(s.Anchoralign, "right");
-  EXPECT_EQ(s.UebersichtText, "TOPICS:");
-  EXPECT_EQ(s.Bordesize, "1");
-  EXPECT_EQ(s.Bordercolor, "#000000");  // present but empty
-  EXPECT_EQ(s.BKGColor, "#000000");
-  EXPECT_EQ(s.DateOn, "TRUE");
-  EXPECT_EQ(s.Border, "FALSE");
-  EXPECT_EQ(s.Smartphone, "FALSE");  // templates from before the phone layout
-  EXPECT_EQ(s.TextColor, "");
+  const auto s = ReadDesignFromText("[SETTINGS]\r\nBerteff=Hallo\r\nBordercolor=\r\n", "/p/", "/p/Images/");
+  EXPECT_EQ(s.subject, "Hallo");
+  EXPECT_EQ(s.font, "Arial");
+  EXPECT_FALSE(s.overview);
+  EXPECT_TRUE(s.numbering);
+  EXPECT_EQ(s.jumpLinkText, "nach oben");
+  EXPECT_EQ(s.jumpLinkAlign.Text(), "right");
+  EXPECT_EQ(s.overviewHeading, "TOPICS:");
+  EXPECT_EQ(s.borderWidth.text, "1");
+  EXPECT_EQ(s.borderColour.text, "#000000");  // present but empty
+  EXPECT_EQ(s.backgroundColour.text, "#000000");
+  EXPECT_TRUE(s.dateShown);
+  EXPECT_FALSE(s.border);
+  EXPECT_FALSE(s.optimisedForPhones);  // templates from before the phone layout
+  EXPECT_EQ(s.textColour.text, "");
   // Missing pictures fall back to the shipped graphics in the Images folder.
-  EXPECT_EQ(s.KopfLogo, "/p/Images/NEW1.jpg");
-  EXPECT_EQ(s.SeperatorNews, "/p/Images/NEW2.jpg");
-  EXPECT_EQ(s.SeperatorImpressum, "/p/Images/NEW3.jpg");
+  EXPECT_EQ(s.headerPicture, "/p/Images/NEW1.jpg");
+  EXPECT_EQ(s.newsSeparator, "/p/Images/NEW2.jpg");
+  EXPECT_EQ(s.footerSeparator, "/p/Images/NEW3.jpg");
 }
 
 TEST(ReadSettings, FollowsIniRules) {
@@ -51,23 +51,23 @@ TEST(ReadSettings, FollowsIniRules) {
       "smartphone=TRUE\n"
       "[OTHER]\n"
       "ImpressumURL=not settings\n";
-  const auto s = ReadSettingsFromText(file, "/p/", "/p/Images/");
-  EXPECT_EQ(s.Berteff, "spaced value");
-  EXPECT_EQ(s.Titel1, "quoted");
-  EXPECT_EQ(s.Titel2, "single");
-  EXPECT_EQ(s.DateText, "\"only one");
-  EXPECT_EQ(s.Font, "Verdana");
-  EXPECT_EQ(s.ImpressumText, "a=b");
-  EXPECT_EQ(s.ImpressumURL, "");
-  EXPECT_FALSE(IsTrue(s.HeadSeperator));
-  EXPECT_FALSE(IsTrue(s.Anchor));  // only "TRUE" is true
-  EXPECT_TRUE(IsTrue(s.Smartphone));
+  const auto s = ReadDesignFromText(file, "/p/", "/p/Images/");
+  EXPECT_EQ(s.subject, "spaced value");
+  EXPECT_EQ(s.headerLine, "quoted");
+  EXPECT_EQ(s.secondHeadline, "single");
+  EXPECT_EQ(s.dateText, "\"only one");
+  EXPECT_EQ(s.font, "Verdana");
+  EXPECT_EQ(s.imprintText, "a=b");
+  EXPECT_EQ(s.homePage, "");
+  EXPECT_FALSE(s.headerSeparator);
+  EXPECT_FALSE(s.jumpLink);  // only "TRUE" is true
+  EXPECT_TRUE(s.optimisedForPhones);
 }
 
 TEST(ReadSettings, CutsValuesAt2047Characters) {
   const std::string longValue(5000, 'x');
-  const auto s = ReadSettingsFromText("[SETTINGS]\nBerteff=" + longValue + "\n", "/p/", "/p/Images/");
-  EXPECT_EQ(s.Berteff.size(), 2047u);
+  const auto s = ReadDesignFromText("[SETTINGS]\nBerteff=" + longValue + "\n", "/p/", "/p/Images/");
+  EXPECT_EQ(s.subject.size(), 2047u);
 }
 
 TEST(ReadSettings, ResolvesStartPathAndRedirectsMissingPictures) {
@@ -79,18 +79,18 @@ TEST(ReadSettings, ResolvesStartPathAndRedirectsMissingPictures) {
       "KopfLogo=$STARTPATH$Images\\logo.jpg\r\n"
       "SeperatorNews=\r\n"
       "SeperatorImpressum=/gone/away/sep.jpg\r\n";
-  const auto s = ReadSettingsFromText(file, program.text(), images);
-  EXPECT_EQ(s.KopfLogo, program.text() + "Images/logo.jpg");  // exists: found where it lies
-  EXPECT_EQ(s.SeperatorNews, "");                                // empty means no separator
-  EXPECT_EQ(s.SeperatorImpressum, images + "sep.jpg");
+  const auto s = ReadDesignFromText(file, program.text(), images);
+  EXPECT_EQ(s.headerPicture, program.text() + "Images/logo.jpg");  // exists: found where it lies
+  EXPECT_EQ(s.newsSeparator, "");                                // empty means no separator
+  EXPECT_EQ(s.footerSeparator, images + "sep.jpg");
 
-  EXPECT_EQ(ReadSettingsFromText("[SETTINGS]\r\nKopfLogo=\r\n", "/p/", "/p/Images/").KopfLogo, "/p/Images/");
+  EXPECT_EQ(ReadDesignFromText("[SETTINGS]\r\nKopfLogo=\r\n", "/p/", "/p/Images/").headerPicture, "/p/Images/");
 }
 
 TEST(ReadSettings, UnreadableFileGivesDefaults) {
-  const auto result = ReadTemplateSettings("/no/such/file.brv", "/p/", "/p/Images/");
+  const auto result = ReadTemplateDesign("/no/such/file.brv", "/p/", "/p/Images/");
   EXPECT_FALSE(result.fileRead);
-  EXPECT_EQ(result.settings.Font, "Arial");
+  EXPECT_EQ(result.design.font, "Arial");
 }
 
 TEST(ReadTemplate, OnlyRegularFilesOfATemplatesSizeAreRead) {
@@ -108,7 +108,7 @@ TEST(ReadTemplate, OnlyRegularFilesOfATemplatesSizeAreRead) {
                         Case{folder / "huge.brv", "larger than 64 MB", "größer als 64 MB"}}) {
     SCOPED_TRACE(c.file.string());
     // A pipe without a writer must not hang the reader, nor /dev/zero grow it.
-    EXPECT_FALSE(ReadTemplateSettings(c.file, "/p/", "/p/Images/").fileRead);
+    EXPECT_FALSE(ReadTemplateDesign(c.file, "/p/", "/p/Images/").fileRead);
     const BlockCutResult cut = CutBlockSections(c.file);
     EXPECT_EQ(cut.error, BlockCutError::CannotOpen);
     EXPECT_NE(BlockCutMessage(cut, c.file, Language::English).find(c.english), std::string::npos);

@@ -15,13 +15,13 @@ using testing::WriteBytes;
 namespace fs = std::filesystem;
 
 TEST(ComposeTemplate, WritesTheFixedLayout) {
-  TNewsletterSettings s;
-  s.Berteff = "Betreff";
-  s.KopfLogo = "/p/Images/NEW1.jpg";
-  s.BKGColor = "#FFFFFF";
-  s.Border = "TRUE";
-  s.DateOn = "no";
-  s.Smartphone = "TRUE";
+  NewsletterDesign s;
+  s.subject = "Betreff";
+  s.headerPicture = "/p/Images/NEW1.jpg";
+  s.backgroundColour.text = "#FFFFFF";
+  s.border = true;
+  s.dateShown = false;
+  s.optimisedForPhones = true;
   const std::string text = ComposeTemplate(s, {{"H", "", "", "", "left", "T"}, {}});
   const std::string expected =
       "[SETTINGS]\r\nBerteff=Betreff\r\nKopfLogo=/p/Images/NEW1.jpg\r\nLogoAlign=\r\nTitel1=\r\nTitel2=\r\n"
@@ -40,10 +40,10 @@ TEST(WriteTemplate, NumbersBlocksByPositionAndReadsBack) {
   ScratchFolder work;
   WriteBytes(work / "Temp001.edt", "A\r\n\r\n\r\n\r\nleft\r\na\r\n");
   WriteBytes(work / "Temp003.edt", "C\r\n\r\nlink\r\nurl\r\nright\r\nc\r\n");
-  TNewsletterSettings s;
-  s.Titel1 = "  padded  ";
-  s.Titel2 = "\"quoted\"";
-  s.KopfLogo = "/nowhere/logo.jpg";
+  NewsletterDesign s;
+  s.headerLine = "  padded  ";
+  s.secondHeadline = "\"quoted\"";
+  s.headerPicture = "/nowhere/logo.jpg";
   const fs::path target = work / "t.brv";
   ASSERT_EQ(FailureSentence(WriteTemplate(target, s, {work / "Temp001.edt", work / "Temp003.edt"})), "");
 
@@ -53,17 +53,17 @@ TEST(WriteTemplate, NumbersBlocksByPositionAndReadsBack) {
   EXPECT_EQ(cut.blocks[1].lines, (std::vector<std::string>{"C", "", "link", "url", "right", "c"}));
 
   // Blanks and one pair of quotes are lost; missing settings pictures move to Images.
-  const auto read = ReadTemplateSettings(target, "/p/", "/p/Images/").settings;
-  EXPECT_EQ(read.Titel1, "padded");
-  EXPECT_EQ(read.Titel2, "quoted");
-  EXPECT_EQ(read.KopfLogo, "/p/Images/logo.jpg");
+  const auto read = ReadTemplateDesign(target, "/p/", "/p/Images/").design;
+  EXPECT_EQ(read.headerLine, "padded");
+  EXPECT_EQ(read.secondHeadline, "quoted");
+  EXPECT_EQ(read.headerPicture, "/p/Images/logo.jpg");
 }
 
 TEST(WriteTemplate, KeepsTheOldFileWhenABlockFileIsUnreadable) {
   ScratchFolder work;
   const fs::path target = work / "t.brv";
   WriteBytes(target, "old");
-  EXPECT_FALSE(WriteTemplate(target, TNewsletterSettings{}, {work / "missing.edt"}));
+  EXPECT_FALSE(WriteTemplate(target, NewsletterDesign{}, {work / "missing.edt"}));
   EXPECT_EQ(ReadBytes(target), "old");
 }
 

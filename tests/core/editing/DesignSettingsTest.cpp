@@ -33,10 +33,10 @@ TEST(SubjectExtensions, ListsByLanguageAndPrefix) {
 }
 
 TEST(ColourClashes, WhichFieldsAreCompared) {
-  TNewsletterSettings settings;
-  settings.BKGColor = "#FFFFFF";
-  settings.LinkColor = "#0000FF";
-  settings.TextColor = "#000000";
+  NewsletterDesign design;
+  design.backgroundColour = {"#FFFFFF"};
+  design.linkColour = {"#0000FF"};
+  design.textColour = {"#000000"};
   struct Case {
     ColourField field;
     const char* colour;
@@ -49,7 +49,10 @@ TEST(ColourClashes, WhichFieldsAreCompared) {
       {ColourField::Text, "#ffffff", false},  // written differently never compares equal
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ColourClashes(settings, c.field, c.colour), c.clashes) << int(c.field) << " " << c.colour;
+    EXPECT_EQ(ColourClashes(design, c.field, Colour{c.colour}), c.clashes) << int(c.field) << " " << c.colour;
+  // The chosen colour lands in its field, the text kept as it is.
+  ColourFieldValue(design, ColourField::Border) = {"#ABCDEF"};
+  EXPECT_EQ(design.borderColour.text, "#ABCDEF");
 }
 
 TEST(BorderWidth, KeyFilter) {
@@ -58,25 +61,34 @@ TEST(BorderWidth, KeyFilter) {
 }
 
 TEST(BorderWidth, ArrowsCheckNoRange) {
-  EXPECT_EQ(StepBorderWidth("99", 1), "100");
-  EXPECT_EQ(StepBorderWidth("0", -1), "-1");
-  EXPECT_EQ(StepBorderWidth("-1", 1), "0");
-  EXPECT_EQ(StepBorderWidth("07", 1), "8");
-  EXPECT_EQ(StepBorderWidth("", 1), std::nullopt);
-  EXPECT_EQ(StepBorderWidth("1a", 1), std::nullopt);
-  EXPECT_EQ(StepBorderWidth(" 1", 1), std::nullopt);
+  const auto step = [](const char* width, int by) {
+    const auto stepped = StepBorderWidth(BorderWidth{width}, by);
+    return stepped ? std::optional<std::string>(stepped->text) : std::nullopt;
+  };
+  EXPECT_EQ(step("99", 1), "100");
+  EXPECT_EQ(step("0", -1), "-1");
+  EXPECT_EQ(step("-1", 1), "0");
+  EXPECT_EQ(step("07", 1), "8");
+  EXPECT_EQ(step("+3", 1), "4");
+  EXPECT_EQ(step("", 1), std::nullopt);
+  EXPECT_EQ(step("1a", 1), std::nullopt);
+  EXPECT_EQ(step("1px", 1), std::nullopt);
+  EXPECT_EQ(step(" 1", 1), std::nullopt);
 }
 
 TEST(Alignments, AnchorListAndPictureGroups) {
-  EXPECT_EQ(AnchorAlignValue(0), "left");
-  EXPECT_EQ(AnchorAlignValue(1), "center");  // "mittig"
-  EXPECT_EQ(AnchorAlignValue(2), "right");
-  EXPECT_EQ(AnchorAlignValue(-1), "left");  // typed text that is no entry
-  for (const char* value : {"left", "center", "right"}) EXPECT_EQ(AnchorAlignValue(AnchorAlignIndex(value)), value);
-  EXPECT_EQ(AnchorAlignIndex(""), 0);
+  EXPECT_EQ(AnchorAlignValue(0).Text(), "left");
+  EXPECT_EQ(AnchorAlignValue(1).Text(), "center");  // "mittig"
+  EXPECT_EQ(AnchorAlignValue(2).Text(), "right");
+  EXPECT_EQ(AnchorAlignValue(-1).Text(), "left");  // typed text that is no entry
+  for (const char* value : {"left", "center", "right"})
+    EXPECT_EQ(AnchorAlignValue(AnchorAlignIndex(Alignment::FromText(value))).Text(), value);
+  // Anything but the three exact words shows the first entry.
+  for (const char* value : {"", "Center", "RIGHT", "middle"})
+    EXPECT_EQ(AnchorAlignIndex(Alignment::FromText(value)), 0) << value;
 
-  EXPECT_EQ(GroupAlignment(false, true, false), "center");
-  EXPECT_EQ(GroupAlignment(false, false, true), "right");
+  EXPECT_EQ(GroupAlignment(false, true, false), Alignment::Of(Side::Center));
+  EXPECT_EQ(GroupAlignment(false, false, true), Alignment::Of(Side::Right));
   EXPECT_EQ(GroupAlignment(false, false, false), std::nullopt);
 }
 

@@ -197,7 +197,7 @@ TEST_F(MailBuilderTest, subjectLosesOuterBlanksAndControlCharactersOnly) {
   };
   ComposeInput input = Newsletter();
   for (const Case& c : cases) {
-    input.settings.Berteff = c.field;
+    input.design.subject = c.field;
     EXPECT_EQ(Build(input).subject, c.subject) << c.field;
   }
 }
@@ -299,7 +299,7 @@ TEST_F(MailBuilderTest, theMessageHasASenderAndAMessageIdMadeFromItsContentAtAGi
   EXPECT_EQ(build(scratch.path() / "again.eml", time).messageId, first.messageId);
   EXPECT_EQ(test::ReadBytes(scratch.path() / "again.eml"), test::ReadBytes(output)) << "same inputs, same bytes";
   EXPECT_NE(build(scratch.path() / "later.eml", std::nullopt).messageId, first.messageId);
-  input.settings.Berteff = "Ein anderer Betreff";
+  input.design.subject = "Ein anderer Betreff";
   EXPECT_NE(build(scratch.path() / "other.eml", time).messageId, first.messageId);
 
   struct Case {
@@ -318,10 +318,10 @@ TEST_F(MailBuilderTest, theMessageHasASenderAndAMessageIdMadeFromItsContentAtAGi
       {"a@x_y!.example", kUnknownSender},
   };
   for (const Case& c : cases) {
-    input.settings.ImpressumMailTo = c.contact;
+    input.design.contactAddress = c.contact;
     EXPECT_EQ(MailSenderAddress(input), c.from) << c.contact;
   }
-  input.settings.ImpressumMailTo = "";
+  input.design.contactAddress = "";
   const ParsedMail unknown = build(scratch.path() / "unknown.eml", std::nullopt);
   EXPECT_EQ(unknown.from, kUnknownSender);
   EXPECT_FALSE(unknown.messageId.empty());
@@ -357,9 +357,9 @@ TEST_F(MailBuilderTest, unwritableOutputIsReportedAndNothingIsLeft) {
 
 TEST_F(MailBuilderTest, buildingAgainReplacesTheFile) {
   ComposeInput input = Newsletter();
-  input.settings.Berteff = "Erste";
+  input.design.subject = "Erste";
   Build(input);
-  input.settings.Berteff = "Zweite";
+  input.design.subject = "Zweite";
   EXPECT_EQ(Build(input).subject, "Zweite");
 }
 

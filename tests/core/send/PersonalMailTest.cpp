@@ -67,10 +67,10 @@ class PersonalMailTest : public ::testing::Test {
     const fs::path picture = fs::path(BREVORA_TEST_DATA) / "mail" / "header.jpg";
     ComposeInput input = test::MakeNewsletter(
         scratch.path(), {{"Neu", picture.string(), "", "", "left", "Hallo $NAME, sch\xF6n, dass Sie da sind."}});
-    input.settings.Titel1 = "$ANREDE $NAME,";
-    input.settings.Berteff = "Neues f\xFCr $NAME";
-    input.settings.UnsubscribeText = "Abmelden";
-    input.settings.UnsubscribeLink = unsubscribe;
+    input.design.headerLine = "$ANREDE $NAME,";
+    input.design.subject = "Neues f\xFCr $NAME";
+    input.design.unsubscribeText = "Abmelden";
+    input.design.unsubscribeLink = unsubscribe;
     when.tm_year = 126;
     when.tm_mon = 4;
     when.tm_mday = 3;
