@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include "common/Language.h"
@@ -74,6 +75,7 @@ class ListSendTest : public QObject {
     QVERIFY(send);
     QVERIFY(send->isVisible());
     QTest::mouseClick(send->testConnectionButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!send->askingServer(), 10000);
     QVERIFY2(r.dialogs.shownTexts().contains("Die Verbindung zum Server steht"), qPrintable(r.dialogs.shownTexts()));
     send->importList(r.list);
     QTableWidget* table = send->table();
@@ -88,6 +90,7 @@ class ListSendTest : public QObject {
 
     // The test mail goes to the sender, with the first recipient's data.
     QTest::mouseClick(send->testMailButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!send->askingServer(), 10000);
     QCOMPARE(r.server->Received(), std::vector<std::string>{"news@example.com"});
     // The HTML part (Windows-1252, quoted-printable) without its soft line breaks.
     QVERIFY(QString::fromStdString(r.server->Message(1)).remove("=\r\n").contains("Liebe Frau M=FCller,"));
@@ -125,6 +128,41 @@ class ListSendTest : public QObject {
     QVERIFY(text.contains("anna@example.com;Frau;Müller;sent;1;"));
     QVERIFY(text.contains("weg@example.com;;;skipped;0;"));
     progress->close();
+  }
+
+  void theWindowGoesOnWhileTheServerIsAsked() {
+    Running r(true, {"--slow", "3", "--slow-noop", "3"});
+    QPointer<ListSendWindow> send = r.openFromMenu();
+    QVERIFY(send);
+    const std::size_t shown = r.dialogs.messages.size();
+    QTest::mouseClick(send->testConnectionButton(), Qt::LeftButton);
+    // The click is back while the server still takes its time, and the window's events go on.
+    QVERIFY(send->askingServer());
+    QVERIFY(!send->testConnectionButton()->isEnabled());
+    QVERIFY(!send->testMailButton()->isEnabled());
+    QVERIFY(!send->sendButton()->isEnabled());
+    bool eventsHandled = false;
+    QTimer::singleShot(0, send, [&eventsHandled] { eventsHandled = true; });
+    QTRY_VERIFY(eventsHandled);
+    QVERIFY(send->askingServer());
+    QCOMPARE(r.dialogs.messages.size(), shown);
+    // A second click meanwhile asks nothing more.
+    QTest::mouseClick(send->testConnectionButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!send->askingServer(), 20000);
+    QVERIFY2(r.dialogs.shownTexts().contains("Die Verbindung zum Server steht"), qPrintable(r.dialogs.shownTexts()));
+    QCOMPARE(r.dialogs.messages.size(), shown + 1);
+    QVERIFY(send->testConnectionButton()->isEnabled() && send->testMailButton()->isEnabled());
+
+    // The test mail, and the window closed and gone while the server has it.
+    send->importList(r.list);
+    QTest::mouseClick(send->testMailButton(), Qt::LeftButton);
+    QVERIFY(send->askingServer());
+    QVERIFY(r.server->Received().empty());
+    send->close();
+    delete send.data();
+    QTRY_VERIFY_WITH_TIMEOUT(r.server->Received().size() == 1, 20000);
+    QTest::qWait(500);  // the worker's end arrives at no window
+    QCOMPARE(r.dialogs.messages.size(), shown + 1);
   }
 
   void aNewsletterWithoutUnsubscribeLinkIsNotSentToAList() {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
 #include <map>
 
@@ -120,13 +121,15 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   listLayout->addWidget(table_, 1);
   listLayout->addWidget(suppress_, 0, Qt::AlignLeft);
 
+  asking_ = new QLabel(this);
+  asking_->setObjectName("AskingServer");
   testMail_ = new QPushButton(this);
   testMail_->setObjectName("TestMail");
   send_ = new QPushButton(this);
   send_->setObjectName("Send");
   send_->setDefault(true);
   auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
+  buttons->addWidget(asking_, 1);
   buttons->addWidget(testMail_);
   buttons->addWidget(send_);
 
@@ -159,6 +162,8 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   retranslate();
 }
 
+// A worker still asking the server finishes on its own and then deletes itself; its answer
+// no longer reaches this window.
 ListSendWindow::~ListSendWindow() = default;
 
 SendProgressWindow* ListSendWindow::progressWindow() const { return progress_; }
@@ -214,6 +219,7 @@ void ListSendWindow::retranslate() {
   suppress_->setText(tr("Markierte auf die Sperrliste setzen"));
   testMail_->setText(tr("Testmail an mich"));
   send_->setText(tr("An die Liste senden"));
+  showAskingServer();
   showMarks();
 }
 
@@ -372,25 +378,47 @@ bool ListSendWindow::ready(bool needsList) {
   return true;
 }
 
+void ListSendWindow::askServer(std::function<SmtpReply()> ask, std::function<void(const SmtpReply&)> answered) {
+  auto reply = std::make_shared<SmtpReply>();
+  // The thread holds what it needs (the service, the account, the password) by value: it may
+  // outlive the window.
+  worker_ = QThread::create([ask = std::move(ask), reply] { *reply = ask(); });
+  connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
+  connect(worker_, &QThread::finished, this, [this, reply, answered = std::move(answered)] {
+    worker_ = nullptr;
+    showAskingServer();
+    answered(*reply);
+  });
+  worker_->start();
+  showAskingServer();
+}
+
+void ListSendWindow::showAskingServer() {
+  const bool asking = worker_ != nullptr;
+  asking_->setText(asking ? tr("Der Server wird gefragt …") : QString());
+  testConnection_->setEnabled(!asking);
+  testMail_->setEnabled(!asking);
+  send_->setEnabled(!asking);
+}
+
 void ListSendWindow::testConnection() {
   std::string secret;
-  if (!ready(false) || !password(secret)) return;
-  SmtpReply reply;
-  {
-    WaitCursor wait;
-    reply = service_->TestConnection(account(), secret);
-  }
-  if (reply.outcome == SmtpReply::Outcome::Accepted) {
-    keepPassword(account(), secret);
-    showMessage(tr("Die Verbindung zum Server steht, die Anmeldung hat geklappt."), false);
-  } else {
-    showMessage(tr("Keine Verbindung: %1").arg(ReplyText(reply)), true);
-  }
+  if (worker_ || !ready(false) || !password(secret)) return;
+  const SenderAccount a = account();
+  askServer([service = service_, a, secret] { return service->TestConnection(a, secret); },
+            [this, a, secret](const SmtpReply& reply) {
+              if (reply.outcome == SmtpReply::Outcome::Accepted) {
+                keepPassword(a, secret);
+                showMessage(tr("Die Verbindung zum Server steht, die Anmeldung hat geklappt."), false);
+              } else {
+                showMessage(tr("Keine Verbindung: %1").arg(ReplyText(reply)), true);
+              }
+            });
 }
 
 void ListSendWindow::sendTestMail() {
   std::string secret;
-  if (!ready(false) || !password(secret)) return;
+  if (worker_ || !ready(false) || !password(secret)) return;
   const SenderAccount a = account();
   Recipient first{a.address, "", "", 0};
   for (std::size_t i = 0; i < recipients_.size(); ++i)
@@ -398,26 +426,31 @@ void ListSendWindow::sendTestMail() {
       first = recipients_[i];
       break;
     }
-  std::string listProblems;
-  SmtpReply reply;
-  {
-    WaitCursor wait;
-    if (const std::string problem = service_->Prepare(newsletter_(), a, listProblems); !problem.empty()) {
-      showMessage(FailureText(problem), true);
-      return;
-    }
-    reply = service_->SendTestMail(a, secret, first);
-  }
-  if (reply.outcome == SmtpReply::Outcome::Accepted) {
-    keepPassword(a, secret);
-    showMessage(tr("Die Testmail ist an %1 unterwegs (mit den Daten von %2).").arg(Utf8(a.address), Utf8(first.address)),
-                false);
-  } else {
-    showMessage(tr("Die Testmail wurde nicht angenommen: %1").arg(ReplyText(reply)), true);
-  }
+  // The newsletter is read here, on the window thread; the mail is built beside it.
+  auto problem = std::make_shared<std::string>();
+  askServer(
+      [service = service_, input = newsletter_(), a, secret, first, problem] {
+        std::string listProblems;
+        *problem = service->Prepare(input, a, listProblems);
+        if (!problem->empty()) return SmtpReply{};
+        return service->SendTestMail(a, secret, first);
+      },
+      [this, a, secret, first, problem](const SmtpReply& reply) {
+        if (!problem->empty()) {
+          showMessage(FailureText(*problem), true);
+        } else if (reply.outcome == SmtpReply::Outcome::Accepted) {
+          keepPassword(a, secret);
+          showMessage(
+              tr("Die Testmail ist an %1 unterwegs (mit den Daten von %2).").arg(Utf8(a.address), Utf8(first.address)),
+              false);
+        } else {
+          showMessage(tr("Die Testmail wurde nicht angenommen: %1").arg(ReplyText(reply)), true);
+        }
+      });
 }
 
 void ListSendWindow::sendToList() {
+  if (worker_) return;
   if (progress_) {
     progress_->raise();
     progress_->activateWindow();

@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QThread;
 
 namespace brevora {
 
@@ -42,6 +43,8 @@ class ListSendWindow : public QWidget {
   QPushButton* testConnectionButton() const { return testConnection_; }
   QLineEdit* passwordEdit() const { return password_; }
   SendProgressWindow* progressWindow() const;
+  // True while "Verbindung testen" or the test mail waits for the server.
+  bool askingServer() const { return worker_ != nullptr; }
 
   // Fields of the account form.
   SenderAccount account() const;
@@ -65,6 +68,11 @@ class ListSendWindow : public QWidget {
   bool password(std::string& password);
   void keepPassword(const SenderAccount& account, const std::string& password);
   bool ready(bool needsList);
+  // Runs ask (which talks to the server) on a thread of its own, so that the window goes on
+  // while the server takes its time; answered gets the reply on the window thread, unless
+  // the window is gone by then. The buttons that ask the server wait meanwhile.
+  void askServer(std::function<SmtpReply()> ask, std::function<void(const SmtpReply&)> answered);
+  void showAskingServer();
   void showMessage(const QString& text, bool error);
   QString ReplyText(const SmtpReply& reply) const;
   QString AccountFaultText(AccountFault fault, const SenderAccount& account) const;
@@ -78,6 +86,7 @@ class ListSendWindow : public QWidget {
   std::vector<Recipient> recipients_;
   std::vector<RecipientMark> marks_;
   QPointer<SendProgressWindow> progress_;
+  QThread* worker_ = nullptr;
 
   QGroupBox* accountBox_;
   QLabel* nameLabel_;
@@ -105,6 +114,7 @@ class ListSendWindow : public QWidget {
   QLabel* listSummary_;
   QTableWidget* table_;
   QPushButton* suppress_;
+  QLabel* asking_;
   QPushButton* testMail_;
   QPushButton* send_;
 };
