@@ -3,6 +3,7 @@
 // mail to the sender, the send in its progress window with pause, going on after the main
 // window is closed, and stopped before it starts when the newsletter has no unsubscribe link.
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +84,10 @@ class ListSendTest : public QObject {
     QCOMPARE(table->item(0, 2)->text(), QString("Müller"));
     QCOMPARE(table->item(1, 3)->text(), QString("ungültige Adresse"));
     QCOMPARE(table->item(2, 3)->text(), QString("doppelt"));
+    // The columns the header names are chosen.
+    QCOMPARE(send->addressColumn()->currentText(), QString("E-Mail"));
+    QCOMPARE(send->salutationColumn()->currentText(), QString("Anrede"));
+    QCOMPARE(send->nameColumn()->currentText(), QString("Name"));
     // Someone unsubscribed: on the sender's suppression list, never mailed.
     table->selectRow(4);
     QTest::mouseClick(send->findChild<QPushButton*>("Suppress"), Qt::LeftButton);
@@ -163,6 +168,58 @@ class ListSendTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(r.server->Received().size() == 1, 20000);
     QTest::qWait(500);  // the worker's end arrives at no window
     QCOMPARE(r.dialogs.messages.size(), shown + 1);
+  }
+
+  void theColumnsOfAListAreChosenByHand() {
+    Running r;
+    ListSendWindow* send = r.openFromMenu();
+    QVERIFY(send);
+    // No header name the program knows: the user picks the columns.
+    const QString list = r.box.root() + "/adressen.csv";
+    Sandbox::write(list, "Kunde;Kontakt;Gru\xdf;Nachname;Zweitadresse\r\n"
+                         "1;anna@example.com;Frau;M\xfcller;zwei@example.com\r\n"
+                         "2;kaputt;Herr;Brau;anna@example.com\r\n"
+                         "3;ANNA@example.com;;Conrad;drei@example.com\r\n");
+    send->importList(list);
+    QVERIFY2(!r.dialogs.shownTexts().contains("keine Spalte"), qPrintable(r.dialogs.shownTexts()));
+    QCOMPARE(send->addressColumn()->currentData().toInt(), -1);
+    QCOMPARE(send->table()->rowCount(), 0);
+    QVERIFY(send->findChild<QLabel*>("ListSummary")->text().contains("in welcher Spalte"));
+    QCOMPARE(send->addressColumn()->count(), 6);  // none and the five columns
+
+    struct Case {
+      const char* address;
+      const char* name;
+      std::vector<QString> marks;  // per row
+    };
+    const std::vector<Case> cases = {
+        {"Kontakt", "(keine)", {"wird gesendet", "ungültige Adresse", "doppelt"}},
+        {"Kontakt", "Nachname", {"wird gesendet", "ungültige Adresse", "doppelt"}},
+        {"Zweitadresse", "Nachname", {"wird gesendet", "wird gesendet", "wird gesendet"}},
+    };
+    for (const Case& c : cases) {
+      send->addressColumn()->setCurrentText(c.address);
+      send->nameColumn()->setCurrentText(c.name);
+      QTableWidget* table = send->table();
+      QCOMPARE(table->rowCount(), 3);
+      for (int row = 0; row < 3; ++row) QCOMPARE(table->item(row, 3)->text(), c.marks[row]);
+      QCOMPARE(table->item(0, 2)->text(), QString(c.name == QString("Nachname") ? "Müller" : ""));
+    }
+    // Marked as unsubscribed under one column, and so under another.
+    send->table()->selectRow(1);  // anna@example.com in the second address column
+    QTest::mouseClick(send->findChild<QPushButton*>("Suppress"), Qt::LeftButton);
+    send->addressColumn()->setCurrentText("Kontakt");
+    QCOMPARE(send->table()->item(0, 0)->text(), QString("anna@example.com"));
+    QCOMPARE(send->table()->item(0, 3)->text(), QString("abgemeldet (Sperrliste)"));
+    QCOMPARE(send->table()->item(2, 3)->text(), QString("doppelt"));
+    QVERIFY(send->findChild<QLabel*>("ListSummary")->text().contains("0 werden gesendet"));
+
+    // A vCard file has no columns to choose.
+    const QString cards = r.box.root() + "/karten.vcf";
+    Sandbox::write(cards, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Brau;Bernd;;Herr;\r\nEMAIL:bernd@example.com\r\nEND:VCARD\r\n");
+    send->importList(cards);
+    QCOMPARE(send->table()->rowCount(), 1);
+    QVERIFY(!send->addressColumn()->isVisibleTo(send));
   }
 
   void aNewsletterWithoutUnsubscribeLinkIsNotSentToAList() {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QThread>
@@ -105,6 +106,24 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   listSummary_ = new QLabel(listBox_);
   listSummary_->setObjectName("ListSummary");
   listSummary_->setWordWrap(true);
+  columns_ = new QWidget(listBox_);
+  auto* columnRow = new QHBoxLayout(columns_);
+  columnRow->setContentsMargins(0, 0, 0, 0);
+  auto column = [&](QLabel*& label, QComboBox*& choice, const char* name) {
+    label = new QLabel(columns_);
+    choice = new QComboBox(columns_);
+    choice->setObjectName(name);
+    choice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    label->setBuddy(choice);
+    columnRow->addWidget(label);
+    columnRow->addWidget(choice);
+    connect(choice, &QComboBox::currentIndexChanged, this, &ListSendWindow::chooseColumns);
+  };
+  column(addressColumnLabel_, addressColumn_, "AddressColumn");
+  column(salutationColumnLabel_, salutationColumn_, "SalutationColumn");
+  column(nameColumnLabel_, nameColumn_, "NameColumn");
+  columnRow->addStretch(1);
+  columns_->hide();
   table_ = new QTableWidget(0, 4, listBox_);
   table_->setObjectName("Recipients");
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -118,6 +137,7 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   listTop->addWidget(listSummary_, 1);
   auto* listLayout = new QVBoxLayout(listBox_);
   listLayout->addLayout(listTop);
+  listLayout->addWidget(columns_);
   listLayout->addWidget(table_, 1);
   listLayout->addWidget(suppress_, 0, Qt::AlignLeft);
 
@@ -216,6 +236,10 @@ void ListSendWindow::retranslate() {
   listBox_->setTitle(tr("Empfänger"));
   import_->setText(tr("Liste importieren …"));
   table_->setHorizontalHeaderLabels({tr("E-Mail"), tr("Anrede"), tr("Name"), tr("Prüfung")});
+  addressColumnLabel_->setText(tr("E-Mail in Spalte:"));
+  salutationColumnLabel_->setText(tr("Anrede in:"));
+  nameColumnLabel_->setText(tr("Name in:"));
+  offerColumns();
   suppress_->setText(tr("Markierte auf die Sperrliste setzen"));
   testMail_->setText(tr("Testmail an mich"));
   send_->setText(tr("An die Liste senden"));
@@ -274,13 +298,42 @@ void ListSendWindow::chooseList() {
 
 void ListSendWindow::importList(const QString& file) {
   if (!service_) return;
-  const RecipientImport import = service_->ReadList(ToPath(file));
-  if (import.kind != ListProblem::None) {
+  RecipientImport import = service_->ReadList(ToPath(file));
+  // A CSV file whose header names no address column is read all the same: the user picks it.
+  const bool columnsToChoose = import.kind == ListProblem::NoAddressColumn && !import.table.header.empty();
+  if (import.kind != ListProblem::None && !columnsToChoose) {
     showMessage(ListProblemText(import.kind, file), true);
     return;
   }
   listFile_ = ToPath(file);
-  recipients_ = import.recipients;
+  csv_ = std::move(import.table);
+  recipients_ = std::move(import.recipients);
+  offerColumns();
+  showMarks();
+}
+
+void ListSendWindow::offerColumns() {
+  columns_->setVisible(!csv_.header.empty());
+  const int chosen[] = {csv_.columns.address, csv_.columns.salutation, csv_.columns.name};
+  QComboBox* choices[] = {addressColumn_, salutationColumn_, nameColumn_};
+  for (int i = 0; i < 3; ++i) {
+    QComboBox* choice = choices[i];
+    const QSignalBlocker quiet(choice);
+    choice->clear();
+    choice->addItem(tr("(keine)"), -1);
+    for (std::size_t c = 0; c < csv_.header.size(); ++c) {
+      const QString name = Utf8(csv_.header[c]);
+      choice->addItem(name.isEmpty() ? tr("Spalte %1").arg(c + 1) : name, static_cast<int>(c));
+    }
+    choice->setCurrentIndex(std::max(0, choice->findData(chosen[i])));
+  }
+}
+
+void ListSendWindow::chooseColumns() {
+  if (csv_.header.empty()) return;
+  csv_.columns = CsvColumns{addressColumn_->currentData().toInt(), salutationColumn_->currentData().toInt(),
+                            nameColumn_->currentData().toInt()};
+  recipients_ = RecipientsFromTable(csv_, csv_.columns).recipients;
   showMarks();
 }
 
@@ -307,7 +360,9 @@ void ListSendWindow::showMarks() {
       for (int column = 0; column < 4; ++column) table_->item(row, column)->setBackground(colour);
   }
   const MarkCounts counts = CountMarks(marks_);
-  listSummary_->setText(recipients_.empty()
+  listSummary_->setText(csv_.columns.address < 0 && !csv_.header.empty()
+                            ? tr("Wählen Sie, in welcher Spalte die E-Mail-Adressen stehen.")
+                        : recipients_.empty()
                             ? tr("Noch keine Liste: CSV-Datei (Spalten E-Mail, Anrede, Name) oder vCard-Datei.")
                             : tr("%1 Empfänger: %2 werden gesendet, %3 ungültig, %4 doppelt, %5 abgemeldet.")
                                   .arg(recipients_.size())

@@ -38,6 +38,10 @@ class ListSendWindow : public QWidget {
   // Imports a list (the import button asks for the file).
   void importList(const QString& file);
   QTableWidget* table() const { return table_; }
+  // The choices of the CSV columns that hold the address, the salutation and the name.
+  QComboBox* addressColumn() const { return addressColumn_; }
+  QComboBox* salutationColumn() const { return salutationColumn_; }
+  QComboBox* nameColumn() const { return nameColumn_; }
   QPushButton* sendButton() const { return send_; }
   QPushButton* testMailButton() const { return testMail_; }
   QPushButton* testConnectionButton() const { return testConnection_; }
@@ -60,6 +64,10 @@ class ListSendWindow : public QWidget {
  private:
   void retranslate();
   void chooseList();
+  // The CSV file's columns in the three choices, with the detected ones chosen.
+  void offerColumns();
+  // Reads the recipients again from the columns chosen.
+  void chooseColumns();
   void showMarks();
   void suppressSelected();
   void saveAccount();
@@ -83,6 +91,7 @@ class ListSendWindow : public QWidget {
   std::function<ComposeInput()> newsletter_;
   std::shared_ptr<ListSendService> service_;
   std::filesystem::path listFile_;
+  CsvTable csv_;  // the imported CSV file; empty for a vCard file
   std::vector<Recipient> recipients_;
   std::vector<RecipientMark> marks_;
   QPointer<SendProgressWindow> progress_;
@@ -112,6 +121,13 @@ class ListSendWindow : public QWidget {
   QGroupBox* listBox_;
   QPushButton* import_;
   QLabel* listSummary_;
+  QWidget* columns_;
+  QLabel* addressColumnLabel_;
+  QComboBox* addressColumn_;
+  QLabel* salutationColumnLabel_;
+  QComboBox* salutationColumn_;
+  QLabel* nameColumnLabel_;
+  QComboBox* nameColumn_;
   QTableWidget* table_;
   QPushButton* suppress_;
   QLabel* asking_;
