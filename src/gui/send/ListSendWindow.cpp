@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "common/DialogService.h"
@@ -515,24 +517,8 @@ void ListSendWindow::sendToList() {
   if (!ready(true) || !password(secret)) return;
   const SenderAccount a = account();
   const ComposeInput input = newsletter_();
-  // The send gets a service of its own: the window's keeps serving test mails meanwhile.
-  std::shared_ptr<ListSendService> jobService(mailweb::NewListSendService());
-  std::string listProblems;
-  {
-    WaitCursor wait;
-    std::string problem = jobService->OpenJournal(paths_.UserDataDir);
-    if (problem.empty()) problem = jobService->Prepare(input, a, listProblems);
-    if (!problem.empty()) {
-      showMessage(FailureText(problem), true);
-      return;
-    }
-  }
-  if (!listProblems.empty()) {
-    showMessage(tr("Ein Newsletter an eine Liste braucht einen Abmeldelink und ein Impressum. Die Prüfung fand:\n%1")
-                    .arg(Utf8(listProblems)),
-                true);
-    return;
-  }
+  const std::shared_ptr<ListSendService> jobService = prepareSend(input, a);
+  if (!jobService) return;
   const std::optional<std::string> templateBytes = ReadFileBytes(input.templateFile);
   const std::string key = JobKey(input.templateFile, listFile_, a.address, a.server, a.user);
   const std::string hash = ContentHash(templateBytes ? *templateBytes : std::string());
@@ -568,10 +554,129 @@ void ListSendWindow::sendToList() {
     return;
   }
   keepPassword(a, secret);
+  startProgress(jobService, job, a, secret);
+}
+
+std::shared_ptr<ListSendService> ListSendWindow::prepareSend(const ComposeInput& input, const SenderAccount& a) {
+  // The send gets a service of its own: the window's keeps serving test mails meanwhile.
+  std::shared_ptr<ListSendService> jobService(mailweb::NewListSendService());
+  if (!jobService) return nullptr;  // the user has been told that a part of the program is missing
+  std::string listProblems;
+  {
+    WaitCursor wait;
+    std::string problem = jobService->OpenJournal(paths_.UserDataDir);
+    if (problem.empty()) problem = jobService->Prepare(input, a, listProblems);
+    if (!problem.empty()) {
+      showMessage(FailureText(problem), true);
+      return nullptr;
+    }
+  }
+  if (!listProblems.empty()) {
+    showMessage(tr("Ein Newsletter an eine Liste braucht einen Abmeldelink und ein Impressum. Die Prüfung fand:\n%1")
+                    .arg(Utf8(listProblems)),
+                true);
+    return nullptr;
+  }
+  return jobService;
+}
+
+void ListSendWindow::startProgress(std::shared_ptr<ListSendService> jobService, const OpenedJob& job,
+                                   const SenderAccount& a, const std::string& secret) {
   // No parent: the send goes on when the main window is closed.
-  progress_ = new SendProgressWindow(jobService, job, a, secret);
+  progress_ = new SendProgressWindow(std::move(jobService), job, a, secret);
   progress_->setAttribute(Qt::WA_DeleteOnClose);
   progress_->show();
+}
+
+void ListSendWindow::offerResume(const fs::path& templateFile, bool anyTemplate,
+                                 const std::function<bool(const fs::path&)>& openTemplate) {
+  if (!service_ || progress_ || offering_) return;
+  offering_ = true;
+  const std::shared_ptr<void> offered(nullptr, [this](void*) { offering_ = false; });
+  const fs::path shown = JobKeyPath(templateFile);
+  std::vector<UnfinishedJob> jobs = service_->UnfinishedJobs();
+  // The open template's own jobs first.
+  std::stable_partition(jobs.begin(), jobs.end(),
+                        [&shown](const UnfinishedJob& job) { return SplitJobKey(job.key).templateFile == shown; });
+  for (const UnfinishedJob& job : jobs) {
+    const JobKeyParts parts = SplitJobKey(job.key);
+    const bool here = parts.templateFile == shown;
+    if (!here && !anyTemplate) continue;
+    const QMessageBox::StandardButton answer = askResume(job, parts);
+    if (answer == QMessageBox::Discard) {
+      service_->DiscardJob(job.id);
+      continue;
+    }
+    if (answer != QMessageBox::Yes) continue;
+    if (!here && !openTemplate(parts.templateFile)) return;
+    resume(job, parts);
+    return;
+  }
+}
+
+QMessageBox::StandardButton ListSendWindow::askResume(const UnfinishedJob& job, const JobKeyParts& parts) {
+  MessageRequest question;
+  question.icon = MessageIcon::Question;
+  question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Discard;
+  question.text =
+      tr("Ein Versand an eine Liste wurde unterbrochen, bevor er fertig war.\n\nVorlage: %1\nListe: %2\n"
+         "Gesendet: %3, noch offen: %4\n\nJetzt weitersenden? Wer den Newsletter schon hat, bekommt ihn nicht noch "
+         "einmal; höchstens die eine Mail, die beim Abbruch gerade übergeben wurde, kann doppelt ankommen.\n\n"
+         "„Nein“ fragt beim nächsten Mal wieder (auch das Senden derselben Liste mit dieser Vorlage setzt den Versand "
+         "fort); „Verwerfen“ sendet den Rest nicht mehr.")
+          .arg(PathText(parts.templateFile.filename()), PathText(parts.listFile.filename()))
+          .arg(job.counts.sent)
+          .arg(job.counts.Left());
+  return Dialogs().message(this, question);
+}
+
+void ListSendWindow::resume(const UnfinishedJob& job, const JobKeyParts& parts) {
+  // The account as the window last saved it: the job goes on through the account it began with.
+  const AccountRead stored = ReadAccountFile(accountFile_);
+  const SenderAccount& a = stored.account;
+  if (!stored.problem.empty() || !SameJobAccount(parts, a.address, a.server, a.user)) {
+    showMessage(tr("Der Versand lief über das Konto %1 auf dem Server %2, das so nicht mehr eingestellt ist. Stellen "
+                   "Sie es unter „Newsletter an Liste senden“ wieder ein und senden Sie dieselbe Liste noch einmal: "
+                   "der Versand geht dann weiter.")
+                    .arg(Utf8(parts.sender), Utf8(parts.server)),
+                true);
+    return;
+  }
+  std::string secret;
+  if (!resumePassword(a, secret)) return;
+  const std::shared_ptr<ListSendService> jobService = prepareSend(newsletter_(), a);
+  if (!jobService) return;
+  OpenedJob opened;
+  try {
+    opened = jobService->ResumeJob(job.id);
+  } catch (const std::exception& e) {
+    showMessage(FailureText(e.what()), true);
+    return;
+  }
+  startProgress(jobService, opened, a, secret);
+}
+
+bool ListSendWindow::resumePassword(const SenderAccount& a, std::string& password) {
+  password.clear();
+  if (a.user.empty()) return true;
+  if (const auto found = SessionPasswords().find(PasswordKey(a)); found != SessionPasswords().end()) {
+    password = found->second;
+    return true;
+  }
+  if (std::optional<std::string> stored = service_->StoredPassword(a)) {
+    password = std::move(*stored);
+    return true;
+  }
+  // No keyring: asked once for this run of the program.
+  QInputDialog ask(this);
+  ask.setObjectName("ResumePassword");
+  ask.setWindowTitle(tr("Newsletter an Liste senden"));
+  ask.setLabelText(tr("Passwort für %1 auf %2:").arg(Utf8(a.user), Utf8(a.server)));
+  ask.setTextEchoMode(QLineEdit::Password);
+  if (Dialogs().exec(&ask) != QDialog::Accepted || ask.textValue().isEmpty()) return false;
+  password = ask.textValue().toStdString();
+  SessionPasswords()[PasswordKey(a)] = password;
+  return true;
 }
 
 }  // namespace brevora

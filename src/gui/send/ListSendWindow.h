@@ -4,6 +4,7 @@
 // the newsletter check may stop and which then runs in its own progress window.
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -58,6 +59,12 @@ class ListSendWindow : public QWidget {
   void sendTestMail();
   void sendToList();
 
+  // Offers to go on with the list sends that were cut off (a crash, a kill, a power loss) or
+  // stopped: those of templateFile, or any when anyTemplate. openTemplate opens a job's
+  // template as the newsletter when it is another one; false when it could not.
+  void offerResume(const std::filesystem::path& templateFile, bool anyTemplate,
+                   const std::function<bool(const std::filesystem::path&)>& openTemplate);
+
  protected:
   void changeEvent(QEvent* event) override;
 
@@ -81,6 +88,15 @@ class ListSendWindow : public QWidget {
   // the window is gone by then. The buttons that ask the server wait meanwhile.
   void askServer(std::function<SmtpReply()> ask, std::function<void(const SmtpReply&)> answered);
   void showAskingServer();
+  // A service with the journal open and the newsletter built for a send; none when the send
+  // cannot go (the user has been told why).
+  std::shared_ptr<ListSendService> prepareSend(const ComposeInput& input, const SenderAccount& account);
+  void startProgress(std::shared_ptr<ListSendService> jobService, const OpenedJob& job, const SenderAccount& account,
+                     const std::string& password);
+  QMessageBox::StandardButton askResume(const UnfinishedJob& job, const JobKeyParts& parts);
+  void resume(const UnfinishedJob& job, const JobKeyParts& parts);
+  // The password of a send that goes on: of this session, from the keyring, else asked.
+  bool resumePassword(const SenderAccount& account, std::string& password);
   void showMessage(const QString& text, bool error);
   QString ReplyText(const SmtpReply& reply) const;
   QString AccountFaultText(AccountFault fault, const SenderAccount& account) const;
@@ -96,6 +112,7 @@ class ListSendWindow : public QWidget {
   std::vector<RecipientMark> marks_;
   QPointer<SendProgressWindow> progress_;
   QThread* worker_ = nullptr;
+  bool offering_ = false;
 
   QGroupBox* accountBox_;
   QLabel* nameLabel_;
