@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -109,22 +110,22 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   listSummary_->setObjectName("ListSummary");
   listSummary_->setWordWrap(true);
   columns_ = new QWidget(listBox_);
-  auto* columnRow = new QHBoxLayout(columns_);
-  columnRow->setContentsMargins(0, 0, 0, 0);
-  auto column = [&](QLabel*& label, QComboBox*& choice, const char* name) {
+  // Each choice under its label: the header names of a list can be long.
+  auto* columnGrid = new QGridLayout(columns_);
+  columnGrid->setContentsMargins(0, 0, 0, 0);
+  auto column = [&](int at, QLabel*& label, QComboBox*& choice, const char* name) {
     label = new QLabel(columns_);
     choice = new QComboBox(columns_);
     choice->setObjectName(name);
-    choice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    choice->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setBuddy(choice);
-    columnRow->addWidget(label);
-    columnRow->addWidget(choice);
+    columnGrid->addWidget(label, 0, at);
+    columnGrid->addWidget(choice, 1, at);
     connect(choice, &QComboBox::currentIndexChanged, this, &ListSendWindow::chooseColumns);
   };
-  column(addressColumnLabel_, addressColumn_, "AddressColumn");
-  column(salutationColumnLabel_, salutationColumn_, "SalutationColumn");
-  column(nameColumnLabel_, nameColumn_, "NameColumn");
-  columnRow->addStretch(1);
+  column(0, addressColumnLabel_, addressColumn_, "AddressColumn");
+  column(1, salutationColumnLabel_, salutationColumn_, "SalutationColumn");
+  column(2, nameColumnLabel_, nameColumn_, "NameColumn");
   columns_->hide();
   table_ = new QTableWidget(0, 4, listBox_);
   table_->setObjectName("Recipients");
