@@ -351,8 +351,8 @@ Go on sending now? Whoever has the newsletter already does not get it again; at 
         <translation>Send newsletter to a list</translation>
     </message>
     <message>
-        <source>Jede Mail wird erst als gesendet vermerkt, wenn der Server sie angenommen hat. Bricht der Versand ab (Absturz, Stromausfall), geht er beim nächsten Senden derselben Liste weiter; höchstens die eine Mail, die gerade übergeben wurde, kann dann doppelt ankommen.</source>
-        <translation>A mail counts as sent only once the server has accepted it. If the send breaks off (a crash, a power cut), sending the same list again takes it up; at most the one mail that was being handed over may then arrive twice.</translation>
+        <source>Jede Mail wird erst als gesendet vermerkt, wenn der Server sie angenommen hat. Bricht der Versand ab (Absturz, Stromausfall), bietet Brevora beim nächsten Start an, ihn fortzusetzen; höchstens die eine Mail, die gerade übergeben wurde, kann dann doppelt ankommen.</source>
+        <translation>A mail counts as sent only once the server has accepted it. If the send breaks off (a crash, a power cut), Brevora offers to go on with it at its next start; at most the one mail that was being handed over may then arrive twice.</translation>
     </message>
     <message>
         <source>Abbrechen</source>
