@@ -45,6 +45,18 @@ QString WriteNewsletter(const Sandbox& box, bool unsubscribe = true) {
   return file;
 }
 
+// The account of the tests: the loopback server without encryption, at a pace that does not wait.
+SenderAccount LoopbackAccount(const SmtpTestServer& server) {
+  SenderAccount account;
+  account.name = "Werkstatt";
+  account.address = "news@example.com";
+  account.server = "127.0.0.1";
+  account.port = server.port();
+  account.security = SmtpSecurity::None;
+  account.ratePerMinute = 6000;
+  return account;
+}
+
 struct Running : brevora::testing::RunningProgram {
   std::unique_ptr<SmtpTestServer> server;
   QString list;
@@ -65,14 +77,7 @@ struct Running : brevora::testing::RunningProgram {
     item->trigger();
     ListSendWindow* send = window().findChild<ListSendWindow*>();
     if (!send) return nullptr;
-    SenderAccount account;
-    account.name = "Werkstatt";
-    account.address = "news@example.com";
-    account.server = "127.0.0.1";
-    account.port = server->port();
-    account.security = SmtpSecurity::None;
-    account.ratePerMinute = 6000;
-    send->setAccount(account);
+    send->setAccount(LoopbackAccount(*server));
     return send;
   }
 };
@@ -85,7 +90,6 @@ struct CutOff : brevora::testing::RunningProgram {
   std::unique_ptr<SmtpTestServer> server;
   QString newsletter;
   QString other;
-  std::int64_t job = 0;
 
   CutOff() {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -94,14 +98,8 @@ struct CutOff : brevora::testing::RunningProgram {
     newsletter = WriteNewsletter(box);
     other = box.root() + "/anderes.brv";
     Sandbox::write(other, "[SETTINGS]\r\nBerteff=Anderes\r\n \r\n[BLOCK001]\r\nMeldung\r\n\r\n\r\n\r\nleft\r\nText\r\n \r\n");
-    SenderAccount account;
-    account.name = "Werkstatt";
-    account.address = "news@example.com";
-    account.server = "127.0.0.1";
-    account.port = server->port();
-    account.security = SmtpSecurity::None;
+    SenderAccount account = LoopbackAccount(*server);
     account.user = "news";
-    account.ratePerMinute = 6000;
     const fs::path accountFile = DefaultAccountFile((box.root() + "/home/.config").toStdString());
     fs::create_directories(accountFile.parent_path());
     Sandbox::write(QString::fromStdString(accountFile.string()), QByteArray::fromStdString(AccountFileText(account)));
@@ -115,7 +113,7 @@ struct CutOff : brevora::testing::RunningProgram {
                                          {"r3@example.com", "Herr", "Drei", 5}};
     const std::string key = JobKey(newsletter.toStdString(), (box.root() + "/kunden.csv").toStdString(),
                                    account.address, account.server, account.user);
-    job = journal->OpenJob(key, "hash", false, list, MarkRecipients(list, {})).id;
+    const std::int64_t job = journal->OpenJob(key, "hash", false, list, MarkRecipients(list, {})).id;
     for (std::int64_t position : {0, 1}) {
       journal->MarkSending(job, position);
       journal->MarkSent(job, position, "250 OK");
