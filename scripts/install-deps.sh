@@ -11,6 +11,7 @@ packages=(
   libgmime-3.0-dev libgsf-1-dev
   libcurl4-openssl-dev libssl-dev openssl
   libsqlite3-dev libsecret-1-dev python3-aiosmtpd
+  gnome-keyring dbus-bin dbus-daemon
   libhunspell-dev hunspell-de-de hunspell-en-us
   qt6-base-dev qt6-webengine-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools xdg-utils
   poppler-utils

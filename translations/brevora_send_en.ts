@@ -227,6 +227,62 @@ The one mail that was being handed over when the send broke off is sent again an
         <source>Den Newsletter jetzt an %1 Empfänger senden?</source>
         <translation>Send the newsletter to %1 recipients now?</translation>
     </message>
+    <message>
+        <source>E-Mail in Spalte:</source>
+        <translation>E-mail in column:</translation>
+    </message>
+    <message>
+        <source>Anrede in:</source>
+        <translation>Salutation in:</translation>
+    </message>
+    <message>
+        <source>Name in:</source>
+        <translation>Name in:</translation>
+    </message>
+    <message>
+        <source>(keine)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>Spalte %1</source>
+        <translation>Column %1</translation>
+    </message>
+    <message>
+        <source>Wählen Sie, in welcher Spalte die E-Mail-Adressen stehen.</source>
+        <translation>Choose the column that holds the e-mail addresses.</translation>
+    </message>
+    <message>
+        <source>Der Server wird gefragt …</source>
+        <translation>Asking the server …</translation>
+    </message>
+    <message>
+        <source>Ein Versand an eine Liste wurde unterbrochen, bevor er fertig war.
+
+Vorlage: %1
+Liste: %2
+Gesendet: %3, noch offen: %4
+
+Jetzt weitersenden? Wer den Newsletter schon hat, bekommt ihn nicht noch einmal; höchstens die eine Mail, die beim Abbruch gerade übergeben wurde, kann doppelt ankommen.
+
+„Nein“ fragt beim nächsten Mal wieder (auch das Senden derselben Liste mit dieser Vorlage setzt den Versand fort); „Verwerfen“ sendet den Rest nicht mehr.</source>
+        <translation>A send to a list was cut off before it was finished.
+
+Template: %1
+List: %2
+Sent: %3, still to go: %4
+
+Go on sending now? Whoever has the newsletter already does not get it again; at most the one mail that was being handed over when it was cut off can arrive twice.
+
+“No” asks again next time (sending the same list with this template also goes on with the send); “Discard” does not send the rest.</translation>
+    </message>
+    <message>
+        <source>Der Versand lief über das Konto %1 auf dem Server %2, das so nicht mehr eingestellt ist. Stellen Sie es unter „Newsletter an Liste senden“ wieder ein und senden Sie dieselbe Liste noch einmal: der Versand geht dann weiter.</source>
+        <translation>The send went through the account %1 on the server %2, which is no longer set up. Set it up again under “Send newsletter to a list” and send the same list once more: the send then goes on.</translation>
+    </message>
+    <message>
+        <source>Passwort für %1 auf %2:</source>
+        <translation>Password of %1 on %2:</translation>
+    </message>
 </context>
 <context>
     <name>brevora::SendProgressWindow</name>
@@ -295,8 +351,8 @@ The one mail that was being handed over when the send broke off is sent again an
         <translation>Send newsletter to a list</translation>
     </message>
     <message>
-        <source>Jede Mail wird erst als gesendet vermerkt, wenn der Server sie angenommen hat. Bricht der Versand ab (Absturz, Stromausfall), geht er beim nächsten Senden derselben Liste weiter; höchstens die eine Mail, die gerade übergeben wurde, kann dann doppelt ankommen.</source>
-        <translation>A mail counts as sent only once the server has accepted it. If the send breaks off (a crash, a power cut), sending the same list again takes it up; at most the one mail that was being handed over may then arrive twice.</translation>
+        <source>Jede Mail wird erst als gesendet vermerkt, wenn der Server sie angenommen hat. Bricht der Versand ab (Absturz, Stromausfall), bietet Brevora beim nächsten Start an, ihn fortzusetzen; höchstens die eine Mail, die gerade übergeben wurde, kann dann doppelt ankommen.</source>
+        <translation>A mail counts as sent only once the server has accepted it. If the send breaks off (a crash, a power cut), Brevora offers to go on with it at its next start; at most the one mail that was being handed over may then arrive twice.</translation>
     </message>
     <message>
         <source>Abbrechen</source>

@@ -1,12 +1,17 @@
 // The list-send window on the real main window, against a mail server on loopback (aiosmtpd):
-// reached from the menu and from the mass-mail offer, the list imported and marked, a test
-// mail to the sender, the send in its progress window with pause, going on after the main
-// window is closed, and stopped before it starts when the newsletter has no unsubscribe link.
+// reached from the menu and from the mass-mail offer, the list imported and marked, its
+// columns chosen by hand, a test mail to the sender, the server asked beside the window, the
+// send in its progress window with pause, going on after the main window is closed, stopped
+// before it starts when the newsletter has no unsubscribe link, and a send that was cut off
+// offered again at the next start and when its template is opened.
 #include <QAction>
+#include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include "common/Language.h"
@@ -14,16 +19,43 @@
 #include "delivery/DeliveryCommands.h"
 #include "delivery/NoSendrixForm.h"
 #include "send/ListSendWindow.h"
+#include "send/SendJournal.h"
 #include "send/SendProgressWindow.h"
 #include "support/GuiSandbox.h"
 #include "support/RunningProgram.h"
 #include "support/SmtpTestServer.h"
 
 using namespace brevora;
+namespace fs = std::filesystem;
 using brevora::testing::Sandbox;
 using brevora::testing::SmtpTestServer;
 
 namespace {
+
+// The newsletter of the tests: a workshop's, with an imprint and (unless told otherwise) an
+// unsubscribe link.
+QString WriteNewsletter(const Sandbox& box, bool unsubscribe = true) {
+  QByteArray brv =
+      "[SETTINGS]\r\nBerteff=Neues f\xfcr $NAME\r\nTitel1=Liebe $ANREDE $NAME,\r\n"
+      "ImpressumText=Werkstatt GmbH, Hafenstra\xdf" "e 1, Hamburg\r\nImpressumMailTo=info@example.com\r\n";
+  if (unsubscribe) brv += "UnsubscribeText=Abbestellen\r\nUnsubscribeLink=https://example.com/weg\r\n";
+  brv += " \r\n[BLOCK001]\r\nErste Meldung\r\n\r\n\r\n\r\nleft\r\nText eins\r\n \r\n";
+  const QString file = box.root() + "/werkstatt.brv";
+  Sandbox::write(file, brv);
+  return file;
+}
+
+// The account of the tests: the loopback server without encryption, at a pace that does not wait.
+SenderAccount LoopbackAccount(const SmtpTestServer& server) {
+  SenderAccount account;
+  account.name = "Werkstatt";
+  account.address = "news@example.com";
+  account.server = "127.0.0.1";
+  account.port = server.port();
+  account.security = SmtpSecurity::None;
+  account.ratePerMinute = 6000;
+  return account;
+}
 
 struct Running : brevora::testing::RunningProgram {
   std::unique_ptr<SmtpTestServer> server;
@@ -31,13 +63,7 @@ struct Running : brevora::testing::RunningProgram {
 
   explicit Running(bool unsubscribe = true, std::vector<std::string> serverOptions = {}) {
     server = std::make_unique<SmtpTestServer>((box.root() + "/server").toStdString(), serverOptions);
-    QByteArray brv =
-        "[SETTINGS]\r\nBerteff=Neues f\xfcr $NAME\r\nTitel1=Liebe $ANREDE $NAME,\r\n"
-        "ImpressumText=Werkstatt GmbH, Hafenstra\xdf" "e 1, Hamburg\r\nImpressumMailTo=info@example.com\r\n";
-    if (unsubscribe) brv += "UnsubscribeText=Abbestellen\r\nUnsubscribeLink=https://example.com/weg\r\n";
-    brv += " \r\n[BLOCK001]\r\nErste Meldung\r\n\r\n\r\n\r\nleft\r\nText eins\r\n \r\n";
-    const QString file = box.root() + "/werkstatt.brv";
-    Sandbox::write(file, brv);
+    const QString file = WriteNewsletter(box, unsubscribe);
     list = box.root() + "/kunden.csv";
     Sandbox::write(list, "E-Mail;Anrede;Name\r\nanna@example.com;Frau;M\xfcller\r\nkaputt;;\r\n"
                          "ANNA@example.com;;\r\nbernd@example.com;Herr;Brau\r\nweg@example.com;;\r\n"
@@ -51,15 +77,61 @@ struct Running : brevora::testing::RunningProgram {
     item->trigger();
     ListSendWindow* send = window().findChild<ListSendWindow*>();
     if (!send) return nullptr;
-    SenderAccount account;
-    account.name = "Werkstatt";
-    account.address = "news@example.com";
-    account.server = "127.0.0.1";
-    account.port = server->port();
-    account.security = SmtpSecurity::None;
-    account.ratePerMinute = 6000;
-    send->setAccount(account);
+    send->setAccount(LoopbackAccount(*server));
     return send;
+  }
+};
+
+// The program started after a list send was cut off: the journal holds the job of the
+// newsletter to four recipients, two of whom have it while the third one's mail was in
+// flight; the program starts on another template. The account logs in with a password that
+// no keyring holds.
+struct CutOff : brevora::testing::RunningProgram {
+  std::unique_ptr<SmtpTestServer> server;
+  QString newsletter;
+  QString other;
+
+  CutOff() {
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    server = std::make_unique<SmtpTestServer>((box.root() + "/server").toStdString(),
+                                              std::vector<std::string>{"--auth", "news:geheim"});
+    newsletter = WriteNewsletter(box);
+    other = box.root() + "/anderes.brv";
+    Sandbox::write(other, "[SETTINGS]\r\nBerteff=Anderes\r\n \r\n[BLOCK001]\r\nMeldung\r\n\r\n\r\n\r\nleft\r\nText\r\n \r\n");
+    SenderAccount account = LoopbackAccount(*server);
+    account.user = "news";
+    const fs::path accountFile = DefaultAccountFile((box.root() + "/home/.config").toStdString());
+    fs::create_directories(accountFile.parent_path());
+    Sandbox::write(QString::fromStdString(accountFile.string()), QByteArray::fromStdString(AccountFileText(account)));
+
+    std::string error;
+    std::unique_ptr<SendJournal> journal = SendJournal::Open(JournalFile(box.userDataDir().toStdString()), error);
+    if (!journal) throw std::runtime_error(error);
+    const std::vector<Recipient> list = {{"r0@example.com", "Frau", "Null", 2},
+                                         {"r1@example.com", "Herr", "Eins", 3},
+                                         {"r2@example.com", "Frau", "Zwei", 4},
+                                         {"r3@example.com", "Herr", "Drei", 5}};
+    const std::string key = JobKey(newsletter.toStdString(), (box.root() + "/kunden.csv").toStdString(),
+                                   account.address, account.server, account.user);
+    const std::int64_t job = journal->OpenJob(key, "hash", false, list, MarkRecipients(list, {})).id;
+    for (std::int64_t position : {0, 1}) {
+      journal->MarkSending(job, position);
+      journal->MarkSent(job, position, "250 OK");
+    }
+    journal->MarkSending(job, 2);
+    journal.reset();
+    start = StartProgram({box.programFile(), other}, box.programFile());
+  }
+
+  // How often the program offered to go on.
+  int offers() const {
+    int n = 0;
+    for (const MessageRequest& m : dialogs.messages) n += m.text.contains("wurde unterbrochen") ? 1 : 0;
+    return n;
+  }
+  std::vector<UnfinishedJob> unfinished() const {
+    std::string error;
+    return SendJournal::Open(JournalFile(box.userDataDir().toStdString()), error)->UnfinishedJobs();
   }
 };
 
@@ -74,6 +146,7 @@ class ListSendTest : public QObject {
     QVERIFY(send);
     QVERIFY(send->isVisible());
     QTest::mouseClick(send->testConnectionButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!send->askingServer(), 10000);
     QVERIFY2(r.dialogs.shownTexts().contains("Die Verbindung zum Server steht"), qPrintable(r.dialogs.shownTexts()));
     send->importList(r.list);
     QTableWidget* table = send->table();
@@ -81,6 +154,10 @@ class ListSendTest : public QObject {
     QCOMPARE(table->item(0, 2)->text(), QString("Müller"));
     QCOMPARE(table->item(1, 3)->text(), QString("ungültige Adresse"));
     QCOMPARE(table->item(2, 3)->text(), QString("doppelt"));
+    // The columns the header names are chosen.
+    QCOMPARE(send->addressColumn()->currentText(), QString("E-Mail"));
+    QCOMPARE(send->salutationColumn()->currentText(), QString("Anrede"));
+    QCOMPARE(send->nameColumn()->currentText(), QString("Name"));
     // Someone unsubscribed: on the sender's suppression list, never mailed.
     table->selectRow(4);
     QTest::mouseClick(send->findChild<QPushButton*>("Suppress"), Qt::LeftButton);
@@ -88,6 +165,7 @@ class ListSendTest : public QObject {
 
     // The test mail goes to the sender, with the first recipient's data.
     QTest::mouseClick(send->testMailButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!send->askingServer(), 10000);
     QCOMPARE(r.server->Received(), std::vector<std::string>{"news@example.com"});
     // The HTML part (Windows-1252, quoted-printable) without its soft line breaks.
     QVERIFY(QString::fromStdString(r.server->Message(1)).remove("=\r\n").contains("Liebe Frau M=FCller,"));
@@ -125,6 +203,150 @@ class ListSendTest : public QObject {
     QVERIFY(text.contains("anna@example.com;Frau;Müller;sent;1;"));
     QVERIFY(text.contains("weg@example.com;;;skipped;0;"));
     progress->close();
+  }
+
+  void theWindowGoesOnWhileTheServerIsAsked() {
+    Running r(true, {"--slow", "3", "--slow-noop", "3"});
+    QPointer<ListSendWindow> send = r.openFromMenu();
+    QVERIFY(send);
+    const std::size_t shown = r.dialogs.messages.size();
+    QTest::mouseClick(send->testConnectionButton(), Qt::LeftButton);
+    // The click is back while the server still takes its time, and the window's events go on.
+    QVERIFY(send->askingServer());
+    QVERIFY(!send->testConnectionButton()->isEnabled());
+    QVERIFY(!send->testMailButton()->isEnabled());
+    QVERIFY(!send->sendButton()->isEnabled());
+    bool eventsHandled = false;
+    QTimer::singleShot(0, send, [&eventsHandled] { eventsHandled = true; });
+    QTRY_VERIFY(eventsHandled);
+    QVERIFY(send->askingServer());
+    QCOMPARE(r.dialogs.messages.size(), shown);
+    // A second click meanwhile asks nothing more.
+    QTest::mouseClick(send->testConnectionButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!send->askingServer(), 20000);
+    QVERIFY2(r.dialogs.shownTexts().contains("Die Verbindung zum Server steht"), qPrintable(r.dialogs.shownTexts()));
+    QCOMPARE(r.dialogs.messages.size(), shown + 1);
+    QVERIFY(send->testConnectionButton()->isEnabled() && send->testMailButton()->isEnabled());
+
+    // The test mail, and the window closed and gone while the server has it.
+    send->importList(r.list);
+    QTest::mouseClick(send->testMailButton(), Qt::LeftButton);
+    QVERIFY(send->askingServer());
+    QVERIFY(r.server->Received().empty());
+    send->close();
+    delete send.data();
+    QTRY_VERIFY_WITH_TIMEOUT(r.server->Received().size() == 1, 20000);
+    QTest::qWait(500);  // the worker's end arrives at no window
+    QCOMPARE(r.dialogs.messages.size(), shown + 1);
+  }
+
+  void theColumnsOfAListAreChosenByHand() {
+    Running r;
+    ListSendWindow* send = r.openFromMenu();
+    QVERIFY(send);
+    // No header name the program knows: the user picks the columns.
+    const QString list = r.box.root() + "/adressen.csv";
+    Sandbox::write(list, "Kunde;Kontakt;Gru\xdf;Nachname;Zweitadresse\r\n"
+                         "1;anna@example.com;Frau;M\xfcller;zwei@example.com\r\n"
+                         "2;kaputt;Herr;Brau;anna@example.com\r\n"
+                         "3;ANNA@example.com;;Conrad;drei@example.com\r\n");
+    send->importList(list);
+    QVERIFY2(!r.dialogs.shownTexts().contains("keine Spalte"), qPrintable(r.dialogs.shownTexts()));
+    QCOMPARE(send->addressColumn()->currentData().toInt(), -1);
+    QCOMPARE(send->table()->rowCount(), 0);
+    QVERIFY(send->findChild<QLabel*>("ListSummary")->text().contains("in welcher Spalte"));
+    QCOMPARE(send->addressColumn()->count(), 6);  // none and the five columns
+
+    struct Case {
+      const char* address;
+      const char* name;
+      std::vector<QString> marks;  // per row
+    };
+    const std::vector<Case> cases = {
+        {"Kontakt", "(keine)", {"wird gesendet", "ungültige Adresse", "doppelt"}},
+        {"Kontakt", "Nachname", {"wird gesendet", "ungültige Adresse", "doppelt"}},
+        {"Zweitadresse", "Nachname", {"wird gesendet", "wird gesendet", "wird gesendet"}},
+    };
+    for (const Case& c : cases) {
+      send->addressColumn()->setCurrentText(c.address);
+      send->nameColumn()->setCurrentText(c.name);
+      QTableWidget* table = send->table();
+      QCOMPARE(table->rowCount(), 3);
+      for (int row = 0; row < 3; ++row) QCOMPARE(table->item(row, 3)->text(), c.marks[row]);
+      QCOMPARE(table->item(0, 2)->text(), QString(c.name == QString("Nachname") ? "Müller" : ""));
+    }
+    // Marked as unsubscribed under one column, and so under another.
+    send->table()->selectRow(1);  // anna@example.com in the second address column
+    QTest::mouseClick(send->findChild<QPushButton*>("Suppress"), Qt::LeftButton);
+    send->addressColumn()->setCurrentText("Kontakt");
+    QCOMPARE(send->table()->item(0, 0)->text(), QString("anna@example.com"));
+    QCOMPARE(send->table()->item(0, 3)->text(), QString("abgemeldet (Sperrliste)"));
+    QCOMPARE(send->table()->item(2, 3)->text(), QString("doppelt"));
+    QVERIFY(send->findChild<QLabel*>("ListSummary")->text().contains("0 werden gesendet"));
+
+    // A vCard file has no columns to choose.
+    const QString cards = r.box.root() + "/karten.vcf";
+    Sandbox::write(cards, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Brau;Bernd;;Herr;\r\nEMAIL:bernd@example.com\r\nEND:VCARD\r\n");
+    send->importList(cards);
+    QCOMPARE(send->table()->rowCount(), 1);
+    QVERIFY(!send->addressColumn()->isVisibleTo(send));
+  }
+
+  void aSendCutOffIsOfferedAtTheNextStartAndGoesOnWithItsTemplate() {
+    CutOff r;
+    r.dialogs.messageAnswers.push_back(QMessageBox::Yes);
+    r.dialogs.execAnswers.push_back([](QDialog* dialog) {
+      auto* ask = qobject_cast<QInputDialog*>(dialog);
+      if (!ask) return int(QDialog::Rejected);
+      ask->setTextValue("geheim");
+      return int(QDialog::Accepted);
+    });
+    r.window().show();
+    QTRY_VERIFY_WITH_TIMEOUT(r.window().delivery().listSendWindow() &&
+                                 r.window().delivery().listSendWindow()->progressWindow(),
+                             10000);
+    QCOMPARE(r.offers(), 1);
+    const QString question = r.dialogs.messages.front().text;
+    QVERIFY2(question.contains("werkstatt.brv") && question.contains("kunden.csv") &&
+                 question.contains("Gesendet: 2, noch offen: 2") && question.contains("doppelt ankommen"),
+             qPrintable(question));
+    QCOMPARE(r.dialogs.executed.back(), QString("ResumePassword"));
+    // The job's template was opened for it; the list window itself stays closed.
+    QCOMPARE(r.workingFile(), r.newsletter);
+    QVERIFY(!r.window().delivery().listSendWindow()->isVisible());
+
+    QPointer<SendProgressWindow> progress = r.window().delivery().listSendWindow()->progressWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(progress->saveButton()->isEnabled() && progress->result().counts.Left() == 0, 20000);
+    // Whoever had it is skipped; the one in flight goes again, with the data the journal kept.
+    QCOMPARE(r.server->Received(), (std::vector<std::string>{"r2@example.com", "r3@example.com"}));
+    QVERIFY(QString::fromStdString(r.server->Message(1)).remove("=\r\n").contains("Liebe Frau Zwei,"));
+    QCOMPARE(progress->result().counts.sent, 4u);
+    progress->close();
+    QVERIFY(r.unfinished().empty());
+  }
+
+  void aSendLeftForLaterIsOfferedWithItsTemplateUntilGivenUp() {
+    CutOff r;
+    r.dialogs.messageAnswers.push_back(QMessageBox::No);
+    r.window().show();
+    QTRY_COMPARE_WITH_TIMEOUT(r.offers(), 1, 10000);
+    QVERIFY(!r.window().delivery().listSendWindow()->progressWindow());
+    QCOMPARE(r.workingFile(), r.other);
+
+    // Another template offers nothing; the job's own asks again, and is given up.
+    r.dialogs.openAnswers.push_back(r.other);
+    r.window().commands().openTemplate();
+    QCOMPARE(r.offers(), 1);
+    r.dialogs.openAnswers.push_back(r.newsletter);
+    r.dialogs.messageAnswers.push_back(QMessageBox::Ok);  // the umlaut in the subject, as the template opens
+    r.dialogs.messageAnswers.push_back(QMessageBox::Discard);
+    r.window().commands().openTemplate();
+    QCOMPARE(r.offers(), 2);
+    QVERIFY2(r.unfinished().empty(), qPrintable(r.dialogs.shownTexts()));
+    r.dialogs.openAnswers.push_back(r.newsletter);
+    r.window().commands().openTemplate();
+    QCOMPARE(r.offers(), 2);
+    QVERIFY(r.server->Received().empty());
   }
 
   void aNewsletterWithoutUnsubscribeLinkIsNotSentToAList() {

@@ -12,6 +12,7 @@ accepted is always on disk.
   --reject ADDR,...        every RCPT of these addresses gets "550 5.1.1 no such user"
   --drop-in-data ADDR,...  the first DATA for these addresses is cut off after a few lines
   --slow SECONDS           each DATA waits this long before its reply
+  --slow-noop SECONDS      each NOOP waits this long before its reply (a connection test)
   --discard                only the recipients are logged, the messages are not kept (benchmarks)
   --limit-after N          on every connection, messages after the N-th get
                            "421 4.7.0 too many messages, slow down" and the connection is closed
@@ -38,6 +39,7 @@ def parse_args():
     p.add_argument("--reject", default="")
     p.add_argument("--drop-in-data", default="")
     p.add_argument("--slow", type=float, default=0.0)
+    p.add_argument("--slow-noop", type=float, default=0.0)
     p.add_argument("--discard", action="store_true")
     p.add_argument("--limit-after", type=int, default=0)
     return p.parse_args()
@@ -47,6 +49,7 @@ class Recorder:
     def __init__(self, args):
         self.out = args.out
         self.slow = args.slow
+        self.slow_noop = args.slow_noop
         self.discard = args.discard
         self.tempfail = set(a.lower() for a in args.tempfail.split(",") if a)
         self.reject = set(a.lower() for a in args.reject.split(",") if a)
@@ -60,6 +63,11 @@ class Recorder:
             self.tempfail.discard(address.lower())
             return "451 4.3.0 try again later"
         envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_NOOP(self, server, session, envelope, arg):
+        if self.slow_noop:
+            await asyncio.sleep(self.slow_noop)
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):

@@ -31,15 +31,35 @@ const char* RecipientStateName(RecipientState state) {
 
 fs::path JournalFile(const fs::path& dataFolder) { return dataFolder / "send-journal.sqlite"; }
 
+fs::path JobKeyPath(const fs::path& file) {
+  std::error_code ignored;
+  const fs::path canonical = fs::weakly_canonical(fs::absolute(file, ignored), ignored);
+  return canonical.empty() ? file : canonical;
+}
+
 std::string JobKey(const fs::path& templateFile, const fs::path& listFile, const std::string& senderAddress,
                    const std::string& server, const std::string& user) {
-  std::error_code ignored;
-  auto full = [&ignored](const fs::path& p) {
-    const fs::path canonical = fs::weakly_canonical(fs::absolute(p, ignored), ignored);
-    return canonical.empty() ? p.string() : canonical.string();
-  };
-  return full(templateFile) + "\n" + full(listFile) + "\n" + AddressKey(senderAddress) + "\n" + LowerAscii(server) +
-         "\n" + user;
+  return JobKeyPath(templateFile).string() + "\n" + JobKeyPath(listFile).string() + "\n" + AddressKey(senderAddress) +
+         "\n" + LowerAscii(server) + "\n" + user;
+}
+
+JobKeyParts SplitJobKey(const std::string& key) {
+  // Five lines; the last (the user) takes whatever follows.
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (fields.size() < 4 && start <= key.size()) {
+    const std::size_t end = std::min(key.find('\n', start), key.size());
+    fields.push_back(key.substr(start, end - start));
+    start = end + 1;
+  }
+  fields.push_back(start <= key.size() ? key.substr(start) : std::string());
+  fields.resize(5);
+  return JobKeyParts{fields[0], fields[1], fields[2], fields[3], fields[4]};
+}
+
+bool SameJobAccount(const JobKeyParts& key, const std::string& senderAddress, const std::string& server,
+                    const std::string& user) {
+  return key.sender == AddressKey(senderAddress) && key.server == LowerAscii(server) && key.user == user;
 }
 
 std::string ContentHash(std::string_view bytes) {

@@ -65,6 +65,17 @@ class Service : public ListSendService {
     return SmtpTransport(account, password, SmtpOptionsFromEnvironment()).Send(account.address, account.address, mail);
   }
 
+  std::vector<UnfinishedJob> UnfinishedJobs() override {
+    return journal_ ? journal_->UnfinishedJobs() : std::vector<UnfinishedJob>{};
+  }
+  OpenedJob ResumeJob(std::int64_t job) override {
+    if (!journal_) throw std::runtime_error("the send journal is not open");
+    return journal_->ResumeJob(job);
+  }
+  void DiscardJob(std::int64_t job) override {
+    if (journal_) journal_->DiscardJob(job);
+  }
+
   OpenedJob OpenJob(const std::string& key, const std::string& templateHash, bool startOver,
                     const std::vector<Recipient>& recipients, const std::vector<RecipientMark>& marks) override {
     if (!journal_) throw std::runtime_error("the send journal is not open");

@@ -48,6 +48,12 @@ class ListSendService {
   virtual SmtpReply SendTestMail(const SenderAccount& account, const std::string& password,
                                  const Recipient& recipient) = 0;
 
+  // Jobs cut off before their end, newest first (SendJournal::UnfinishedJobs); going on with
+  // one as the journal holds it, and giving one up.
+  virtual std::vector<UnfinishedJob> UnfinishedJobs() = 0;
+  virtual OpenedJob ResumeJob(std::int64_t job) = 0;
+  virtual void DiscardJob(std::int64_t job) = 0;
+
   virtual OpenedJob OpenJob(const std::string& key, const std::string& templateHash, bool startOver,
                             const std::vector<Recipient>& recipients, const std::vector<RecipientMark>& marks) = 0;
   // Runs the job on the calling thread until it ends or control's stop is set.

@@ -261,8 +261,10 @@ RecipientImport ReadRecipientFile(const std::filesystem::path& file) {
   const std::string_view bytes = read.bytes;
   const std::string start = UpperAscii(Trim(bytes.substr(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0, 64)));
   if (start.rfind("BEGIN:VCARD", 0) == 0) return ReadVCards(bytes);
-  const CsvTable table = ReadCsvTable(bytes);
-  return RecipientsFromTable(table, table.columns);
+  CsvTable table = ReadCsvTable(bytes);
+  RecipientImport result = RecipientsFromTable(table, table.columns);
+  result.table = std::move(table);
+  return result;
 }
 
 bool IsSendableAddress(std::string_view address) {

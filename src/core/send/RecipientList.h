@@ -49,6 +49,9 @@ struct RecipientImport {
   std::vector<Recipient> recipients;
   ListProblem kind = ListProblem::None;
   std::string problem;  // English; set when nothing could be read
+  // A CSV file's table, from which other columns can be chosen (RecipientsFromTable), also
+  // when no column is named as an address; empty for a vCard file.
+  CsvTable table;
 };
 
 // The bytes as UTF-8: without its byte-order mark when it has one; as is when they are valid
@@ -69,7 +72,8 @@ RecipientImport RecipientsFromTable(const CsvTable& table, const CsvColumns& col
 // prefix of N as salutation, the family name of N as name (FN when N has none).
 RecipientImport ReadVCards(std::string_view bytes);
 
-// A CSV or vCard file, told apart by its content.
+// A CSV or vCard file, told apart by its content. A CSV file's recipients come from the
+// columns its header names.
 RecipientImport ReadRecipientFile(const std::filesystem::path& file);
 
 // True when address is one mailbox that goes through SMTP as it stands: ASCII letters, digits

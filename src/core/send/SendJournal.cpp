@@ -180,11 +180,6 @@ OpenedJob SendJournal::OpenJob(const std::string& key, const std::string& templa
       }
     }
     if (job.resumed) {
-      Statement inFlight(db_, "SELECT COUNT(*) FROM recipients WHERE job = ?1 AND state = 1");
-      inFlight.Bind(1, job.id);
-      inFlight.Step();
-      job.inFlight = static_cast<std::size_t>(inFlight.Int(0));
-
       // The list as it is now: every address the job knows, and which are now marked.
       std::unordered_map<std::string, RecipientMark> current;
       for (std::size_t i = 0; i < recipients.size(); ++i) {
@@ -205,10 +200,7 @@ OpenedJob SendJournal::OpenJob(const std::string& key, const std::string& templa
           skip.Step();
         }
       }
-      Statement again(db_,
-                      "UPDATE recipients SET state = 0, not_before = 0, attempts = 0 WHERE job = ?1 AND state IN (1, 3)");
-      again.Bind(1, job.id);
-      again.Step();
+      GoOn(job);
       Statement last(db_, "SELECT COALESCE(MAX(position), -1) FROM recipients WHERE job = ?1");
       last.Bind(1, job.id);
       last.Step();
@@ -250,6 +242,59 @@ OpenedJob SendJournal::OpenJob(const std::string& key, const std::string& templa
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+}
+
+void SendJournal::GoOn(OpenedJob& job) {
+  Statement inFlight(db_, "SELECT COUNT(*) FROM recipients WHERE job = ?1 AND state = 1");
+  inFlight.Bind(1, job.id);
+  inFlight.Step();
+  job.inFlight = static_cast<std::size_t>(inFlight.Int(0));
+  Statement again(db_,
+                  "UPDATE recipients SET state = 0, not_before = 0, attempts = 0 WHERE job = ?1 AND state IN (1, 3)");
+  again.Bind(1, job.id);
+  again.Step();
+}
+
+std::vector<UnfinishedJob> SendJournal::UnfinishedJobs() {
+  std::vector<UnfinishedJob> jobs;
+  Statement latest(db_,
+                   "SELECT id, key, created FROM jobs WHERE id IN (SELECT MAX(id) FROM jobs GROUP BY key) AND EXISTS "
+                   "(SELECT 1 FROM recipients r WHERE r.job = jobs.id AND r.state IN (0, 1)) ORDER BY id DESC");
+  while (latest.Step()) {
+    UnfinishedJob job;
+    job.id = latest.Int(0);
+    job.key = latest.Text(1);
+    job.created = static_cast<std::time_t>(latest.Int(2));
+    jobs.push_back(std::move(job));
+  }
+  for (UnfinishedJob& job : jobs) job.counts = Counts(job.id);
+  return jobs;
+}
+
+OpenedJob SendJournal::ResumeJob(std::int64_t id) {
+  Exec("BEGIN IMMEDIATE");
+  try {
+    Statement find(db_, "SELECT token, created FROM jobs WHERE id = ?1");
+    find.Bind(1, id);
+    if (!find.Step()) throw std::runtime_error("send journal: there is no job " + std::to_string(id));
+    OpenedJob job;
+    job.id = id;
+    job.resumed = true;
+    job.token = find.Text(0);
+    job.created = static_cast<std::time_t>(find.Int(1));
+    GoOn(job);
+    Exec("COMMIT");
+    return job;
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void SendJournal::DiscardJob(std::int64_t job) {
+  Statement discard(db_, "UPDATE recipients SET state = 4, reply = 'given up', time = ?2 WHERE job = ?1 AND state IN (0, 1)");
+  discard.Bind(1, job).Bind(2, static_cast<std::int64_t>(std::time(nullptr)));
+  discard.Step();
 }
 
 std::optional<JournalRow> SendJournal::NextDue(std::int64_t job, std::time_t now, std::time_t& nextDue) {

@@ -48,6 +48,14 @@ struct OpenedJob {
   std::string token;        // random, part of every Message-ID of the job
 };
 
+// A job that still has recipients to go: cut off, paused or cancelled before its end.
+struct UnfinishedJob {
+  std::int64_t id = 0;
+  std::string key;          // JobKey: the template, list and account it sends
+  std::time_t created = 0;
+  JobStateCounts counts;    // counts.sending: mails that were in flight when it was cut off
+};
+
 class SendJournal {
  public:
   // Opens (and creates) the journal file with mode 0600. Empty error on success.
@@ -64,6 +72,19 @@ class SendJournal {
   OpenedJob OpenJob(const std::string& key, const std::string& templateHash, bool startOver,
                     const std::vector<Recipient>& recipients,
                     const std::vector<RecipientMark>& marks);
+
+  // The unfinished jobs, newest first: of each key only the latest job, the one that
+  // OpenJob would go on with.
+  std::vector<UnfinishedJob> UnfinishedJobs();
+
+  // Goes on with a job as the journal holds it, without its list: the rows that were in
+  // flight or failed are pending again, as when OpenJob goes on.
+  OpenedJob ResumeJob(std::int64_t job);
+
+  // Gives the rest of a job up: its pending and in-flight rows are skipped ("given up"), so
+  // it is no longer unfinished. Sending the same list again later still skips whoever has
+  // the newsletter already.
+  void DiscardJob(std::int64_t job);
 
   // The next pending recipient whose retry time has come, in list order; when none has,
   // nextDue is set to the earliest retry time (0 when nothing is pending).
@@ -86,6 +107,8 @@ class SendJournal {
  private:
   explicit SendJournal(sqlite3* db);
   void Exec(const char* sql);
+  // The rows in flight and failed back to pending; job.inFlight learns how many were in flight.
+  void GoOn(OpenedJob& job);
   void SetState(std::int64_t job, std::int64_t position, RecipientState state, const std::string* reply,
                 std::optional<std::time_t> notBefore, bool countAttempt);
 
@@ -99,6 +122,22 @@ std::filesystem::path JournalFile(const std::filesystem::path& dataFolder);
 // server and user. The same command run again names the same job.
 std::string JobKey(const std::filesystem::path& templateFile, const std::filesystem::path& listFile,
                    const std::string& senderAddress, const std::string& server, const std::string& user);
+
+// A file's full path as a JobKey names it.
+std::filesystem::path JobKeyPath(const std::filesystem::path& file);
+
+// The parts of a JobKey, as it holds them (full paths, the sender's AddressKey, the server
+// in lower case).
+struct JobKeyParts {
+  std::filesystem::path templateFile;
+  std::filesystem::path listFile;
+  std::string sender, server, user;
+};
+JobKeyParts SplitJobKey(const std::string& key);
+
+// True when account is the account a job of key sends through.
+bool SameJobAccount(const JobKeyParts& key, const std::string& senderAddress, const std::string& server,
+                    const std::string& user);
 
 // A short fingerprint of a template's bytes (FNV-1a, hexadecimal).
 std::string ContentHash(std::string_view bytes);

@@ -501,6 +501,17 @@ void MainWindow::startUp() {
     TipWindow tip(context_.paths, this);
     Dialogs().exec(&tip);
   }
+  // A list send cut off by a crash or a power loss is offered over the drawn window.
+  AfterFirstPaint::Run(this, [this] { delivery_->offerResume(true); });
+}
+
+void MainWindow::templateOpened() { delivery_->offerResume(false); }
+
+bool MainWindow::openTemplateFile(const fs::path& file) {
+  if (!session_->saved) return false;
+  if (!commands_->openAsWorkingFile(PathText(file))) return false;
+  pageChangeHandling();
+  return true;
 }
 
 void MainWindow::openStartFile() {

@@ -83,10 +83,12 @@ class MainWindow : public QMainWindow, public TemplateHost, public DeliveryHost 
   void clearUndoHistory() override;
   void focusBlockList() override;
   void showStatus(const QString& text) override;
+  void templateOpened() override;
 
   // DeliveryHost
   void selectFirstBlock() override;
   bool readyForMailOut() override;
+  bool openTemplateFile(const std::filesystem::path& file) override;
 
  protected:
   void changeEvent(QEvent* event) override;

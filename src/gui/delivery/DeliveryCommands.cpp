@@ -32,6 +32,7 @@
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 #include "send/ListSendWindow.h"
+#include "send/SendJournal.h"
 #include "send/SendAccount.h"
 
 namespace brevora {
@@ -534,22 +535,33 @@ void DeliveryCommands::handOff() {
   host_.selectFirstBlock();
 }
 
+void DeliveryCommands::createListSendWindow() {
+  if (listSend_) return;
+  listSend_ = new ListSendWindow(session_.paths(), accountFile(),
+                                 [this] {
+                                   host_.clearUndoHistory();
+                                   host_.storeBlockEditor();
+                                   return ComposeInputOf(session_);
+                                 },
+                                 host_.window());
+}
+
 void DeliveryCommands::listSend() {
-  if (!listSend_) {
-    listSend_ = new ListSendWindow(session_.paths(), accountFile(),
-                                   [this] {
-                                     host_.clearUndoHistory();
-                                     host_.storeBlockEditor();
-                                     return ComposeInputOf(session_);
-                                   },
-                                   host_.window());
-  }
+  createListSendWindow();
   listSend_->show();
   listSend_->raise();
   listSend_->activateWindow();
 }
 
 ListSendWindow* DeliveryCommands::listSendWindow() const { return listSend_; }
+
+void DeliveryCommands::offerResume(bool anyTemplate) {
+  // Without a journal no list was ever sent: the mail library is not loaded for nothing.
+  if (!fs::exists(JournalFile(session_.paths().UserDataDir))) return;
+  createListSendWindow();
+  listSend_->offerResume(session_.workingFile, anyTemplate,
+                         [this](const fs::path& file) { return host_.openTemplateFile(file); });
+}
 
 void DeliveryCommands::massMailPage() {
   host_.storeBlockEditor();

@@ -37,6 +37,9 @@ class DeliveryHost {
   virtual void selectFirstBlock() = 0;
   // Runs before every send, export and hand-off; false stops the command.
   virtual bool readyForMailOut() = 0;
+  // Opens another template as the newsletter (no question about unsaved changes: only while
+  // there are none); false when it could not be opened (the user has been told).
+  virtual bool openTemplateFile(const std::filesystem::path& file) = 0;
 };
 
 // The four commands of the menu "Newsletter mit externen Bildern".
@@ -98,10 +101,14 @@ class DeliveryCommands : public QObject {
   // "Newsletter an Liste senden": the list-send window (one for the whole run).
   void listSend();
   ListSendWindow* listSendWindow() const;
+  // Offers to go on with list sends that were cut off: those of the open template, or any
+  // (at start, when another template may be opened for one).
+  void offerResume(bool anyTemplate);
   void massMailPage();
 
  private:
   bool hasBlocks(bool informationIcon);
+  void createListSendWindow();
   void setExternalPictures(bool on);
   void mailClientItem();
   void outlookItem();

@@ -216,16 +216,18 @@ void TemplateCommands::openTemplate() {
   request.folder = FromNativePath(session_.paths().DocumentsDir);
   request.filter = "Brevora (*.brv)";
   const QString chosen = Dialogs().openFile(host_.window(), request);
-  if (!chosen.isEmpty()) openAsWorkingFile(chosen);
+  const bool opened = !chosen.isEmpty() && openAsWorkingFile(chosen);
   host_.pageChangeHandling();
+  if (opened) host_.templateOpened();
 }
 
 void TemplateCommands::openSampleTemplate() {
   if (!savePromptStep(Guard::Open)) return;
   createSampleChooser();
-  if (Dialogs().exec(layouts_) == QDialog::Accepted && !layouts_->chosenFile().isEmpty())
-    openAsWorkingFile(layouts_->chosenFile());
+  const bool opened = Dialogs().exec(layouts_) == QDialog::Accepted && !layouts_->chosenFile().isEmpty() &&
+                      openAsWorkingFile(layouts_->chosenFile());
   host_.pageChangeHandling();
+  if (opened) host_.templateOpened();
 }
 
 bool TemplateCommands::writeTemplateTo(const fs::path& target) {

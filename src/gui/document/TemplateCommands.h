@@ -34,6 +34,8 @@ class TemplateHost {
   virtual void focusBlockList() = 0;
   // A short note in the status bar.
   virtual void showStatus(const QString& text) = 0;
+  // After the user opened a template (Open, a sample template).
+  virtual void templateOpened() {}
 };
 
 class TemplateCommands : public QObject {

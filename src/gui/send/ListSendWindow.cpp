@@ -6,14 +6,19 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "common/DialogService.h"
@@ -104,6 +109,24 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   listSummary_ = new QLabel(listBox_);
   listSummary_->setObjectName("ListSummary");
   listSummary_->setWordWrap(true);
+  columns_ = new QWidget(listBox_);
+  // Each choice under its label: the header names of a list can be long.
+  auto* columnGrid = new QGridLayout(columns_);
+  columnGrid->setContentsMargins(0, 0, 0, 0);
+  auto column = [&](int at, QLabel*& label, QComboBox*& choice, const char* name) {
+    label = new QLabel(columns_);
+    choice = new QComboBox(columns_);
+    choice->setObjectName(name);
+    choice->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    label->setBuddy(choice);
+    columnGrid->addWidget(label, 0, at);
+    columnGrid->addWidget(choice, 1, at);
+    connect(choice, &QComboBox::currentIndexChanged, this, &ListSendWindow::chooseColumns);
+  };
+  column(0, addressColumnLabel_, addressColumn_, "AddressColumn");
+  column(1, salutationColumnLabel_, salutationColumn_, "SalutationColumn");
+  column(2, nameColumnLabel_, nameColumn_, "NameColumn");
+  columns_->hide();
   table_ = new QTableWidget(0, 4, listBox_);
   table_->setObjectName("Recipients");
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -117,16 +140,19 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   listTop->addWidget(listSummary_, 1);
   auto* listLayout = new QVBoxLayout(listBox_);
   listLayout->addLayout(listTop);
+  listLayout->addWidget(columns_);
   listLayout->addWidget(table_, 1);
   listLayout->addWidget(suppress_, 0, Qt::AlignLeft);
 
+  asking_ = new QLabel(this);
+  asking_->setObjectName("AskingServer");
   testMail_ = new QPushButton(this);
   testMail_->setObjectName("TestMail");
   send_ = new QPushButton(this);
   send_->setObjectName("Send");
   send_->setDefault(true);
   auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
+  buttons->addWidget(asking_, 1);
   buttons->addWidget(testMail_);
   buttons->addWidget(send_);
 
@@ -159,6 +185,8 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   retranslate();
 }
 
+// A worker still asking the server finishes on its own and then deletes itself; its answer
+// no longer reaches this window.
 ListSendWindow::~ListSendWindow() = default;
 
 SendProgressWindow* ListSendWindow::progressWindow() const { return progress_; }
@@ -211,9 +239,14 @@ void ListSendWindow::retranslate() {
   listBox_->setTitle(tr("Empfänger"));
   import_->setText(tr("Liste importieren …"));
   table_->setHorizontalHeaderLabels({tr("E-Mail"), tr("Anrede"), tr("Name"), tr("Prüfung")});
+  addressColumnLabel_->setText(tr("E-Mail in Spalte:"));
+  salutationColumnLabel_->setText(tr("Anrede in:"));
+  nameColumnLabel_->setText(tr("Name in:"));
+  offerColumns();
   suppress_->setText(tr("Markierte auf die Sperrliste setzen"));
   testMail_->setText(tr("Testmail an mich"));
   send_->setText(tr("An die Liste senden"));
+  showAskingServer();
   showMarks();
 }
 
@@ -268,13 +301,42 @@ void ListSendWindow::chooseList() {
 
 void ListSendWindow::importList(const QString& file) {
   if (!service_) return;
-  const RecipientImport import = service_->ReadList(ToPath(file));
-  if (import.kind != ListProblem::None) {
+  RecipientImport import = service_->ReadList(ToPath(file));
+  // A CSV file whose header names no address column is read all the same: the user picks it.
+  const bool columnsToChoose = import.kind == ListProblem::NoAddressColumn && !import.table.header.empty();
+  if (import.kind != ListProblem::None && !columnsToChoose) {
     showMessage(ListProblemText(import.kind, file), true);
     return;
   }
   listFile_ = ToPath(file);
-  recipients_ = import.recipients;
+  csv_ = std::move(import.table);
+  recipients_ = std::move(import.recipients);
+  offerColumns();
+  showMarks();
+}
+
+void ListSendWindow::offerColumns() {
+  columns_->setVisible(!csv_.header.empty());
+  const int chosen[] = {csv_.columns.address, csv_.columns.salutation, csv_.columns.name};
+  QComboBox* choices[] = {addressColumn_, salutationColumn_, nameColumn_};
+  for (int i = 0; i < 3; ++i) {
+    QComboBox* choice = choices[i];
+    const QSignalBlocker quiet(choice);
+    choice->clear();
+    choice->addItem(tr("(keine)"), -1);
+    for (std::size_t c = 0; c < csv_.header.size(); ++c) {
+      const QString name = Utf8(csv_.header[c]);
+      choice->addItem(name.isEmpty() ? tr("Spalte %1").arg(c + 1) : name, static_cast<int>(c));
+    }
+    choice->setCurrentIndex(std::max(0, choice->findData(chosen[i])));
+  }
+}
+
+void ListSendWindow::chooseColumns() {
+  if (csv_.header.empty()) return;
+  csv_.columns = CsvColumns{addressColumn_->currentData().toInt(), salutationColumn_->currentData().toInt(),
+                            nameColumn_->currentData().toInt()};
+  recipients_ = RecipientsFromTable(csv_, csv_.columns).recipients;
   showMarks();
 }
 
@@ -301,7 +363,9 @@ void ListSendWindow::showMarks() {
       for (int column = 0; column < 4; ++column) table_->item(row, column)->setBackground(colour);
   }
   const MarkCounts counts = CountMarks(marks_);
-  listSummary_->setText(recipients_.empty()
+  listSummary_->setText(csv_.columns.address < 0 && !csv_.header.empty()
+                            ? tr("Wählen Sie, in welcher Spalte die E-Mail-Adressen stehen.")
+                        : recipients_.empty()
                             ? tr("Noch keine Liste: CSV-Datei (Spalten E-Mail, Anrede, Name) oder vCard-Datei.")
                             : tr("%1 Empfänger: %2 werden gesendet, %3 ungültig, %4 doppelt, %5 abgemeldet.")
                                   .arg(recipients_.size())
@@ -372,25 +436,47 @@ bool ListSendWindow::ready(bool needsList) {
   return true;
 }
 
+void ListSendWindow::askServer(std::function<SmtpReply()> ask, std::function<void(const SmtpReply&)> answered) {
+  auto reply = std::make_shared<SmtpReply>();
+  // The thread holds what it needs (the service, the account, the password) by value: it may
+  // outlive the window.
+  worker_ = QThread::create([ask = std::move(ask), reply] { *reply = ask(); });
+  connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
+  connect(worker_, &QThread::finished, this, [this, reply, answered = std::move(answered)] {
+    worker_ = nullptr;
+    showAskingServer();
+    answered(*reply);
+  });
+  worker_->start();
+  showAskingServer();
+}
+
+void ListSendWindow::showAskingServer() {
+  const bool asking = worker_ != nullptr;
+  asking_->setText(asking ? tr("Der Server wird gefragt …") : QString());
+  testConnection_->setEnabled(!asking);
+  testMail_->setEnabled(!asking);
+  send_->setEnabled(!asking);
+}
+
 void ListSendWindow::testConnection() {
   std::string secret;
-  if (!ready(false) || !password(secret)) return;
-  SmtpReply reply;
-  {
-    WaitCursor wait;
-    reply = service_->TestConnection(account(), secret);
-  }
-  if (reply.outcome == SmtpReply::Outcome::Accepted) {
-    keepPassword(account(), secret);
-    showMessage(tr("Die Verbindung zum Server steht, die Anmeldung hat geklappt."), false);
-  } else {
-    showMessage(tr("Keine Verbindung: %1").arg(ReplyText(reply)), true);
-  }
+  if (worker_ || !ready(false) || !password(secret)) return;
+  const SenderAccount a = account();
+  askServer([service = service_, a, secret] { return service->TestConnection(a, secret); },
+            [this, a, secret](const SmtpReply& reply) {
+              if (reply.outcome == SmtpReply::Outcome::Accepted) {
+                keepPassword(a, secret);
+                showMessage(tr("Die Verbindung zum Server steht, die Anmeldung hat geklappt."), false);
+              } else {
+                showMessage(tr("Keine Verbindung: %1").arg(ReplyText(reply)), true);
+              }
+            });
 }
 
 void ListSendWindow::sendTestMail() {
   std::string secret;
-  if (!ready(false) || !password(secret)) return;
+  if (worker_ || !ready(false) || !password(secret)) return;
   const SenderAccount a = account();
   Recipient first{a.address, "", "", 0};
   for (std::size_t i = 0; i < recipients_.size(); ++i)
@@ -398,26 +484,31 @@ void ListSendWindow::sendTestMail() {
       first = recipients_[i];
       break;
     }
-  std::string listProblems;
-  SmtpReply reply;
-  {
-    WaitCursor wait;
-    if (const std::string problem = service_->Prepare(newsletter_(), a, listProblems); !problem.empty()) {
-      showMessage(QString::fromStdString(problem), true);
-      return;
-    }
-    reply = service_->SendTestMail(a, secret, first);
-  }
-  if (reply.outcome == SmtpReply::Outcome::Accepted) {
-    keepPassword(a, secret);
-    showMessage(tr("Die Testmail ist an %1 unterwegs (mit den Daten von %2).").arg(Utf8(a.address), Utf8(first.address)),
-                false);
-  } else {
-    showMessage(tr("Die Testmail wurde nicht angenommen: %1").arg(ReplyText(reply)), true);
-  }
+  // The newsletter is read here, on the window thread; the mail is built beside it.
+  auto problem = std::make_shared<std::string>();
+  askServer(
+      [service = service_, input = newsletter_(), a, secret, first, problem] {
+        std::string listProblems;
+        *problem = service->Prepare(input, a, listProblems);
+        if (!problem->empty()) return SmtpReply{};
+        return service->SendTestMail(a, secret, first);
+      },
+      [this, a, secret, first, problem](const SmtpReply& reply) {
+        if (!problem->empty()) {
+          showMessage(QString::fromStdString(*problem), true);
+        } else if (reply.outcome == SmtpReply::Outcome::Accepted) {
+          keepPassword(a, secret);
+          showMessage(
+              tr("Die Testmail ist an %1 unterwegs (mit den Daten von %2).").arg(Utf8(a.address), Utf8(first.address)),
+              false);
+        } else {
+          showMessage(tr("Die Testmail wurde nicht angenommen: %1").arg(ReplyText(reply)), true);
+        }
+      });
 }
 
 void ListSendWindow::sendToList() {
+  if (worker_) return;
   if (progress_) {
     progress_->raise();
     progress_->activateWindow();
@@ -427,24 +518,8 @@ void ListSendWindow::sendToList() {
   if (!ready(true) || !password(secret)) return;
   const SenderAccount a = account();
   const ComposeInput input = newsletter_();
-  // The send gets a service of its own: the window's keeps serving test mails meanwhile.
-  std::shared_ptr<ListSendService> jobService(mailweb::NewListSendService());
-  std::string listProblems;
-  {
-    WaitCursor wait;
-    std::string problem = jobService->OpenJournal(paths_.UserDataDir);
-    if (problem.empty()) problem = jobService->Prepare(input, a, listProblems);
-    if (!problem.empty()) {
-      showMessage(QString::fromStdString(problem), true);
-      return;
-    }
-  }
-  if (!listProblems.empty()) {
-    showMessage(tr("Ein Newsletter an eine Liste braucht einen Abmeldelink und ein Impressum. Die Prüfung fand:\n%1")
-                    .arg(Utf8(listProblems)),
-                true);
-    return;
-  }
+  const std::shared_ptr<ListSendService> jobService = prepareSend(input, a);
+  if (!jobService) return;
   const std::optional<std::string> templateBytes = ReadFileBytes(input.templateFile);
   const std::string key = JobKey(input.templateFile, listFile_, a.address, a.server, a.user);
   const std::string hash = ContentHash(templateBytes ? *templateBytes : std::string());
@@ -480,10 +555,129 @@ void ListSendWindow::sendToList() {
     return;
   }
   keepPassword(a, secret);
+  startProgress(jobService, job, a, secret);
+}
+
+std::shared_ptr<ListSendService> ListSendWindow::prepareSend(const ComposeInput& input, const SenderAccount& a) {
+  // The send gets a service of its own: the window's keeps serving test mails meanwhile.
+  std::shared_ptr<ListSendService> jobService(mailweb::NewListSendService());
+  if (!jobService) return nullptr;  // the user has been told that a part of the program is missing
+  std::string listProblems;
+  {
+    WaitCursor wait;
+    std::string problem = jobService->OpenJournal(paths_.UserDataDir);
+    if (problem.empty()) problem = jobService->Prepare(input, a, listProblems);
+    if (!problem.empty()) {
+      showMessage(QString::fromStdString(problem), true);
+      return nullptr;
+    }
+  }
+  if (!listProblems.empty()) {
+    showMessage(tr("Ein Newsletter an eine Liste braucht einen Abmeldelink und ein Impressum. Die Prüfung fand:\n%1")
+                    .arg(Utf8(listProblems)),
+                true);
+    return nullptr;
+  }
+  return jobService;
+}
+
+void ListSendWindow::startProgress(std::shared_ptr<ListSendService> jobService, const OpenedJob& job,
+                                   const SenderAccount& a, const std::string& secret) {
   // No parent: the send goes on when the main window is closed.
-  progress_ = new SendProgressWindow(jobService, job, a, secret);
+  progress_ = new SendProgressWindow(std::move(jobService), job, a, secret);
   progress_->setAttribute(Qt::WA_DeleteOnClose);
   progress_->show();
+}
+
+void ListSendWindow::offerResume(const fs::path& templateFile, bool anyTemplate,
+                                 const std::function<bool(const fs::path&)>& openTemplate) {
+  if (!service_ || progress_ || offering_) return;
+  offering_ = true;
+  const std::shared_ptr<void> offered(nullptr, [this](void*) { offering_ = false; });
+  const fs::path shown = JobKeyPath(templateFile);
+  std::vector<UnfinishedJob> jobs = service_->UnfinishedJobs();
+  // The open template's own jobs first.
+  std::stable_partition(jobs.begin(), jobs.end(),
+                        [&shown](const UnfinishedJob& job) { return SplitJobKey(job.key).templateFile == shown; });
+  for (const UnfinishedJob& job : jobs) {
+    const JobKeyParts parts = SplitJobKey(job.key);
+    const bool here = parts.templateFile == shown;
+    if (!here && !anyTemplate) continue;
+    const QMessageBox::StandardButton answer = askResume(job, parts);
+    if (answer == QMessageBox::Discard) {
+      service_->DiscardJob(job.id);
+      continue;
+    }
+    if (answer != QMessageBox::Yes) continue;
+    if (!here && !openTemplate(parts.templateFile)) return;
+    resume(job, parts);
+    return;
+  }
+}
+
+QMessageBox::StandardButton ListSendWindow::askResume(const UnfinishedJob& job, const JobKeyParts& parts) {
+  MessageRequest question;
+  question.icon = MessageIcon::Question;
+  question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Discard;
+  question.text =
+      tr("Ein Versand an eine Liste wurde unterbrochen, bevor er fertig war.\n\nVorlage: %1\nListe: %2\n"
+         "Gesendet: %3, noch offen: %4\n\nJetzt weitersenden? Wer den Newsletter schon hat, bekommt ihn nicht noch "
+         "einmal; höchstens die eine Mail, die beim Abbruch gerade übergeben wurde, kann doppelt ankommen.\n\n"
+         "„Nein“ fragt beim nächsten Mal wieder (auch das Senden derselben Liste mit dieser Vorlage setzt den Versand "
+         "fort); „Verwerfen“ sendet den Rest nicht mehr.")
+          .arg(PathText(parts.templateFile.filename()), PathText(parts.listFile.filename()))
+          .arg(job.counts.sent)
+          .arg(job.counts.Left());
+  return Dialogs().message(this, question);
+}
+
+void ListSendWindow::resume(const UnfinishedJob& job, const JobKeyParts& parts) {
+  // The account as the window last saved it: the job goes on through the account it began with.
+  const AccountRead stored = ReadAccountFile(accountFile_);
+  const SenderAccount& a = stored.account;
+  if (!stored.problem.empty() || !SameJobAccount(parts, a.address, a.server, a.user)) {
+    showMessage(tr("Der Versand lief über das Konto %1 auf dem Server %2, das so nicht mehr eingestellt ist. Stellen "
+                   "Sie es unter „Newsletter an Liste senden“ wieder ein und senden Sie dieselbe Liste noch einmal: "
+                   "der Versand geht dann weiter.")
+                    .arg(Utf8(parts.sender), Utf8(parts.server)),
+                true);
+    return;
+  }
+  std::string secret;
+  if (!resumePassword(a, secret)) return;
+  const std::shared_ptr<ListSendService> jobService = prepareSend(newsletter_(), a);
+  if (!jobService) return;
+  OpenedJob opened;
+  try {
+    opened = jobService->ResumeJob(job.id);
+  } catch (const std::exception& e) {
+    showMessage(QString::fromStdString(e.what()), true);
+    return;
+  }
+  startProgress(jobService, opened, a, secret);
+}
+
+bool ListSendWindow::resumePassword(const SenderAccount& a, std::string& password) {
+  password.clear();
+  if (a.user.empty()) return true;
+  if (const auto found = SessionPasswords().find(PasswordKey(a)); found != SessionPasswords().end()) {
+    password = found->second;
+    return true;
+  }
+  if (std::optional<std::string> stored = service_->StoredPassword(a)) {
+    password = std::move(*stored);
+    return true;
+  }
+  // No keyring: asked once for this run of the program.
+  QInputDialog ask(this);
+  ask.setObjectName("ResumePassword");
+  ask.setWindowTitle(tr("Newsletter an Liste senden"));
+  ask.setLabelText(tr("Passwort für %1 auf %2:").arg(Utf8(a.user), Utf8(a.server)));
+  ask.setTextEchoMode(QLineEdit::Password);
+  if (Dialogs().exec(&ask) != QDialog::Accepted || ask.textValue().isEmpty()) return false;
+  password = ask.textValue().toStdString();
+  SessionPasswords()[PasswordKey(a)] = password;
+  return true;
 }
 
 }  // namespace brevora

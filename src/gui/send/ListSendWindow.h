@@ -4,6 +4,7 @@
 // the newsletter check may stop and which then runs in its own progress window.
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -20,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QThread;
 
 namespace brevora {
 
@@ -37,11 +39,17 @@ class ListSendWindow : public QWidget {
   // Imports a list (the import button asks for the file).
   void importList(const QString& file);
   QTableWidget* table() const { return table_; }
+  // The choices of the CSV columns that hold the address, the salutation and the name.
+  QComboBox* addressColumn() const { return addressColumn_; }
+  QComboBox* salutationColumn() const { return salutationColumn_; }
+  QComboBox* nameColumn() const { return nameColumn_; }
   QPushButton* sendButton() const { return send_; }
   QPushButton* testMailButton() const { return testMail_; }
   QPushButton* testConnectionButton() const { return testConnection_; }
   QLineEdit* passwordEdit() const { return password_; }
   SendProgressWindow* progressWindow() const;
+  // True while "Verbindung testen" or the test mail waits for the server.
+  bool askingServer() const { return worker_ != nullptr; }
 
   // Fields of the account form.
   SenderAccount account() const;
@@ -51,12 +59,22 @@ class ListSendWindow : public QWidget {
   void sendTestMail();
   void sendToList();
 
+  // Offers to go on with the list sends that were cut off (a crash, a kill, a power loss) or
+  // stopped: those of templateFile, or any when anyTemplate. openTemplate opens a job's
+  // template as the newsletter when it is another one; false when it could not.
+  void offerResume(const std::filesystem::path& templateFile, bool anyTemplate,
+                   const std::function<bool(const std::filesystem::path&)>& openTemplate);
+
  protected:
   void changeEvent(QEvent* event) override;
 
  private:
   void retranslate();
   void chooseList();
+  // The CSV file's columns in the three choices, with the detected ones chosen.
+  void offerColumns();
+  // Reads the recipients again from the columns chosen.
+  void chooseColumns();
   void showMarks();
   void suppressSelected();
   void saveAccount();
@@ -65,6 +83,20 @@ class ListSendWindow : public QWidget {
   bool password(std::string& password);
   void keepPassword(const SenderAccount& account, const std::string& password);
   bool ready(bool needsList);
+  // Runs ask (which talks to the server) on a thread of its own, so that the window goes on
+  // while the server takes its time; answered gets the reply on the window thread, unless
+  // the window is gone by then. The buttons that ask the server wait meanwhile.
+  void askServer(std::function<SmtpReply()> ask, std::function<void(const SmtpReply&)> answered);
+  void showAskingServer();
+  // A service with the journal open and the newsletter built for a send; none when the send
+  // cannot go (the user has been told why).
+  std::shared_ptr<ListSendService> prepareSend(const ComposeInput& input, const SenderAccount& account);
+  void startProgress(std::shared_ptr<ListSendService> jobService, const OpenedJob& job, const SenderAccount& account,
+                     const std::string& password);
+  QMessageBox::StandardButton askResume(const UnfinishedJob& job, const JobKeyParts& parts);
+  void resume(const UnfinishedJob& job, const JobKeyParts& parts);
+  // The password of a send that goes on: of this session, from the keyring, else asked.
+  bool resumePassword(const SenderAccount& account, std::string& password);
   void showMessage(const QString& text, bool error);
   QString ReplyText(const SmtpReply& reply) const;
   QString AccountFaultText(AccountFault fault, const SenderAccount& account) const;
@@ -75,9 +107,12 @@ class ListSendWindow : public QWidget {
   std::function<ComposeInput()> newsletter_;
   std::shared_ptr<ListSendService> service_;
   std::filesystem::path listFile_;
+  CsvTable csv_;  // the imported CSV file; empty for a vCard file
   std::vector<Recipient> recipients_;
   std::vector<RecipientMark> marks_;
   QPointer<SendProgressWindow> progress_;
+  QThread* worker_ = nullptr;
+  bool offering_ = false;
 
   QGroupBox* accountBox_;
   QLabel* nameLabel_;
@@ -103,8 +138,16 @@ class ListSendWindow : public QWidget {
   QGroupBox* listBox_;
   QPushButton* import_;
   QLabel* listSummary_;
+  QWidget* columns_;
+  QLabel* addressColumnLabel_;
+  QComboBox* addressColumn_;
+  QLabel* salutationColumnLabel_;
+  QComboBox* salutationColumn_;
+  QLabel* nameColumnLabel_;
+  QComboBox* nameColumn_;
   QTableWidget* table_;
   QPushButton* suppress_;
+  QLabel* asking_;
   QPushButton* testMail_;
   QPushButton* send_;
 };

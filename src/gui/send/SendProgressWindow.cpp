@@ -224,7 +224,7 @@ void SendProgressWindow::showState() {
 void SendProgressWindow::retranslate() {
   setWindowTitle(tr("Newsletter an Liste senden"));
   note_->setText(tr("Jede Mail wird erst als gesendet vermerkt, wenn der Server sie angenommen hat. Bricht der "
-                    "Versand ab (Absturz, Stromausfall), geht er beim nächsten Senden derselben Liste weiter; "
+                    "Versand ab (Absturz, Stromausfall), bietet Brevora beim nächsten Start an, ihn fortzusetzen; "
                     "höchstens die eine Mail, die gerade übergeben wurde, kann dann doppelt ankommen."));
   cancel_->setText(tr("Abbrechen"));
   save_->setText(tr("Zusammenfassung als CSV …"));

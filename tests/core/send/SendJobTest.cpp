@@ -141,6 +141,58 @@ TEST_F(SendJobTest, ResumingSkipsAcceptedRecipientsAndRetriesTheOneInFlight) {
   EXPECT_NE(Open(grown, true).id, job.id);
 }
 
+TEST_F(SendJobTest, UnfinishedJobsAreFoundResumedWithoutTheirListAndGivenUp) {
+  ScriptedTransport server;
+  std::atomic<bool> stop{false};
+  control.stop = &stop;
+  control.progress = [&](const SendProgress& p) {
+    if (p.counts.sent == 2) stop = true;
+  };
+  const std::string key = JobKey("/t/news.brv", "/t/list.csv", "News@Example.com", "Mail.Example.com", "news");
+  const std::vector<Recipient> list = List(4);
+  const OpenedJob job = journal->OpenJob(key, "h", false, list, MarkRecipients(list, {}));
+  EXPECT_EQ(Run(job, server).end, JobEnd::Stopped);
+  journal->MarkSending(job.id, 2);  // cut off with the third mail in flight
+  control.progress = nullptr;
+  stop = false;
+  // A job that ended is not unfinished.
+  const OpenedJob other = journal->OpenJob("other", "h", false, List(1), {RecipientMark::Ok});
+  EXPECT_EQ(Run(other, server).end, JobEnd::Finished);
+
+  const std::vector<UnfinishedJob> jobs = journal->UnfinishedJobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].id, job.id);
+  EXPECT_EQ(jobs[0].counts.sent, 2u);
+  EXPECT_EQ(jobs[0].counts.sending, 1u);
+  EXPECT_EQ(jobs[0].counts.pending, 1u);
+  const JobKeyParts parts = SplitJobKey(jobs[0].key);
+  EXPECT_EQ(parts.templateFile, "/t/news.brv");
+  EXPECT_EQ(parts.listFile, "/t/list.csv");
+  EXPECT_EQ(parts.user, "news");
+  EXPECT_TRUE(SameJobAccount(parts, "news@EXAMPLE.com", "MAIL.example.com", "news"));
+  EXPECT_FALSE(SameJobAccount(parts, "news@example.com", "mail.example.com", "other"));
+  EXPECT_FALSE(SameJobAccount(parts, "info@example.com", "mail.example.com", "news"));
+
+  // Going on as the journal holds it: whoever has the mail is skipped, the one in flight goes again.
+  const OpenedJob resumed = journal->ResumeJob(job.id);
+  EXPECT_EQ(resumed.token, job.token);
+  EXPECT_EQ(resumed.inFlight, 1u);
+  EXPECT_EQ(Run(resumed, server).end, JobEnd::Finished);
+  const std::vector<std::string> delivered = {"r0@example.com", "r1@example.com", "r0@example.com",
+                                              "r2@example.com", "r3@example.com"};
+  EXPECT_EQ(server.delivered, delivered);  // the other job's r0 between them
+  EXPECT_TRUE(journal->UnfinishedJobs().empty());
+  EXPECT_THROW(journal->ResumeJob(999), std::runtime_error);
+
+  // Given up: no longer unfinished, its rest skipped and said so.
+  const OpenedJob third = journal->OpenJob(key, "h", true, list, MarkRecipients(list, {}));
+  ASSERT_EQ(journal->UnfinishedJobs().size(), 1u);
+  journal->DiscardJob(third.id);
+  EXPECT_TRUE(journal->UnfinishedJobs().empty());
+  EXPECT_EQ(journal->Counts(third.id).skipped, 4u);
+  EXPECT_EQ(journal->Rows(third.id)[0].reply, "given up");
+}
+
 TEST_F(SendJobTest, SuppressedAddressesAreSkippedAlsoWhenAddedDuringTheJob) {
   ScriptedTransport server;
   server.script["r1@example.com"] = {{Outcome::ConnectionLost, 0, "dropped"}};
