@@ -620,6 +620,10 @@ Ihre Änderungen bleiben erhalten: Sie arbeiten jetzt in einer unbenannten Kopie
         <translation>Das Bild &quot;%1&quot; wurde nicht kopiert: &quot;%2&quot; kann nicht geprüft werden: %3</translation>
     </message>
     <message>
+        <source>Das Versandprotokoll &quot;%1&quot; kann nicht benutzt werden: %2</source>
+        <translation>Das Versandprotokoll &quot;%1&quot; kann nicht benutzt werden: %2</translation>
+    </message>
+    <message>
         <source>Die E-Mail kann nicht zusammengesetzt werden: %1</source>
         <translation>Die E-Mail kann nicht zusammengesetzt werden: %1</translation>
     </message>

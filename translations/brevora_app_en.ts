@@ -620,6 +620,10 @@ Your changes are kept: you now go on working in an untitled copy. When you save,
         <translation>The picture &quot;%1&quot; was not copied: &quot;%2&quot; cannot be looked at: %3</translation>
     </message>
     <message>
+        <source>Das Versandprotokoll &quot;%1&quot; kann nicht benutzt werden: %2</source>
+        <translation>The send journal &quot;%1&quot; cannot be used: %2</translation>
+    </message>
+    <message>
         <source>Die E-Mail kann nicht zusammengesetzt werden: %1</source>
         <translation>The e-mail cannot be composed: %1</translation>
     </message>

@@ -96,7 +96,7 @@ void BM_SendList(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    std::string error;
+    Failure error;
     const fs::path journalFile = newsletter.folder / ("journal-" + std::to_string(state.range(0)) + "-" + std::to_string(run++));
     std::unique_ptr<SendJournal> journal = SendJournal::Open(JournalFile(journalFile), error);
     const OpenedJob job = journal->OpenJob("bench", "h", true, list, marks);

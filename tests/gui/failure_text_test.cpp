@@ -104,6 +104,9 @@ class FailureTextTest : public QObject {
     // A reason someone else gave as text is shown as it is.
     QTest::newRow("other") << Failure::Text("Die Bibliothek fehlt.") << "Die Bibliothek fehlt."
                            << "Die Bibliothek fehlt.";
+    QTest::newRow("journal") << Of(FailureKind::JournalUnusable, "/h/send.sqlite", EACCES)
+                             << "Das Versandprotokoll \"/h/send.sqlite\" kann nicht benutzt werden: Zugriff verweigert"
+                             << "The send journal \"/h/send.sqlite\" cannot be used: Permission denied";
     QTest::newRow("work folder owner") << Of(FailureKind::WorkFolderForeign, "/tmp/brevora-1000")
                                        << "Der Arbeitsordner \"/tmp/brevora-1000\" gehört einem anderen Benutzer."
                                        << "The working folder \"/tmp/brevora-1000\" belongs to another user.";

@@ -104,9 +104,9 @@ struct CutOff : brevora::testing::RunningProgram {
     fs::create_directories(accountFile.parent_path());
     Sandbox::write(QString::fromStdString(accountFile.string()), QByteArray::fromStdString(AccountFileText(account)));
 
-    std::string error;
+    Failure error;
     std::unique_ptr<SendJournal> journal = SendJournal::Open(JournalFile(box.userDataDir().toStdString()), error);
-    if (!journal) throw std::runtime_error(error);
+    if (!journal) throw std::runtime_error(FailureSentence(error));
     const std::vector<Recipient> list = {{"r0@example.com", "Frau", "Null", 2},
                                          {"r1@example.com", "Herr", "Eins", 3},
                                          {"r2@example.com", "Frau", "Zwei", 4},
@@ -130,7 +130,7 @@ struct CutOff : brevora::testing::RunningProgram {
     return n;
   }
   std::vector<UnfinishedJob> unfinished() const {
-    std::string error;
+    Failure error;
     return SendJournal::Open(JournalFile(box.userDataDir().toStdString()), error)->UnfinishedJobs();
   }
 };

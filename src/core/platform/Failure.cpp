@@ -43,6 +43,8 @@ std::string KindSentence(const Failure& f) {
     case FailureKind::PictureNameForeign:
       return notCopied + "a picture of the same name would replace it, and it is no earlier copy of a picture.";
     case FailureKind::PictureNameUnusable: return notCopied + SystemError(f.error);
+    case FailureKind::JournalUnusable:
+      return "The send journal " + path + " cannot be used: " + (f.detail.empty() ? SystemError(f.error) : f.detail);
     case FailureKind::MailNotComposed: return "The e-mail could not be composed: " + f.detail;
     case FailureKind::WorkFolderCannotCreate:
       return "Cannot create the working folder " + path + ": " + SystemError(f.error);

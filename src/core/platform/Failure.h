@@ -40,6 +40,8 @@ enum class FailureKind {
   WorkFolderOpenToOthers,  // it could not be replaced
   WorkFolderCannotClose,
   WorkFolderReplacedAgain,
+  // The send journal (path); error: errno, or detail: the database's own reason.
+  JournalUnusable,
   // A reason given as text by someone else (a library, the server); said as it is.
   Other,
 };

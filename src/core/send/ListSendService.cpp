@@ -18,10 +18,11 @@ class Service : public ListSendService {
  public:
   RecipientImport ReadList(const std::filesystem::path& file) override { return ReadRecipientFile(file); }
 
-  std::string OpenJournal(const std::filesystem::path& dataFolder) override {
-    std::string error;
-    journal_ = SendJournal::Open(JournalFile(dataFolder), error);
-    return error;
+  Outcome OpenJournal(const std::filesystem::path& dataFolder) override {
+    Failure failure;
+    journal_ = SendJournal::Open(JournalFile(dataFolder), failure);
+    if (!journal_) return failure;
+    return {};
   }
   std::set<std::string> Suppressed(const std::string& sender) override {
     return journal_ ? journal_->Suppressed(sender) : std::set<std::string>{};
@@ -40,16 +41,18 @@ class Service : public ListSendService {
     return SmtpTransport(account, password, SmtpOptionsFromEnvironment()).Test();
   }
 
-  std::string Prepare(const ComposeInput& input, const SenderAccount& account, std::string& listProblems) override {
+  Outcome Prepare(const ComposeInput& input, const SenderAccount& account, std::string& listProblems) override {
     listProblems = ListSendProblems(input);
     MailContentResult built = BuildMailContent(input);
-    if (!built.outcome) return FailureSentence(built.outcome);
+    if (!built.outcome) return built.outcome;
     try {
       builder_ = std::make_unique<PersonalMailBuilder>(
           built.content,
           ListMailSettings{account.name, account.address, account.greeting, input.design.unsubscribeLink});
     } catch (const std::exception& e) {
-      return std::string("The e-mail could not be composed: ") + e.what();
+      Failure failure = Failure::Of(FailureKind::MailNotComposed, {});
+      failure.detail = e.what();
+      return failure;
     }
     return {};
   }

@@ -26,8 +26,8 @@ class ListSendService {
 
   virtual RecipientImport ReadList(const std::filesystem::path& file) = 0;
 
-  // The journal in dataFolder; empty on success, else why it cannot be used.
-  virtual std::string OpenJournal(const std::filesystem::path& dataFolder) = 0;
+  // The journal in dataFolder, or why it cannot be used.
+  virtual Outcome OpenJournal(const std::filesystem::path& dataFolder) = 0;
   virtual std::set<std::string> Suppressed(const std::string& sender) = 0;
   virtual void Suppress(const std::string& sender, const std::string& address) = 0;
 
@@ -41,8 +41,8 @@ class ListSendService {
   virtual SmtpReply TestConnection(const SenderAccount& account, const std::string& password) = 0;
 
   // Builds the newsletter once for the account (input's tempDir takes the working files);
-  // empty on success, else why it cannot be mailed. listProblems receives ListSendProblems.
-  virtual std::string Prepare(const ComposeInput& input, const SenderAccount& account, std::string& listProblems) = 0;
+  // success, or why it cannot be mailed. listProblems receives ListSendProblems.
+  virtual Outcome Prepare(const ComposeInput& input, const SenderAccount& account, std::string& listProblems) = 0;
 
   // The prepared newsletter to the sender's own address, personalised as for recipient.
   virtual SmtpReply SendTestMail(const SenderAccount& account, const std::string& password,

@@ -2,6 +2,7 @@
 // call returns: the state on disk is never behind what the server was told.
 #include "send/SendJournal.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -119,20 +120,21 @@ std::string MarkReason(RecipientMark mark) {
 
 }  // namespace
 
-std::unique_ptr<SendJournal> SendJournal::Open(const fs::path& file, std::string& error) {
+std::unique_ptr<SendJournal> SendJournal::Open(const fs::path& file, Failure& failure) {
   std::error_code ignored;
   fs::create_directories(file.parent_path(), ignored);
   // Created private before SQLite opens it; SQLite gives its side files the same mode.
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    error = "The send journal " + file.string() + " cannot be opened.";
+    failure = Failure::Of(FailureKind::JournalUnusable, file.string(), errno);
     return nullptr;
   }
   ::close(fd);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
       SQLITE_OK) {
-    error = "The send journal " + file.string() + " cannot be opened: " + (db ? sqlite3_errmsg(db) : "no memory");
+    failure = Failure::Of(FailureKind::JournalUnusable, file.string());
+    failure.detail = db ? sqlite3_errmsg(db) : "no memory";
     sqlite3_close(db);
     return nullptr;
   }
@@ -143,7 +145,8 @@ std::unique_ptr<SendJournal> SendJournal::Open(const fs::path& file, std::string
     journal->Exec("PRAGMA synchronous=FULL");
     journal->Exec(kSchema);
   } catch (const std::exception& e) {
-    error = "The send journal " + file.string() + " cannot be used: " + e.what();
+    failure = Failure::Of(FailureKind::JournalUnusable, file.string());
+    failure.detail = e.what();
     return nullptr;
   }
   return journal;

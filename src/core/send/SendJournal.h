@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Failure.h"
 #include "send/RecipientList.h"
 
 struct sqlite3;
@@ -58,8 +59,8 @@ struct UnfinishedJob {
 
 class SendJournal {
  public:
-  // Opens (and creates) the journal file with mode 0600. Empty error on success.
-  static std::unique_ptr<SendJournal> Open(const std::filesystem::path& file, std::string& error);
+  // Opens (and creates) the journal file with mode 0600; none, with the failure, when it cannot.
+  static std::unique_ptr<SendJournal> Open(const std::filesystem::path& file, Failure& failure);
   ~SendJournal();
   SendJournal(const SendJournal&) = delete;
   SendJournal& operator=(const SendJournal&) = delete;

@@ -134,6 +134,10 @@ QString KindText(const Failure& f) {
                                                    "Das Bild \"%1\" wurde nicht kopiert: \"%2\" kann nicht geprüft "
                                                    "werden: %3"))
           .arg(SystemErrorText(f.error));
+    case FailureKind::JournalUnusable:
+      return Translated(QT_TRANSLATE_NOOP("brevora::FailureText",
+                                          "Das Versandprotokoll \"%1\" kann nicht benutzt werden: %2"))
+          .arg(PathText(f.path), f.detail.empty() ? SystemErrorText(f.error) : QString::fromStdString(f.detail));
     case FailureKind::MailNotComposed:
       return Translated(QT_TRANSLATE_NOOP("brevora::FailureText", "Die E-Mail kann nicht zusammengesetzt werden: %1"))
           .arg(QString::fromStdString(f.detail));

@@ -174,8 +174,7 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   connect(send_, &QPushButton::clicked, this, &ListSendWindow::sendToList);
 
   if (service_) {
-    if (const std::string error = service_->OpenJournal(paths_.UserDataDir); !error.empty())
-      showMessage(QString::fromStdString(error), true);
+    if (const Outcome opened = service_->OpenJournal(paths_.UserDataDir); !opened) showMessage(FailureText(opened), true);
     keepPassword_->setEnabled(service_->KeyringAvailable());
     keepPassword_->setChecked(service_->KeyringAvailable());
   }
@@ -485,17 +484,17 @@ void ListSendWindow::sendTestMail() {
       break;
     }
   // The newsletter is read here, on the window thread; the mail is built beside it.
-  auto problem = std::make_shared<std::string>();
+  auto prepared = std::make_shared<Outcome>();
   askServer(
-      [service = service_, input = newsletter_(), a, secret, first, problem] {
+      [service = service_, input = newsletter_(), a, secret, first, prepared] {
         std::string listProblems;
-        *problem = service->Prepare(input, a, listProblems);
-        if (!problem->empty()) return SmtpReply{};
+        *prepared = service->Prepare(input, a, listProblems);
+        if (!*prepared) return SmtpReply{};
         return service->SendTestMail(a, secret, first);
       },
-      [this, a, secret, first, problem](const SmtpReply& reply) {
-        if (!problem->empty()) {
-          showMessage(QString::fromStdString(*problem), true);
+      [this, a, secret, first, prepared](const SmtpReply& reply) {
+        if (!*prepared) {
+          showMessage(FailureText(*prepared), true);
         } else if (reply.outcome == SmtpReply::Outcome::Accepted) {
           keepPassword(a, secret);
           showMessage(
@@ -565,10 +564,10 @@ std::shared_ptr<ListSendService> ListSendWindow::prepareSend(const ComposeInput&
   std::string listProblems;
   {
     WaitCursor wait;
-    std::string problem = jobService->OpenJournal(paths_.UserDataDir);
-    if (problem.empty()) problem = jobService->Prepare(input, a, listProblems);
-    if (!problem.empty()) {
-      showMessage(QString::fromStdString(problem), true);
+    Outcome ready = jobService->OpenJournal(paths_.UserDataDir);
+    if (ready) ready = jobService->Prepare(input, a, listProblems);
+    if (!ready) {
+      showMessage(FailureText(ready), true);
       return nullptr;
     }
   }

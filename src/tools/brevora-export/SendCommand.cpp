@@ -103,13 +103,13 @@ int RunSend(const SendOptions& options, const ComposeInput& input, const std::st
     return kNothingSent;
   }
 
-  std::string error;
+  Failure journalFailure;
   std::unique_ptr<SendJournal> journal;
   std::set<std::string> suppressed;
   if (options.dryRun.empty()) {
-    journal = SendJournal::Open(JournalFile(DataFolder()), error);
+    journal = SendJournal::Open(JournalFile(DataFolder()), journalFailure);
     if (!journal) {
-      err << "brevora-export: " << error << "\n";
+      err << "brevora-export: " << FailureSentence(journalFailure) << "\n";
       return kNothingSent;
     }
     suppressed = journal->Suppressed(account.address);

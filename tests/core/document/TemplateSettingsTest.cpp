@@ -107,7 +107,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 TEST(DesignRecord, ReadAndWrittenAgainKeepsTheBytes) {
   const std::string programDir = std::string(BREVORA_PROGRAM_DIR) + "/";
   const std::string data = std::string(BREVORA_TEST_DATA) + "/design/";
-  for (const std::string file : {programDir + "Brevora_Vorlage.brv", programDir + "Vorlagen/Brevora_Vorlage-Cafe.brv",
+  for (const std::string& file : {programDir + "Brevora_Vorlage.brv", programDir + "Vorlagen/Brevora_Vorlage-Cafe.brv",
                                  programDir + "Vorlagen/Brevora_Vorlage-Yogastudio.brv"}) {
     SCOPED_TRACE(file);
     const std::string original = ReadBytes(file);

@@ -2,6 +2,7 @@
 // twice, nothing lost, temporary failures retried, permanent ones recorded.
 #include "send/SendJob.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -54,9 +55,9 @@ class SendJobTest : public ::testing::Test {
   double waited = 0;
 
   void SetUp() override {
-    std::string error;
+    Failure error;
     journal = SendJournal::Open(JournalFile(scratch.path() / "data"), error);
-    ASSERT_TRUE(journal) << error;
+    ASSERT_TRUE(journal) << FailureSentence(error);
     ComposeInput input = test::MakeNewsletter(scratch.path(), {{"Neu", "", "", "", "left", "Text"}});
     MailContentResult built = BuildMailContent(input);
     ASSERT_TRUE(built.outcome);
@@ -237,12 +238,23 @@ TEST_F(SendJobTest, ServerLimitsSlowTheJobDown) {
 
 TEST(SendJournal, FileIsPrivate) {
   test::ScratchFolder scratch;
-  std::string error;
+  Failure error;
   const fs::path file = JournalFile(scratch.path());
   ASSERT_TRUE(SendJournal::Open(file, error));
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(SendJournal, AJournalThatCannotBeOpenedSaysWhichFileAndWhy) {
+  test::ScratchFolder scratch;
+  const fs::path file = JournalFile(scratch.path());
+  fs::create_directories(file);  // a folder where the journal's file belongs
+  Failure failure;
+  EXPECT_FALSE(SendJournal::Open(file, failure));
+  EXPECT_EQ(failure.kind, FailureKind::JournalUnusable);
+  EXPECT_EQ(failure.path, file.string());
+  EXPECT_EQ(failure.error, EISDIR);
 }
 
 TEST(SendJournal, SummaryCsvQuotesWhatSpreadsheetsWouldSplit) {
