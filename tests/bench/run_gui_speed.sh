@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=${1:-${BREVORA_BUILD_DIR:-$top/build}}
 runs=${2:-5}
-bench="$build/bench/gui_speed_bench"
+bench="$build/bin/gui_speed_bench"  # beside the program libraries it loads
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
