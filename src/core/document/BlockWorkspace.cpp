@@ -1,6 +1,8 @@
 // The block files of the open newsletter and the operations of the block list.
 #include "document/BlockWorkspace.h"
 
+#include <sys/stat.h>
+
 #include <set>
 
 #include "document/TemplateReader.h"
@@ -12,7 +14,19 @@ namespace brevora {
 
 namespace {
 constexpr const char* kSwapFile = "temptemp.edt";
+
+// Device, inode, size, mode and the times of modification and status change, to the
+// nanosecond: any write, replacement or chmod of the file changes it. Empty when the file
+// cannot be examined.
+std::string FileStamp(const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return {};
+  return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' + std::to_string(info.st_size) + ':' +
+         std::to_string(info.st_mode) + ':' + std::to_string(info.st_mtim.tv_sec) + '.' +
+         std::to_string(info.st_mtim.tv_nsec) + ':' + std::to_string(info.st_ctim.tv_sec) + '.' +
+         std::to_string(info.st_ctim.tv_nsec);
 }
+}  // namespace
 
 BlockWorkspace::BlockWorkspace(fs::path tempDir, std::string programDir, std::string imagesDir, Language language)
     : BlockWorkspace(std::make_unique<FolderBlockStorage>(std::move(tempDir)), std::move(programDir),
@@ -149,26 +163,56 @@ std::vector<std::string> BlockFileLines(const TNewsBlock& block) {
           block.PictureSide == "right" ? "right" : "left", block.TextHtml};
 }
 
-std::string BlockWorkspace::WriteTemplateFile(const TNewsletterSettings& settings, const fs::path& workingFile) const {
+std::string BlockWorkspace::ComposeTemplateBytes(const TNewsletterSettings& settings, std::string& bytes) const {
   std::vector<std::vector<std::string>> blockLines;
   for (const std::string& name : storage_->Names()) {
-    const std::optional<std::string> bytes = storage_->Read(name);
-    if (!bytes) return "Cannot read the block file \"" + name + "\".";
-    blockLines.push_back(SplitLines(*bytes));
+    const std::optional<std::string> block = storage_->Read(name);
+    if (!block) return "Cannot read the block file \"" + name + "\".";
+    blockLines.push_back(SplitLines(*block));
   }
-  return WriteFileAtomically(workingFile, ComposeTemplate(settings, blockLines));
+  bytes = ComposeTemplate(settings, blockLines);
+  return {};
+}
+
+std::string BlockWorkspace::WriteTemplateBytes(const std::string& bytes, const fs::path& workingFile) const {
+  // Every store of a block and every Save writes the template; most of them find it as the
+  // last one left it. Those skip the write and the wait for the disk: the file already holds
+  // these bytes, on disk since that write.
+  if (workingFile == written_.file && bytes == written_.bytes && !written_.stamp.empty() &&
+      FileStamp(workingFile) == written_.stamp)
+    return {};
+  written_ = WrittenTemplate();
+  std::string error = WriteFileAtomically(workingFile, bytes);
+  if (error.empty()) written_ = WrittenTemplate{workingFile, bytes, FileStamp(workingFile)};
+  return error;
+}
+
+std::string BlockWorkspace::WriteTemplateFile(const TNewsletterSettings& settings, const fs::path& workingFile) const {
+  std::string bytes;
+  if (std::string error = ComposeTemplateBytes(settings, bytes); !error.empty()) return error;
+  return WriteTemplateBytes(bytes, workingFile);
 }
 
 WorkspaceMessage BlockWorkspace::RewriteAndReload(TNewsletterSettings& settings, const fs::path& workingFile) {
   const int remembered = selection_;
-  const std::string error = WriteTemplateFile(settings, workingFile);
+  std::string bytes;
+  std::string error = ComposeTemplateBytes(settings, bytes);
+  if (error.empty()) error = WriteTemplateBytes(bytes, workingFile);
   if (!error.empty()) {
     WorkspaceMessage failed = Error(error);
     failed.templateWriteFailed = true;
     return failed;
   }
-  settings = ReadTemplateSettings(workingFile, programDir_, imagesDir_).settings;
-  WorkspaceMessage message = LoadBlocks(workingFile);
+  WorkspaceMessage message;
+  if (bytes.size() <= kMaxTemplateBytes) {
+    // The file holds exactly these bytes now: they are read back from memory.
+    settings = ReadSettingsFromText(bytes, programDir_, imagesDir_);
+    message = LoadBlocksFromText(bytes, workingFile);
+  } else {
+    // Too big to be read as a template: reading the file says so, as it always did.
+    settings = ReadTemplateSettings(workingFile, programDir_, imagesDir_).settings;
+    message = LoadBlocks(workingFile);
+  }
   Select(remembered);
   return message;
 }

@@ -110,6 +110,11 @@ class BlockWorkspace {
                            const char* captionEnglish, bool isError) const;
   WorkspaceMessage Error(const std::string& text) const;
   ShownBlock ShowBlockBytes(const std::optional<std::string>& bytes, const std::string& fileName) const;
+  // The template of settings and the block files; empty on success, else the reason.
+  std::string ComposeTemplateBytes(const TNewsletterSettings& settings, std::string& bytes) const;
+  // Writes bytes to workingFile, unless the file still holds exactly these bytes from the
+  // last write (a block store without an edit, the rewrites of a Save).
+  std::string WriteTemplateBytes(const std::string& bytes, const std::filesystem::path& workingFile) const;
 
   std::unique_ptr<BlockStorage> storage_;
   std::string programDir_;
@@ -117,6 +122,15 @@ class BlockWorkspace {
   Language language_;
   std::vector<std::string> captions_;
   int selection_ = -1;
+
+  // The file that was written last, its bytes and what the file system said of it right after:
+  // a file that was changed, replaced or made read-only since differs in its stamp.
+  struct WrittenTemplate {
+    std::filesystem::path file;
+    std::string bytes;
+    std::string stamp;
+  };
+  mutable WrittenTemplate written_;
 };
 
 // The six lines of a block file for a block as the editor holds it.
