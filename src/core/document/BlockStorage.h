@@ -11,6 +11,11 @@
 
 namespace brevora {
 
+// What the file system says of a file: device, inode, size, mode and the times of
+// modification and status change to the nanosecond, so that any write, replacement or chmod
+// changes it. Empty when the file cannot be examined.
+std::string FileStamp(const std::filesystem::path& file);
+
 class BlockStorage {
  public:
   virtual ~BlockStorage() = default;
@@ -54,6 +59,16 @@ class FolderBlockStorage : public BlockStorage {
 
  private:
   std::filesystem::path folder_;
+  // The template is composed from every block file after each store: the files are read once
+  // and kept, each with its stamp, and read again only when the stamp differs (a file changed
+  // behind the storage's back is read anew). The listing is kept while the folder's stamp stays.
+  struct CachedFile {
+    std::string stamp;
+    std::string bytes;
+  };
+  mutable std::map<std::string, CachedFile> files_;
+  mutable std::string listingStamp_;
+  mutable std::vector<std::string> listing_;
 };
 
 // Block files held in memory: nothing touches the disk.

@@ -1,8 +1,6 @@
 // The block files of the open newsletter and the operations of the block list.
 #include "document/BlockWorkspace.h"
 
-#include <sys/stat.h>
-
 #include <set>
 
 #include "document/TemplateReader.h"
@@ -15,17 +13,6 @@ namespace brevora {
 namespace {
 constexpr const char* kSwapFile = "temptemp.edt";
 
-// Device, inode, size, mode and the times of modification and status change, to the
-// nanosecond: any write, replacement or chmod of the file changes it. Empty when the file
-// cannot be examined.
-std::string FileStamp(const fs::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return {};
-  return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' + std::to_string(info.st_size) + ':' +
-         std::to_string(info.st_mode) + ':' + std::to_string(info.st_mtim.tv_sec) + '.' +
-         std::to_string(info.st_mtim.tv_nsec) + ':' + std::to_string(info.st_ctim.tv_sec) + '.' +
-         std::to_string(info.st_ctim.tv_nsec);
-}
 }  // namespace
 
 BlockWorkspace::BlockWorkspace(fs::path tempDir, std::string programDir, std::string imagesDir, Language language)
