@@ -18,18 +18,18 @@ bool IsBlockFileName(const std::string& upperName) {
 
 }  // namespace
 
-std::string FileStamp(const fs::path& file) {
+FileStamp StampOf(const fs::path& file) {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) return {};
-  return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' + std::to_string(info.st_size) + ':' +
-         std::to_string(info.st_mode) + ':' + std::to_string(info.st_mtim.tv_sec) + '.' +
-         std::to_string(info.st_mtim.tv_nsec) + ':' + std::to_string(info.st_ctim.tv_sec) + '.' +
-         std::to_string(info.st_ctim.tv_nsec);
+  constexpr std::int64_t kNano = 1000000000;
+  return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                   static_cast<std::uint64_t>(info.st_size), static_cast<std::uint64_t>(info.st_mode),
+                   info.st_mtim.tv_sec * kNano + info.st_mtim.tv_nsec, info.st_ctim.tv_sec * kNano + info.st_ctim.tv_nsec};
 }
 
 std::vector<std::string> FolderBlockStorage::Names() const {
   // Any file added, removed or renamed in the folder changes the folder's stamp.
-  const std::string stamp = FileStamp(folder_);
+  const FileStamp stamp = StampOf(folder_);
   if (!stamp.empty() && stamp == listingStamp_) return listing_;
   std::vector<std::string> names;
   for (const fs::path& file : ListFilesByMask(folder_, kBlockFileMask)) names.push_back(file.filename().string());
@@ -40,7 +40,7 @@ std::vector<std::string> FolderBlockStorage::Names() const {
 
 std::optional<std::string> FolderBlockStorage::Read(const std::string& name) const {
   // The stamp is taken before the bytes: a file changed in between is read again next time.
-  const std::string stamp = FileStamp(folder_ / name);
+  const FileStamp stamp = StampOf(folder_ / name);
   const auto cached = files_.find(name);
   if (!stamp.empty() && cached != files_.end() && cached->second.stamp == stamp) return cached->second.bytes;
   std::optional<std::string> bytes = ReadFileBytes(folder_ / name);
@@ -60,7 +60,7 @@ std::optional<std::string> FolderBlockStorage::Take(const std::string& name) {
 std::string FolderBlockStorage::Write(const std::string& name, std::string bytes) {
   // Block files are rebuilt from the template whenever it is read: no need to wait for the disk.
   std::string error = WriteFileAtomically(folder_ / name, bytes, Durability::WorkingCopy, ReadOnlyFile::Replace);
-  const std::string stamp = error.empty() ? FileStamp(folder_ / name) : std::string();
+  const FileStamp stamp = error.empty() ? StampOf(folder_ / name) : FileStamp();
   if (!stamp.empty())
     files_[name] = CachedFile{stamp, std::move(bytes)};
   else

@@ -34,7 +34,10 @@ WorkspaceMessage BlockWorkspace::Error(const std::string& text) const {
   return WorkspaceMessage{language_ == Language::German ? "Fehler" : "Error", text, true};
 }
 
-void BlockWorkspace::Clear() { storage_->Clear(); }
+void BlockWorkspace::Clear() {
+  loadedText_.clear();
+  storage_->Clear();
+}
 
 std::vector<fs::path> BlockWorkspace::BlockFiles() const {
   std::vector<fs::path> files;
@@ -49,6 +52,7 @@ std::vector<std::string> BlockWorkspace::BlockTexts() const {
 }
 
 std::vector<std::string> BlockWorkspace::TakeBlockTexts() {
+  loadedText_.clear();
   std::vector<std::string> texts;
   for (const std::string& name : storage_->Names()) texts.push_back(storage_->Take(name).value_or(std::string()));
   return texts;
@@ -75,6 +79,7 @@ WorkspaceMessage BlockWorkspace::LoadBlocks(const fs::path& workingFile) {
 }
 
 WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateBytes, const fs::path& workingFile) {
+  loadedText_.clear();
   captions_.clear();
   selection_ = -1;
   // The template is read back after every change of one block: the block files that already
@@ -102,6 +107,7 @@ WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateB
       });
   for (const std::string& name : stale) storage_->Remove(name);
   if (!writeError.empty()) return Error(writeError);
+  if (cut.error == BlockCutError::None) loadedText_ = templateBytes;
   return Error(BlockCutMessage(cut, workingFile, language_));
 }
 
@@ -166,11 +172,11 @@ std::string BlockWorkspace::WriteTemplateBytes(const std::string& bytes, const f
   // last one left it. Those skip the write and the wait for the disk: the file already holds
   // these bytes, on disk since that write.
   if (workingFile == written_.file && bytes == written_.bytes && !written_.stamp.empty() &&
-      FileStamp(workingFile) == written_.stamp)
+      StampOf(workingFile) == written_.stamp)
     return {};
   written_ = WrittenTemplate();
   std::string error = WriteFileAtomically(workingFile, bytes);
-  if (error.empty()) written_ = WrittenTemplate{workingFile, bytes, FileStamp(workingFile)};
+  if (error.empty()) written_ = WrittenTemplate{workingFile, bytes, StampOf(workingFile)};
   return error;
 }
 
@@ -194,7 +200,8 @@ WorkspaceMessage BlockWorkspace::RewriteAndReload(TNewsletterSettings& settings,
   if (bytes.size() <= kMaxTemplateBytes) {
     // The file holds exactly these bytes now: they are read back from memory.
     settings = ReadSettingsFromText(bytes, programDir_, imagesDir_);
-    message = LoadBlocksFromText(bytes, workingFile);
+    // A store without an edit composes the text the blocks were loaded from: nothing to load.
+    if (bytes != loadedText_) message = LoadBlocksFromText(bytes, workingFile);
   } else {
     // Too big to be read as a template: reading the file says so, as it always did.
     settings = ReadTemplateSettings(workingFile, programDir_, imagesDir_).settings;
@@ -208,8 +215,14 @@ WorkspaceMessage BlockWorkspace::StoreBlock(const TNewsBlock& editor, TNewslette
                                             const fs::path& workingFile) {
   const int remembered = selection_;
   if (selection_ >= 0) {
-    const std::string error = storage_->Write(BlockFileName(selection_ + 1), JoinLinesCrLf(BlockFileLines(editor)));
-    if (!error.empty()) return Error(error);
+    // A block the editor holds unchanged is not written again.
+    const std::string name = BlockFileName(selection_ + 1);
+    std::string bytes = JoinLinesCrLf(BlockFileLines(editor));
+    if (storage_->Read(name) != bytes) {
+      loadedText_.clear();
+      const std::string error = storage_->Write(name, std::move(bytes));
+      if (!error.empty()) return Error(error);
+    }
   }
   WorkspaceMessage message = RewriteAndReload(settings, workingFile);
   Select(remembered);
@@ -224,6 +237,7 @@ WorkspaceMessage BlockWorkspace::NewBlockRefusal() const {
 
 WorkspaceMessage BlockWorkspace::NewBlock() {
   if (WorkspaceMessage refused = NewBlockRefusal()) return refused;
+  loadedText_.clear();
   if (selection_ >= 0) {
     const std::string error = storage_->Write(BlockFileName(BlockCount() + 1), std::string());
     if (!error.empty()) return Error(error);
@@ -237,6 +251,7 @@ WorkspaceMessage BlockWorkspace::DeleteBlock(TNewsletterSettings& settings, cons
   if (selection_ < 0)
     return Message("Bitte zuerst einen Block zum Löschen auswählen!", "Please select a Newsblock before deleting",
                    "Information", "Information", false);
+  loadedText_.clear();
   storage_->Remove(BlockFileName(selection_ + 1));
   captions_.erase(captions_.begin() + selection_);
   selection_ = -1;
@@ -254,6 +269,7 @@ WorkspaceMessage BlockWorkspace::MoveBlock(bool up, bool editorIsEmpty, TNewslet
   const int target = up ? (selection_ == 0 ? count - 1 : selection_ - 1)
                         : (selection_ == count - 1 ? 0 : selection_ + 1);
   if (target != selection_) {
+    loadedText_.clear();
     // Renames that fail leave the files as they are; the reload shows what is stored.
     const std::string selected = BlockFileName(selection_ + 1);
     const std::string other = BlockFileName(target + 1);

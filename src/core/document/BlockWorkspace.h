@@ -128,9 +128,12 @@ class BlockWorkspace {
   struct WrittenTemplate {
     std::filesystem::path file;
     std::string bytes;
-    std::string stamp;
+    FileStamp stamp;
   };
   mutable WrittenTemplate written_;
+  // The template text the block files and captions were last loaded from; empty after any
+  // change of the block files by the workspace. Reloading the same text again changes nothing.
+  std::string loadedText_;
 };
 
 // The six lines of a block file for a block as the editor holds it.

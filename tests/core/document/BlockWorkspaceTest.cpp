@@ -102,12 +102,12 @@ TEST_F(BlockWorkspaceTest, AStoreWithoutChangeLeavesTheTemplateAloneButNothingCh
   // The first store reads back the reader's defaults (the header picture), which the second writes.
   for (int i = 0; i < 2; ++i) ASSERT_FALSE(workspace.StoreBlock(MakeBlock("A2"), settings, templateFile));
   const std::string written = ReadBytes(templateFile);
-  const std::string stamp = FileStamp(templateFile);
+  const FileStamp stamp = StampOf(templateFile);
   ASSERT_FALSE(stamp.empty());
 
   // The same block again: the file already holds these bytes and is not replaced.
   EXPECT_FALSE(workspace.StoreBlock(MakeBlock("A2"), settings, templateFile));
-  EXPECT_EQ(FileStamp(templateFile), stamp);
+  EXPECT_TRUE(StampOf(templateFile) == stamp);
 
   // A template changed by someone else is written again, whole.
   WriteBytes(templateFile, "[SETTINGS]\r\n");
