@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 "$bench" --benchmark_repetitions="$runs" --benchmark_out="$work/actions.json" --benchmark_out_format=json > /dev/null
 for wait in 0 3000; do
   for run in $(seq "$runs"); do
-    BREVORA_BENCH_FIRST_PREVIEW=$wait "$bench" --benchmark_out="$work/preview-$wait-$run.json" \
+    BREVORA_BENCH_FIRST_PREVIEW=$wait "$bench" --benchmark_filter=BM_FirstPreview --benchmark_out="$work/preview-$wait-$run.json" \
       --benchmark_out_format=json > /dev/null
   done
 done
