@@ -9,14 +9,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=${1:-${BREVORA_BUILD_DIR:-$top/build}}
 runs=${2:-5}
-bench="$build/bench/gui_speed_bench"
+bench="$build/bin/gui_speed_bench"  # beside the program libraries it loads
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$bench" --benchmark_repetitions="$runs" --benchmark_out="$work/actions.json" --benchmark_out_format=json > /dev/null
 for wait in 0 3000; do
   for run in $(seq "$runs"); do
-    BREVORA_BENCH_FIRST_PREVIEW=$wait "$bench" --benchmark_out="$work/preview-$wait-$run.json" \
+    BREVORA_BENCH_FIRST_PREVIEW=$wait "$bench" --benchmark_filter=BM_FirstPreview --benchmark_out="$work/preview-$wait-$run.json" \
       --benchmark_out_format=json > /dev/null
   done
 done

@@ -341,6 +341,24 @@ class PreviewPrintTest : public QObject {
     window->switchLanguage(Language::German);
     QCOMPARE(entries(), (QStringList{"Kopieren", "Alles auswählen"}));
   }
+
+  // Started as the user starts it, the program brings the engine up once its drawn window has
+  // been left alone, changing neither the page nor the newsletter; the first preview then
+  // shows the newsletter, not the blank page of the warm-up.
+  void theEngineWarmsUpOnceTheDrawnWindowIsLeftAlone() {
+    start = StartResult();
+    start = StartProgram({box->programFile()}, box->programFile(), PageBuilding::AfterFirstPaint);
+    window = start.window.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    PreviewPage* page = window->previewPage();
+    QVERIFY(!page->view());
+    QTRY_VERIFY_WITH_TIMEOUT(page->view() != nullptr, brevora::testing::kPreviewLoadTimeout);
+    QCOMPARE(window->pages()->currentIndex(), 0);
+    QVERIFY(window->session().saved);
+    QVERIFY(PreviewAfter(page, [&] { window->pages()->setCurrentIndex(4); }));
+    QCOMPARE(ShownFileName(page->view()), QString("preview1.html"));
+  }
 };
 
 QTEST_MAIN(PreviewPrintTest)

@@ -1,6 +1,8 @@
 // The two homes of the block files: a folder on disk and memory.
 #include "document/BlockStorage.h"
 
+#include <sys/stat.h>
+
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
@@ -16,14 +18,37 @@ bool IsBlockFileName(const std::string& upperName) {
 
 }  // namespace
 
+FileStamp StampOf(const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return {};
+  constexpr std::int64_t kNano = 1000000000;
+  return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                   static_cast<std::uint64_t>(info.st_size), static_cast<std::uint64_t>(info.st_mode),
+                   info.st_mtim.tv_sec * kNano + info.st_mtim.tv_nsec, info.st_ctim.tv_sec * kNano + info.st_ctim.tv_nsec};
+}
+
 std::vector<std::string> FolderBlockStorage::Names() const {
+  // Any file added, removed or renamed in the folder changes the folder's stamp.
+  const FileStamp stamp = StampOf(folder_);
+  if (!stamp.empty() && stamp == listingStamp_) return listing_;
   std::vector<std::string> names;
   for (const fs::path& file : ListFilesByMask(folder_, kBlockFileMask)) names.push_back(file.filename().string());
+  listing_ = names;
+  listingStamp_ = stamp;
   return names;
 }
 
 std::optional<std::string> FolderBlockStorage::Read(const std::string& name) const {
-  return ReadFileBytes(folder_ / name);
+  // The stamp is taken before the bytes: a file changed in between is read again next time.
+  const FileStamp stamp = StampOf(folder_ / name);
+  const auto cached = files_.find(name);
+  if (!stamp.empty() && cached != files_.end() && cached->second.stamp == stamp) return cached->second.bytes;
+  std::optional<std::string> bytes = ReadFileBytes(folder_ / name);
+  if (bytes && !stamp.empty())
+    files_[name] = CachedFile{stamp, *bytes};
+  else
+    files_.erase(name);
+  return bytes;
 }
 
 std::optional<std::string> FolderBlockStorage::Take(const std::string& name) {
@@ -34,20 +59,34 @@ std::optional<std::string> FolderBlockStorage::Take(const std::string& name) {
 
 Outcome FolderBlockStorage::Write(const std::string& name, std::string bytes) {
   // Block files are rebuilt from the template whenever it is read: no need to wait for the disk.
-  return WriteFileAtomically(folder_ / name, bytes, Durability::WorkingCopy, ReadOnlyFile::Replace);
+  std::string error = WriteFileAtomically(folder_ / name, bytes, Durability::WorkingCopy, ReadOnlyFile::Replace);
+  const FileStamp stamp = error.empty() ? StampOf(folder_ / name) : FileStamp();
+  if (!stamp.empty())
+    files_[name] = CachedFile{stamp, std::move(bytes)};
+  else
+    files_.erase(name);
+  return error;
 }
 
 void FolderBlockStorage::Remove(const std::string& name) {
+  files_.erase(name);
   std::error_code ignored;  // a file that is already gone needs no removing
   fs::remove(folder_ / name, ignored);
 }
 
 void FolderBlockStorage::Rename(const std::string& from, const std::string& to) {
+  // A renamed file keeps its inode and times: its cached bytes move with it.
+  files_.erase(to);
+  if (const auto cached = files_.find(from); cached != files_.end()) {
+    files_[to] = std::move(cached->second);
+    files_.erase(from);
+  }
   std::error_code ignored;  // a failed rename leaves the files as they are; a reload shows them
   fs::rename(folder_ / from, folder_ / to, ignored);
 }
 
 void FolderBlockStorage::Clear() {
+  files_.clear();
   // Files that cannot be deleted are left behind silently: a later load overwrites them.
   DeleteFilesByMask(folder_ / kBlockFileMask);
 }

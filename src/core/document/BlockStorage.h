@@ -2,6 +2,7 @@
 // program's editors work on, or memory, for a headless export that needs no files at all.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,17 @@
 #include "platform/Failure.h"
 
 namespace brevora {
+
+// What the file system says of a file: device, inode, size, mode and the times of
+// modification and status change to the nanosecond, so that any write, replacement or chmod
+// changes it. Empty (all zero) when the file cannot be examined.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0, size = 0, mode = 0;
+  std::int64_t modified = 0, changed = 0;  // nanoseconds
+  bool empty() const { return inode == 0 && device == 0; }
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::filesystem::path& file);
 
 class BlockStorage {
  public:
@@ -56,6 +68,16 @@ class FolderBlockStorage : public BlockStorage {
 
  private:
   std::filesystem::path folder_;
+  // The template is composed from every block file after each store: the files are read once
+  // and kept, each with its stamp, and read again only when the stamp differs (a file changed
+  // behind the storage's back is read anew). The listing is kept while the folder's stamp stays.
+  struct CachedFile {
+    FileStamp stamp;
+    std::string bytes;
+  };
+  mutable std::map<std::string, CachedFile> files_;
+  mutable FileStamp listingStamp_;
+  mutable std::vector<std::string> listing_;
 };
 
 // Block files held in memory: nothing touches the disk.

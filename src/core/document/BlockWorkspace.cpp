@@ -12,7 +12,8 @@ namespace brevora {
 
 namespace {
 constexpr const char* kSwapFile = "temptemp.edt";
-}
+
+}  // namespace
 
 BlockWorkspace::BlockWorkspace(fs::path tempDir, std::string programDir, std::string imagesDir, Language language)
     : BlockWorkspace(std::make_unique<FolderBlockStorage>(std::move(tempDir)), std::move(programDir),
@@ -47,7 +48,10 @@ WorkspaceMessage BlockWorkspace::Error(Failure failure) const {
   return message;
 }
 
-void BlockWorkspace::Clear() { storage_->Clear(); }
+void BlockWorkspace::Clear() {
+  loadedText_.clear();
+  storage_->Clear();
+}
 
 std::vector<fs::path> BlockWorkspace::BlockFiles() const {
   std::vector<fs::path> files;
@@ -62,6 +66,7 @@ std::vector<std::string> BlockWorkspace::BlockTexts() const {
 }
 
 std::vector<std::string> BlockWorkspace::TakeBlockTexts() {
+  loadedText_.clear();
   std::vector<std::string> texts;
   for (const std::string& name : storage_->Names()) texts.push_back(storage_->Take(name).value_or(std::string()));
   return texts;
@@ -88,6 +93,7 @@ WorkspaceMessage BlockWorkspace::LoadBlocks(const fs::path& workingFile) {
 }
 
 WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateBytes, const fs::path& workingFile) {
+  loadedText_.clear();
   captions_.clear();
   selection_ = -1;
   // The template is read back after every change of one block: the block files that already
@@ -115,6 +121,7 @@ WorkspaceMessage BlockWorkspace::LoadBlocksFromText(const std::string& templateB
       });
   for (const std::string& name : stale) storage_->Remove(name);
   if (!written) return Error(written.failure());
+  if (cut.error == BlockCutError::None) loadedText_ = templateBytes;
   return Error(BlockCutMessage(cut, workingFile, language_));
 }
 
@@ -163,26 +170,57 @@ std::vector<std::string> BlockFileLines(const TNewsBlock& block) {
           block.PictureSide == "right" ? "right" : "left", block.TextHtml};
 }
 
-Outcome BlockWorkspace::WriteTemplateFile(const NewsletterDesign& design, const fs::path& workingFile) const {
+Outcome BlockWorkspace::ComposeTemplateBytes(const NewsletterDesign& design, std::string& bytes) const {
   std::vector<std::vector<std::string>> blockLines;
   for (const std::string& name : storage_->Names()) {
-    const std::optional<std::string> bytes = storage_->Read(name);
-    if (!bytes) return Failure::Of(FailureKind::BlockFileUnreadable, name);
-    blockLines.push_back(SplitLines(*bytes));
+    const std::optional<std::string> block = storage_->Read(name);
+    if (!block) return Failure::Of(FailureKind::BlockFileUnreadable, name);
+    blockLines.push_back(SplitLines(*block));
   }
-  return WriteFileAtomically(workingFile, ComposeTemplate(design, blockLines));
+  bytes = ComposeTemplate(design, blockLines);
+  return {};
+}
+
+Outcome BlockWorkspace::WriteTemplateBytes(const std::string& bytes, const fs::path& workingFile) const {
+  // Every store of a block and every Save writes the template; most of them find it as the
+  // last one left it. Those skip the write and the wait for the disk: the file already holds
+  // these bytes, on disk since that write.
+  if (workingFile == written_.file && bytes == written_.bytes && !written_.stamp.empty() &&
+      StampOf(workingFile) == written_.stamp)
+    return {};
+  written_ = WrittenTemplate();
+  Outcome written = WriteFileAtomically(workingFile, bytes);
+  if (written) written_ = WrittenTemplate{workingFile, bytes, StampOf(workingFile)};
+  return written;
+}
+
+Outcome BlockWorkspace::WriteTemplateFile(const NewsletterDesign& design, const fs::path& workingFile) const {
+  std::string bytes;
+  if (Outcome composed = ComposeTemplateBytes(design, bytes); !composed) return composed;
+  return WriteTemplateBytes(bytes, workingFile);
 }
 
 WorkspaceMessage BlockWorkspace::RewriteAndReload(NewsletterDesign& design, const fs::path& workingFile) {
   const int remembered = selection_;
-  const Outcome written = WriteTemplateFile(design, workingFile);
+  std::string bytes;
+  Outcome written = ComposeTemplateBytes(design, bytes);
+  if (written) written = WriteTemplateBytes(bytes, workingFile);
   if (!written) {
     WorkspaceMessage failed = Error(written.failure());
     failed.templateWriteFailed = true;
     return failed;
   }
-  design = ReadTemplateDesign(workingFile, programDir_, imagesDir_).design;
-  WorkspaceMessage message = LoadBlocks(workingFile);
+  WorkspaceMessage message;
+  if (bytes.size() <= kMaxTemplateBytes) {
+    // The file holds exactly these bytes now: they are read back from memory.
+    design = ReadDesignFromText(bytes, programDir_, imagesDir_);
+    // A store without an edit composes the text the blocks were loaded from: nothing to load.
+    if (bytes != loadedText_) message = LoadBlocksFromText(bytes, workingFile);
+  } else {
+    // Too big to be read as a template: reading the file says so, as it always did.
+    design = ReadTemplateDesign(workingFile, programDir_, imagesDir_).design;
+    message = LoadBlocks(workingFile);
+  }
   Select(remembered);
   return message;
 }
@@ -191,8 +229,14 @@ WorkspaceMessage BlockWorkspace::StoreBlock(const TNewsBlock& editor, Newsletter
                                             const fs::path& workingFile) {
   const int remembered = selection_;
   if (selection_ >= 0) {
-    const Outcome written = storage_->Write(BlockFileName(selection_ + 1), JoinLinesCrLf(BlockFileLines(editor)));
-    if (!written) return Error(written.failure());
+    // A block the editor holds unchanged is not written again.
+    const std::string name = BlockFileName(selection_ + 1);
+    std::string bytes = JoinLinesCrLf(BlockFileLines(editor));
+    if (storage_->Read(name) != bytes) {
+      loadedText_.clear();
+      const Outcome written = storage_->Write(name, std::move(bytes));
+      if (!written) return Error(written.failure());
+    }
   }
   WorkspaceMessage message = RewriteAndReload(design, workingFile);
   Select(remembered);
@@ -207,6 +251,7 @@ WorkspaceMessage BlockWorkspace::NewBlockRefusal() const {
 
 WorkspaceMessage BlockWorkspace::NewBlock() {
   if (WorkspaceMessage refused = NewBlockRefusal()) return refused;
+  loadedText_.clear();
   if (selection_ >= 0) {
     const Outcome written = storage_->Write(BlockFileName(BlockCount() + 1), std::string());
     if (!written) return Error(written.failure());
@@ -220,6 +265,7 @@ WorkspaceMessage BlockWorkspace::DeleteBlock(NewsletterDesign& design, const fs:
   if (selection_ < 0)
     return Message("Bitte zuerst einen Block zum Löschen auswählen!", "Please select a Newsblock before deleting",
                    "Information", "Information", false);
+  loadedText_.clear();
   storage_->Remove(BlockFileName(selection_ + 1));
   captions_.erase(captions_.begin() + selection_);
   selection_ = -1;
@@ -237,6 +283,7 @@ WorkspaceMessage BlockWorkspace::MoveBlock(bool up, bool editorIsEmpty, Newslett
   const int target = up ? (selection_ == 0 ? count - 1 : selection_ - 1)
                         : (selection_ == count - 1 ? 0 : selection_ + 1);
   if (target != selection_) {
+    loadedText_.clear();
     // Renames that fail leave the files as they are; the reload shows what is stored.
     const std::string selected = BlockFileName(selection_ + 1);
     const std::string other = BlockFileName(target + 1);

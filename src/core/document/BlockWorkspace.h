@@ -116,6 +116,11 @@ class BlockWorkspace {
   WorkspaceMessage Error(const std::string& text) const;
   WorkspaceMessage Error(Failure failure) const;
   ShownBlock ShowBlockBytes(const std::optional<std::string>& bytes, const std::string& fileName) const;
+  // The template of the design and the block files.
+  Outcome ComposeTemplateBytes(const NewsletterDesign& design, std::string& bytes) const;
+  // Writes bytes to workingFile, unless the file still holds exactly these bytes from the
+  // last write (a block store without an edit, the rewrites of a Save).
+  Outcome WriteTemplateBytes(const std::string& bytes, const std::filesystem::path& workingFile) const;
 
   std::unique_ptr<BlockStorage> storage_;
   std::string programDir_;
@@ -123,6 +128,18 @@ class BlockWorkspace {
   Language language_;
   std::vector<std::string> captions_;
   int selection_ = -1;
+
+  // The file that was written last, its bytes and what the file system said of it right after:
+  // a file that was changed, replaced or made read-only since differs in its stamp.
+  struct WrittenTemplate {
+    std::filesystem::path file;
+    std::string bytes;
+    FileStamp stamp;
+  };
+  mutable WrittenTemplate written_;
+  // The template text the block files and captions were last loaded from; empty after any
+  // change of the block files by the workspace. Reloading the same text again changes nothing.
+  std::string loadedText_;
 };
 
 // The six lines of a block file for a block as the editor holds it.

@@ -206,6 +206,16 @@ std::string HiddenNamePart(const fs::path& target) {
 
 fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
 
+// The new name of a replaced file is an entry of its folder: written to the disk with the
+// folder, so that after a power cut the name leads to the new content, not the old. Some file
+// systems cannot sync a folder; the file's own data is on the disk then all the same.
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 std::string HiddenNameBeside(const fs::path& target, const std::string& random) {
   const std::string name =
       "." + HiddenNamePart(target) + "." + std::string(kHiddenMark) + std::to_string(::getpid()) + "-" + random;
@@ -370,8 +380,10 @@ Outcome ReplacementFile::Commit(Durability durability) {
   namedTemp_.clear();
   // Working copies are rebuilt anyway and are written by the hundred into the private temporary
   // folder, whose strays the program removes when it starts; outputs and settings look here.
-  if (durability == Durability::Durable)
+  if (durability == Durability::Durable) {
+    SyncFolder(FolderOf(target_));
     RemoveStaleReplacementsStartingWith(FolderOf(target_), "." + HiddenNamePart(target_) + ".");
+  }
   return {};
 }
 

@@ -27,6 +27,7 @@
 #include "check/CheckWindow.h"
 #include "check/NewsletterPlaces.h"
 #include "common/AfterFirstPaint.h"
+#include "common/WhenIdle.h"
 #include "common/DialogService.h"
 #include "common/FailureText.h"
 #include "common/GradientColouring.h"
@@ -61,6 +62,8 @@ namespace {
 constexpr int kPreviewPage = 4;
 constexpr int kSingleMailPage = 5;
 constexpr int kMassMailPage = 6;
+// How long the program is left alone before the browser engine is brought up.
+constexpr int kEngineWarmUpQuietMs = 1000;
 
 // The run-time messages of the main window, by key number.
 const char* const kMessages[] = {
@@ -219,7 +222,12 @@ void MainWindow::createPages() {
   // builds them before the tab changes.
   for (int index = 1; index < kPageCount; ++index) pages_->addTab(new QWidget(pages_), QString());
   connect(pages_->tabBar(), &QTabBar::tabBarClicked, this, [this] { buildHiddenPages(); });
-  AfterFirstPaint::Run(this, [this] { buildHiddenPages(); });
+  AfterFirstPaint::Run(this, [this] {
+    buildHiddenPages();
+    // The browser engine takes seconds to come up, which the first preview would wait for:
+    // it comes up in the background once the user has left the drawn window alone a moment.
+    WhenIdle::Run(this, kEngineWarmUpQuietMs, [this] { previewPage_->warmUpEngine(); });
+  });
 }
 
 void MainWindow::putPage(int index, QWidget* page) {

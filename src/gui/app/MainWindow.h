@@ -35,7 +35,8 @@ class LanguageManager;
 enum class PageBuilding {
   AllAtOnce,        // every page with the window
   AfterFirstPaint,  // the first page with the window, the six behind it once it has been drawn,
-                    // or at once when anything asks for one of them
+                    // or at once when anything asks for one of them; the browser engine once
+                    // the drawn window has been left alone for a moment
 };
 
 // What the program entry hands the main window.

@@ -212,6 +212,8 @@ void PreviewPage::showEvent(QShowEvent* event) {
 
 void PreviewPage::loadShownFile() {
   if (!loadPending_) return;
+  // The blank page of the warm-up is not interrupted: its end would pass for the preview's.
+  if (view_ && warmUpLoading_) return;
   if (view_) {
     loadPending_ = false;
     if (mode_ == Mode::Smartphone) view_->setZoom(1);
@@ -238,23 +240,39 @@ void PreviewPage::createView() {
     return;
   }
   creationScheduled_ = false;
+  QString error;
+  bool made = false;
+  {
+    WaitCursor wait;
+    made = makeView(&error);
+  }
+  if (!made) {
+    showEngineFailure(error);
+    return;
+  }
+  loadShownFile();
+}
+
+bool PreviewPage::makeView(QString* error) {
   HtmlViewHooks hooks;
   hooks.openLink = [this](const QUrl& link) { openLink(link); };
   hooks.mayReadFile = &PreviewFiles::MayReadFile;
   hooks.loaded = [this](bool ok) { pageLoaded(ok); };
-  QString error;
-  {
-    WaitCursor wait;
-    view_ = CreateHtmlView(screenFrame_, hooks, &error);
-  }
-  if (!view_) {
-    showEngineFailure(error);
-    return;
-  }
+  view_ = CreateHtmlView(screenFrame_, hooks, error);
+  if (!view_) return false;
   view_->widget()->setObjectName(QStringLiteral("WebBrowser5"));
   screenFrame_->layout()->addWidget(view_->widget());
   setMode(mode_);
-  loadShownFile();
+  return true;
+}
+
+void PreviewPage::warmUpEngine() {
+  if (view_ || !failure_->isHidden()) return;
+  QString ignored;
+  if (!makeView(&ignored)) return;
+  // The engine starts its page process with the first page it loads.
+  warmUpLoading_ = true;
+  view_->showFile(QString());
 }
 
 void PreviewPage::setDark(bool dark) {
@@ -269,6 +287,12 @@ void PreviewPage::setDark(bool dark) {
 }
 
 void PreviewPage::pageLoaded(bool ok) {
+  if (warmUpLoading_) {
+    // The blank page is there; a preview asked for meanwhile loads now.
+    warmUpLoading_ = false;
+    loadShownFile();
+    return;
+  }
   if (ok && dark_ && view_ && !shownFile_.isEmpty()) {
     view_->inspect(DarkModeScript(), [this, ok](const QVariant&) {
       fitToPhone();

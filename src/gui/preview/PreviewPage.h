@@ -38,6 +38,10 @@ class PreviewPage : public QWidget {
   void showPreview();
   // The print command: writes the preview files and shows the next one in the print view.
   void printNewsletter();
+  // Brings the browser engine up while the page is hidden, with a blank page, so that the
+  // first preview does not wait for it. Quiet when the engine cannot be loaded: the first
+  // preview says why.
+  void warmUpEngine();
 
   void setMode(Mode mode);
   Mode mode() const { return mode_; }
@@ -66,6 +70,7 @@ class PreviewPage : public QWidget {
  private:
   void buildToolBar();
   void createView();
+  bool makeView(QString* error);
   void loadShownFile();
   void fitToPhone();
   void measureForPhone(int triesLeft);
@@ -79,6 +84,7 @@ class PreviewPage : public QWidget {
   QString shownFile_;
   bool loadPending_ = false;
   bool creationScheduled_ = false;
+  bool warmUpLoading_ = false;  // the blank page of warmUpEngine is on its way
 
   QToolBar* toolBar_ = nullptr;
   QActionGroup* modes_ = nullptr;

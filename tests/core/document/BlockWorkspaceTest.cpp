@@ -97,6 +97,30 @@ TEST_F(BlockWorkspaceTest, StoringWritesTheSelectedBlockAndRereadsTheTemplate) {
   EXPECT_EQ(settings.headerLine, "greeting");  // read back from the rewritten template
 }
 
+TEST_F(BlockWorkspaceTest, AStoreWithoutChangeLeavesTheTemplateAloneButNothingChangedBehindItsBackIsMissed) {
+  workspace.Select(0);
+  // The first store reads back the reader's defaults (the header picture), which the second writes.
+  for (int i = 0; i < 2; ++i) ASSERT_FALSE(workspace.StoreBlock(MakeBlock("A2"), settings, templateFile));
+  const std::string written = ReadBytes(templateFile);
+  const FileStamp stamp = StampOf(templateFile);
+  ASSERT_FALSE(stamp.empty());
+
+  // The same block again: the file already holds these bytes and is not replaced.
+  EXPECT_FALSE(workspace.StoreBlock(MakeBlock("A2"), settings, templateFile));
+  EXPECT_TRUE(StampOf(templateFile) == stamp);
+
+  // A template changed by someone else is written again, whole.
+  WriteBytes(templateFile, "[SETTINGS]\r\n");
+  EXPECT_FALSE(workspace.StoreBlock(MakeBlock("A2"), settings, templateFile));
+  EXPECT_EQ(ReadBytes(templateFile), written);
+
+  // A block file changed behind the workspace's back is read anew, not taken from memory.
+  WriteBytes(work / "Temp002.edt", "B changed\r\n\r\n\r\n\r\nleft\r\nnew text\r\n");
+  EXPECT_FALSE(workspace.StoreBlock(MakeBlock("A2"), settings, templateFile));
+  EXPECT_NE(ReadBytes(templateFile).find("B changed"), std::string::npos);
+  EXPECT_EQ(workspace.Captions()[1], "Meldung2:  B changed");
+}
+
 TEST_F(BlockWorkspaceTest, NewBlockGetsAFileOnlyWhenABlockIsSelected) {
   EXPECT_FALSE(workspace.NewBlock());
   EXPECT_EQ(workspace.Captions().back(), "New Message:");
