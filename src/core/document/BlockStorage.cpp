@@ -59,13 +59,13 @@ std::optional<std::string> FolderBlockStorage::Take(const std::string& name) {
 
 Outcome FolderBlockStorage::Write(const std::string& name, std::string bytes) {
   // Block files are rebuilt from the template whenever it is read: no need to wait for the disk.
-  std::string error = WriteFileAtomically(folder_ / name, bytes, Durability::WorkingCopy, ReadOnlyFile::Replace);
-  const FileStamp stamp = error.empty() ? StampOf(folder_ / name) : FileStamp();
+  Outcome written = WriteFileAtomically(folder_ / name, bytes, Durability::WorkingCopy, ReadOnlyFile::Replace);
+  const FileStamp stamp = written ? StampOf(folder_ / name) : FileStamp();
   if (!stamp.empty())
     files_[name] = CachedFile{stamp, std::move(bytes)};
   else
     files_.erase(name);
-  return error;
+  return written;
 }
 
 void FolderBlockStorage::Remove(const std::string& name) {
