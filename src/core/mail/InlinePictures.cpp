@@ -69,6 +69,12 @@ PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder
   // Every message gets Content-IDs of its own: a tag shared by its pictures plus the number.
   const std::string tag = idTag.empty() ? RandomIdTag() : idTag;
   std::map<std::string, std::size_t> pictureOfFile;  // file key -> index in result.pictures
+  // A newsletter names the same few pictures in every block: each spelling is looked up once.
+  struct Looked {
+    bool local = false;
+    std::optional<std::size_t> index;
+  };
+  std::map<std::string, Looked, std::less<>> lookedUp;
 
   std::string page;
   page.reserve(html.size());
@@ -79,14 +85,21 @@ PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder
     bool local = false;
     // The text as written first, then with its "%XX" escapes decoded, as a browser reads it.
     for (const std::string& candidate : {std::string(reference), PercentDecoded(reference)}) {
+      if (auto seen = lookedUp.find(candidate); seen != lookedUp.end()) {
+        local = local || seen->second.local;
+        index = seen->second.index;
+        if (index) break;
+        continue;
+      }
+      Looked& looked = lookedUp[candidate];
       const std::optional<fs::path> file = LocalFileOfReference(candidate, pageFolder);
       if (!file) continue;
-      local = true;
+      local = looked.local = true;
       // Only the pictures beside the page travel, as only they are shown in the preview.
       if (!IsPictureBesidePage(*file, pageFolder)) continue;
       const std::string key = FileKey(*file);
       if (auto known = pictureOfFile.find(key); known != pictureOfFile.end()) {
-        index = known->second;
+        index = looked.index = known->second;
         break;
       }
       bool tooLarge = false;
@@ -100,7 +113,7 @@ PageWithPictures EmbedLocalPictures(std::string html, const fs::path& pageFolder
       if (picture) {
         total += picture->bytes.size();
         picture->contentId = "img" + std::to_string(result.pictures.size() + 1) + "." + tag + "@brevora";
-        index = result.pictures.size();
+        index = looked.index = result.pictures.size();
         pictureOfFile.emplace(key, *index);
         result.pictures.push_back(std::move(*picture));
         break;
