@@ -1,8 +1,6 @@
 // The two homes of the block files: a folder on disk and memory.
 #include "document/BlockStorage.h"
 
-#include <sys/stat.h>
-
 #include "platform/FileUtils.h"
 #include "platform/TextUtils.h"
 
@@ -17,15 +15,6 @@ bool IsBlockFileName(const std::string& upperName) {
 }
 
 }  // namespace
-
-FileStamp StampOf(const fs::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return {};
-  constexpr std::int64_t kNano = 1000000000;
-  return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                   static_cast<std::uint64_t>(info.st_size), static_cast<std::uint64_t>(info.st_mode),
-                   info.st_mtim.tv_sec * kNano + info.st_mtim.tv_nsec, info.st_ctim.tv_sec * kNano + info.st_ctim.tv_nsec};
-}
 
 std::vector<std::string> FolderBlockStorage::Names() const {
   // Any file added, removed or renamed in the folder changes the folder's stamp.
