@@ -149,7 +149,7 @@ bool IsVagueLinkText(const std::string& text) {
 void CheckPlaceholders(Findings& findings, std::string_view text, FixLocation where) {
   for (std::size_t pos = text.find('$'); pos != std::string_view::npos; pos = text.find('$', pos + 1)) {
     std::size_t end = pos + 1;
-    while (end < text.size() && html_scan_detail::IsAsciiLetter(text[end])) ++end;
+    while (end < text.size() && IsAsciiLetter(text[end])) ++end;
     const std::string_view word = text.substr(pos + 1, end - pos - 1);
     const std::string upper = UpperAscii(word);
     const bool placeholder = upper == "ANREDE" || upper == "NAME";
@@ -159,7 +159,7 @@ void CheckPlaceholders(Findings& findings, std::string_view text, FixLocation wh
       std::size_t stop = end;
       if (stop < text.size() && text[stop] == '$') {
         ++stop;
-        while (stop < text.size() && html_scan_detail::IsAsciiLetter(text[stop])) ++stop;
+        while (stop < text.size() && IsAsciiLetter(text[stop])) ++stop;
       }
       Add(findings, FindingKind::PlaceholderWrong, where, std::string(text.substr(pos, stop - pos)));
       pos = stop - 1;
@@ -175,7 +175,7 @@ void CheckListPlaceholders(Findings& findings, std::string_view text, FixLocatio
     for (const std::string_view placeholder : {std::string_view("$ANREDE"), std::string_view("$NAME")}) {
       const std::size_t end = pos + placeholder.size();
       if (text.substr(pos, placeholder.size()) == placeholder &&
-          (end == text.size() || !html_scan_detail::IsAsciiLetter(text[end])))
+          (end == text.size() || !IsAsciiLetter(text[end])))
         Add(findings, FindingKind::PlaceholderForList, where, std::string(placeholder));
     }
   }
