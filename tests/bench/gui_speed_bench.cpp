@@ -5,16 +5,19 @@
 // figure is the time from the user's action until the events it caused have been handled
 // (the window drawn again), measured by hand around the action.
 //
-// BM_FirstPreview measures a fresh program, so it runs only in a process of its own, when
-// BREVORA_BENCH_FIRST_PREVIEW names the wait in milliseconds (run_gui_speed.sh does so).
+// The first preview is measured in a fresh program, so it runs only in a process of its own,
+// when BREVORA_BENCH_FIRST_PREVIEW says how the program starts (run_gui_speed.sh does so).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -28,6 +31,7 @@
 #include "document/TemplateWriter.h"
 #include "editing/BlockPage.h"
 #include "editing/WysiwygEditor.h"
+#include "preview/HtmlView.h"
 #include "preview/PreviewPage.h"
 #include "spelling/SpellChecker.h"
 #include "support/RunningProgram.h"
@@ -82,12 +86,24 @@ QString WriteLargeNewsletter(const Sandbox& box) {
   return file;
 }
 
-// One program for every benchmark of this process, started on the large newsletter.
+// How the program is started: with the newsletter as its argument (a double click on the
+// file), which opens on the preview page, or from the menu, which opens the last newsletter
+// on the block page.
+enum class StartedWith { File, Menu };
+
 struct Program : RunningProgram {
-  Program() {
+  explicit Program(StartedWith how) {
     const QString file = WriteLargeNewsletter(box);
+    QStringList arguments{box.programFile()};
+    if (how == StartedWith::File)
+      arguments << file;
+    else
+      Sandbox::write(box.programDir() + "LastFile.ini", (file + "\r\n").toLocal8Bit());
     // As the program starts: the pages behind the first are built once the window is drawn.
-    start = StartProgram({box.programFile(), file}, box.programFile(), PageBuilding::AfterFirstPaint);
+    start = StartProgram(arguments, box.programFile(), PageBuilding::AfterFirstPaint);
+  }
+  // Shows the window and waits until it is drawn.
+  void show() {
     window().show();
     if (!QTest::qWaitForWindowExposed(&window())) std::abort();
     Settle();
@@ -101,8 +117,13 @@ struct Program : RunningProgram {
   }
 };
 
+// One program for every action of this process, started on the large newsletter.
 Program& TheProgram() {
-  static Program* program = new Program;  // kept to the end: the window outlives every run
+  static Program* program = [] {
+    auto* started = new Program(StartedWith::File);  // kept to the end: the window outlives every run
+    started->show();
+    return started;
+  }();
   return *program;
 }
 
@@ -225,22 +246,89 @@ void BM_KeyInLongBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyInLongBlock)->ArgName("paragraph")->Arg(60)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
-// The window is up and drawn; the preview page is chosen at once (wait = 0) or after the
-// program has been idle for three seconds (wait = 3000): the time until the page is shown.
+// When the preview showed the newsletter after an action, in seconds from the action: its
+// first paint (the top of the newsletter on screen) and its load (the whole page laid out, its
+// pictures in). Negative when not shown within a minute.
+struct PreviewTimes {
+  double firstPaint = -1;
+  double loaded = -1;
+};
+
+// Runs the event loop until it is quit or ms have passed. A loop of processEvents would keep a
+// core busy, which the engine's page process needs on a machine of two.
+void WaitAtMost(QEventLoop& loop, int ms) {
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The engine's own paint timing, asked of the shown page: when, after the page's start, its
+// first content was drawn (epoch milliseconds); negative when the engine reports none.
+double FirstPaintEpochMs(PreviewPage* page) {
+  double epochMs = -1;
+  QEventLoop answer;
+  page->view()->inspect(QStringLiteral("(() => { const p = performance.getEntriesByName('first-contentful-paint');"
+                                       " return p.length ? performance.timeOrigin + p[0].startTime : -1; })()"),
+                        [&](const QVariant& value) {
+                          epochMs = value.toDouble();
+                          answer.quit();
+                        });
+  WaitAtMost(answer, 10000);
+  return epochMs;
+}
+
+template <typename Action>
+PreviewTimes TimesUntilPreviewShown(PreviewPage* page, Action&& action) {
+  bool loaded = false;
+  QEventLoop shown;
+  QObject::connect(page, &PreviewPage::previewLoaded, &shown, [&](bool) {
+    loaded = true;
+    shown.quit();
+  });
+  QElapsedTimer timer;
+  const qint64 startEpochMs = QDateTime::currentMSecsSinceEpoch();
+  timer.start();
+  action();
+  if (!loaded) WaitAtMost(shown, 60000);
+  PreviewTimes times;
+  if (!loaded) return times;
+  times.loaded = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const double paintedMs = FirstPaintEpochMs(page);
+  if (paintedMs >= 0) times.firstPaint = (paintedMs - static_cast<double>(startEpochMs)) / 1e3;
+  return times;
+}
+
+// The load is the figure; the first paint a counter, since the engine does not report it on
+// every run (offscreen it sometimes draws without recording it).
+void ReportFirstPreview(benchmark::State& state, const PreviewTimes& times) {
+  if (times.loaded < 0) {
+    state.SkipWithError("the preview was not shown within a minute");
+    return;
+  }
+  state.SetIterationTime(times.loaded);
+  if (times.firstPaint >= 0) state.counters["first_paint_ms"] = times.firstPaint * 1e3;
+}
+
 }  // namespace
 
-void BM_FirstPreview(benchmark::State& state) {
-  Program& p = TheProgram();
-  QTest::qWait(static_cast<int>(state.range(0)));
+// Started with the newsletter as its argument, the program opens on the preview page: the
+// time from showing the window until the newsletter is shown in it.
+void BM_FirstPreviewOpenedWithFile(benchmark::State& state) {
   for (auto _ : state) {
-    bool loaded = false;
-    QObject::connect(p.window().previewPage(), &PreviewPage::previewLoaded, [&loaded](bool) { loaded = true; });
-    QElapsedTimer timer;
-    timer.start();
-    p.window().pages()->setCurrentIndex(4);
-    while (!loaded && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-    if (!loaded) state.SkipWithError("the preview was not shown within a minute");
+    Program p(StartedWith::File);
+    ReportFirstPreview(state, TimesUntilPreviewShown(p.window().previewPage(), [&] { p.window().show(); }));
+  }
+}
+
+// Started from the menu, the program opens on the block page; once the window is drawn, the
+// user chooses the preview page at once (wait = 0) or after leaving the program alone for
+// three seconds (wait = 3000): the time from the choice until the newsletter is shown.
+void BM_FirstPreview(benchmark::State& state) {
+  for (auto _ : state) {
+    Program p(StartedWith::Menu);
+    p.show();
+    QTest::qWait(static_cast<int>(state.range(0)));
+    PreviewPage* page = p.window().previewPage();
+    ReportFirstPreview(state, TimesUntilPreviewShown(page, [&] { p.window().pages()->setCurrentIndex(4); }));
   }
 }
 
@@ -250,14 +338,15 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication app(argc, argv);
-  // A first preview happens once in a process: run_gui_speed.sh asks for it in fresh ones.
+  // A first preview happens once in a process: run_gui_speed.sh asks for it in fresh ones,
+  // "file" for the start with the newsletter as argument, else the wait in milliseconds.
   if (qEnvironmentVariableIsSet("BREVORA_BENCH_FIRST_PREVIEW")) {
-    benchmark::RegisterBenchmark("BM_FirstPreview", brevora::BM_FirstPreview)
-        ->ArgName("wait")
-        ->Arg(qEnvironmentVariableIntValue("BREVORA_BENCH_FIRST_PREVIEW"))
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    const QString asked = qEnvironmentVariable("BREVORA_BENCH_FIRST_PREVIEW");
+    benchmark::internal::Benchmark* first =
+        asked == QLatin1String("file")
+            ? benchmark::RegisterBenchmark("BM_FirstPreviewOpenedWithFile", brevora::BM_FirstPreviewOpenedWithFile)
+            : benchmark::RegisterBenchmark("BM_FirstPreview", brevora::BM_FirstPreview)->ArgName("wait")->Arg(asked.toInt());
+    first->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

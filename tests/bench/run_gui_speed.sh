@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The speed a user feels on a 999-block newsletter (gui_speed_bench): the actions in the
 # running window as the median of five runs, and the first preview, which happens once in a
-# program, in five fresh programs each (chosen at once, and after three seconds of idling, in
-# which the browser engine may come up in the background).
+# program, in five fresh programs each: started with the newsletter as argument (it opens on
+# the preview), and started from the menu with the preview chosen at once or after three
+# seconds of idling, in which the browser engine may come up in the background. "painted" is
+# the engine's first paint of the newsletter (its top on screen), "loaded" the whole page laid
+# out with its pictures.
 # Usage: tests/bench/run_gui_speed.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$bench" --benchmark_repetitions="$runs" --benchmark_out="$work/actions.json" --benchmark_out_format=json > /dev/null
-for wait in 0 3000; do
+for wait in file 0 3000; do
   for run in $(seq "$runs"); do
     BREVORA_BENCH_FIRST_PREVIEW=$wait "$bench" --benchmark_filter=BM_FirstPreview --benchmark_out="$work/preview-$wait-$run.json" \
       --benchmark_out_format=json > /dev/null
@@ -34,8 +37,21 @@ for name, runs in rows.items():
     print("%-32s %10.1f %10.1f %10.1f" % (name, statistics.median(r["median_ms"] for r in runs),
                                         statistics.median(r["real_time"] for r in runs),
                                         max(r["max_ms"] for r in runs)))
-for wait in ("0", "3000"):
-    times = [json.load(open(f))["benchmarks"][0]["real_time"]
-             for f in sorted(glob.glob(os.path.join(work, "preview-%s-*.json" % wait)))]
-    print("%-32s %10.1f %10s %10.1f" % ("BM_FirstPreview/wait:" + wait, statistics.median(times), "", max(times)))
+print("%-32s %10s %10s %10s" % ("first preview", "painted ms", "loaded ms", "slowest"))
+for wait in ("file", "0", "3000"):
+    runs = [json.load(open(f))["benchmarks"][0]
+            for f in sorted(glob.glob(os.path.join(work, "preview-%s-*.json" % wait)))]
+    shown = [r for r in runs if not r.get("error_occurred")]
+    name = runs[0]["run_name"].split("/iterations")[0] if runs else wait
+    if len(shown) < len(runs):
+        print("%-32s %d of %d runs: %s" % (name, len(runs) - len(shown), len(runs),
+                                           next(r["error_message"] for r in runs if r.get("error_occurred"))))
+    if not shown:
+        continue
+    painted = [r["first_paint_ms"] for r in shown if "first_paint_ms" in r]
+    print("%-32s %10s %10.1f %10.1f%s" % (name, "%.1f" % statistics.median(painted) if painted else "-",
+                                          statistics.median(r["real_time"] for r in shown),
+                                          max(r["real_time"] for r in shown),
+                                          "" if len(painted) == len(shown) else
+                                          "  (first paint reported in %d of %d)" % (len(painted), len(shown))))
 PY
