@@ -143,6 +143,7 @@ void PreviewPage::setMode(Mode mode) {
   mode_ = mode;
   (mode == Mode::Desktop ? desktopAction_ : mode == Mode::Smartphone ? phoneAction_ : plainTextAction_)
       ->setChecked(true);
+  if (mode == Mode::PlainText) showPlainText();
   stack_->setCurrentIndex(mode == Mode::PlainText ? kPageOfTheText : kPagesOfTheView);
   darkAction_->setEnabled(mode != Mode::PlainText);
   const bool phone = mode == Mode::Smartphone;
@@ -189,6 +190,7 @@ void PreviewPage::showPreview() {
   if (!built.error.isEmpty()) {
     // An old preview would show a newsletter that is no longer the one being edited.
     shownFile_.clear();
+    plainTextDue_ = false;
     plainText_->clear();
     browserAction_->setEnabled(false);
     if (view_) view_->showFile(QString());
@@ -197,12 +199,22 @@ void PreviewPage::showPreview() {
   }
   shownFile_ = built.file;
   browserAction_->setEnabled(true);
-  // The fixed-width font is looked up with the first preview, not while the program starts.
+  // The text version is made when it is looked at: on a big newsletter it holds the page up
+  // for tens of milliseconds, which the page itself should not wait for.
+  plainTextDue_ = true;
+  if (mode_ == Mode::PlainText) showPlainText();
+  loadPending_ = true;
+  loadShownFile();
+}
+
+void PreviewPage::showPlainText() {
+  if (!plainTextDue_) return;
+  plainTextDue_ = false;
+  WaitCursor wait;
+  // The fixed-width font is looked up with the first text version, not while the program starts.
   if (plainText_->font() != QFontDatabase::systemFont(QFontDatabase::FixedFont))
     plainText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   plainText_->setPlainText(files_.plainText());
-  loadPending_ = true;
-  loadShownFile();
 }
 
 void PreviewPage::showEvent(QShowEvent* event) {

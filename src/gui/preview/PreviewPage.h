@@ -76,6 +76,7 @@ class PreviewPage : public QWidget {
   void measureForPhone(int triesLeft);
   void openLink(const QUrl& link);
   void showEngineFailure(const QString& reason);
+  void showPlainText();
   void pageLoaded(bool ok);
 
   PreviewFiles files_;
@@ -85,6 +86,7 @@ class PreviewPage : public QWidget {
   bool loadPending_ = false;
   bool creationScheduled_ = false;
   bool warmUpLoading_ = false;  // the blank page of warmUpEngine is on its way
+  bool plainTextDue_ = false;   // the text view does not yet hold the shown newsletter's text
 
   QToolBar* toolBar_ = nullptr;
   QActionGroup* modes_ = nullptr;
