@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
+#include <algorithm>
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
@@ -357,7 +358,7 @@ class PreviewPrintTest : public QObject {
 
   // Started as the user starts it, the program brings the engine up once its drawn window has
   // been left alone, changing neither the page nor the newsletter; the first preview then
-  // shows the newsletter, not the blank page of the warm-up.
+  // shows the newsletter in a view of its own, not the blank page of the warm-up.
   void theEngineWarmsUpOnceTheDrawnWindowIsLeftAlone() {
     start = StartResult();
     start = StartProgram({box->programFile()}, box->programFile(), PageBuilding::AfterFirstPaint);
@@ -365,12 +366,19 @@ class PreviewPrintTest : public QObject {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     PreviewPage* page = window->previewPage();
+    QVERIFY(!page->warmedUp());
+    QTRY_VERIFY_WITH_TIMEOUT(page->warmedUp(), brevora::testing::kPreviewLoadTimeout);
     QVERIFY(!page->view());
-    QTRY_VERIFY_WITH_TIMEOUT(page->view() != nullptr, brevora::testing::kPreviewLoadTimeout);
+    auto engineViews = [page] {
+      const QList<QWidget*> children = page->findChildren<QWidget*>();
+      return std::count_if(children.begin(), children.end(), [](QWidget* w) { return w->inherits("QWebEngineView"); });
+    };
+    QTRY_COMPARE(engineViews(), 0);  // the warm-up's view is gone
     QCOMPARE(window->pages()->currentIndex(), 0);
     QVERIFY(window->session().saved);
     QVERIFY(PreviewAfter(page, [&] { window->pages()->setCurrentIndex(4); }));
     QCOMPARE(ShownFileName(page->view()), QString("preview1.html"));
+    QCOMPARE(engineViews(), 1);
   }
 };
 

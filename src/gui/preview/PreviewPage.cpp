@@ -10,12 +10,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <memory>
 
 #include "common/DialogService.h"
 #include "common/WaitCursor.h"
@@ -224,8 +226,6 @@ void PreviewPage::showEvent(QShowEvent* event) {
 
 void PreviewPage::loadShownFile() {
   if (!loadPending_) return;
-  // The blank page of the warm-up is not interrupted: its end would pass for the preview's.
-  if (view_ && warmUpLoading_) return;
   if (view_) {
     loadPending_ = false;
     if (mode_ == Mode::Smartphone) view_->setZoom(1);
@@ -279,12 +279,24 @@ bool PreviewPage::makeView(QString* error) {
 }
 
 void PreviewPage::warmUpEngine() {
-  if (view_ || !failure_->isHidden()) return;
-  QString ignored;
-  if (!makeView(&ignored)) return;
-  // The engine starts its page process with the first page it loads.
-  warmUpLoading_ = true;
-  view_->showFile(QString());
+  if (view_ || warmUpStarted_ || !failure_->isHidden()) return;
+  warmUpStarted_ = true;
+  // The preview's own view is made when the page is shown: a view made on the hidden page
+  // often held the newsletter's first paint back until the whole page had loaded (a second
+  // and more on a big newsletter). The engine's library, its profile and its page process
+  // stay up after this view has gone.
+  auto blankView = std::make_shared<QPointer<QWidget>>();
+  HtmlViewHooks hooks;
+  hooks.loaded = [this, blankView](bool) {
+    warmedUp_ = true;
+    if (*blankView) (*blankView)->deleteLater();
+  };
+  QString ignored;  // the first preview makes its view and says why the engine is missing
+  HtmlView* blank = CreateHtmlView(this, hooks, &ignored);
+  if (!blank) return;
+  *blankView = blank->widget();
+  blank->widget()->hide();  // stays hidden when the page is shown
+  blank->showFile(QString());
 }
 
 void PreviewPage::setDark(bool dark) {
@@ -299,12 +311,6 @@ void PreviewPage::setDark(bool dark) {
 }
 
 void PreviewPage::pageLoaded(bool ok) {
-  if (warmUpLoading_) {
-    // The blank page is there; a preview asked for meanwhile loads now.
-    warmUpLoading_ = false;
-    loadShownFile();
-    return;
-  }
   if (ok && dark_ && view_ && !shownFile_.isEmpty()) {
     view_->inspect(DarkModeScript(), [this, ok](const QVariant&) {
       fitToPhone();

@@ -38,10 +38,12 @@ class PreviewPage : public QWidget {
   void showPreview();
   // The print command: writes the preview files and shows the next one in the print view.
   void printNewsletter();
-  // Brings the browser engine up while the page is hidden, with a blank page, so that the
-  // first preview does not wait for it. Quiet when the engine cannot be loaded: the first
-  // preview says why.
+  // Brings the browser engine up while the page is hidden, with a blank page in a view of
+  // its own, so that the first preview does not wait for it. Quiet when the engine cannot be
+  // loaded: the first preview says why.
   void warmUpEngine();
+  // The warm-up's blank page has loaded: the engine and its page process are up.
+  bool warmedUp() const { return warmedUp_; }
 
   void setMode(Mode mode);
   Mode mode() const { return mode_; }
@@ -85,7 +87,8 @@ class PreviewPage : public QWidget {
   QString shownFile_;
   bool loadPending_ = false;
   bool creationScheduled_ = false;
-  bool warmUpLoading_ = false;  // the blank page of warmUpEngine is on its way
+  bool warmUpStarted_ = false;
+  bool warmedUp_ = false;
   bool plainTextDue_ = false;   // the text view does not yet hold the shown newsletter's text
 
   QToolBar* toolBar_ = nullptr;
