@@ -37,7 +37,7 @@ for name, runs in rows.items():
     print("%-32s %10.1f %10.1f %10.1f" % (name, statistics.median(r["median_ms"] for r in runs),
                                         statistics.median(r["real_time"] for r in runs),
                                         max(r["max_ms"] for r in runs)))
-print("%-32s %10s %10s %10s" % ("first preview", "painted ms", "loaded ms", "slowest"))
+print("%-32s %10s %10s %10s %10s" % ("first preview", "painted ms", "slowest", "loaded ms", "slowest"))
 for wait in ("file", "0", "3000"):
     runs = [json.load(open(f))["benchmarks"][0]
             for f in sorted(glob.glob(os.path.join(work, "preview-%s-*.json" % wait)))]
@@ -49,9 +49,10 @@ for wait in ("file", "0", "3000"):
     if not shown:
         continue
     painted = [r["first_paint_ms"] for r in shown if "first_paint_ms" in r]
-    print("%-32s %10s %10.1f %10.1f%s" % (name, "%.1f" % statistics.median(painted) if painted else "-",
-                                          statistics.median(r["real_time"] for r in shown),
-                                          max(r["real_time"] for r in shown),
+    print("%-32s %10s %10s %10.1f %10.1f%s" % (name, "%.1f" % statistics.median(painted) if painted else "-",
+                                               "%.1f" % max(painted) if painted else "-",
+                                               statistics.median(r["real_time"] for r in shown),
+                                               max(r["real_time"] for r in shown),
                                           "" if len(painted) == len(shown) else
                                           "  (first paint reported in %d of %d)" % (len(painted), len(shown))))
 PY
