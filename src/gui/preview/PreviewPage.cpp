@@ -283,8 +283,8 @@ void PreviewPage::warmUpEngine() {
   warmUpStarted_ = true;
   // The preview's own view is made when the page is shown: a view made on the hidden page
   // often held the newsletter's first paint back until the whole page had loaded (a second
-  // and more on a big newsletter). The engine's library, its profile and its page process
-  // stay up after this view has gone.
+  // and more on a big newsletter). The engine stays up after this view has gone, and the
+  // preview's view is then made in no time.
   auto blankView = std::make_shared<QPointer<QWidget>>();
   HtmlViewHooks hooks;
   hooks.loaded = [this, blankView](bool) {

@@ -42,7 +42,7 @@ class PreviewPage : public QWidget {
   // its own, so that the first preview does not wait for it. Quiet when the engine cannot be
   // loaded: the first preview says why.
   void warmUpEngine();
-  // The warm-up's blank page has loaded: the engine and its page process are up.
+  // The warm-up's blank page has loaded: the engine is up.
   bool warmedUp() const { return warmedUp_; }
 
   void setMode(Mode mode);
