@@ -210,6 +210,10 @@
 %1</translation>
     </message>
     <message>
+        <source>Dieser Newsletter wird gerade an diese Liste gesendet, in einem anderen Brevora-Fenster oder über die Kommandozeile. Damit niemand ihn doppelt bekommt, wurde nichts gesendet. Versuchen Sie es noch einmal, wenn dieser Versand beendet ist.</source>
+        <translation>This newsletter is being sent to this list right now, in another Brevora window or from the command line. So that nobody gets it twice, nothing was sent. Try again once that send has ended.</translation>
+    </message>
+    <message>
         <source>Diese Liste hat den Newsletter mit dieser Vorlage schon vollständig bekommen. Noch einmal an alle senden?</source>
         <translation>Everyone on this list has already received the newsletter of this template. Send it to all of them again?</translation>
     </message>

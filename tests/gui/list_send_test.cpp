@@ -349,6 +349,37 @@ class ListSendTest : public QObject {
     QVERIFY(r.server->Received().empty());
   }
 
+  // The command line is sending the same newsletter to the same list: the window sends
+  // nothing and says why; once that send has ended, the window goes on with it.
+  void aSendRunningElsewhereIsNotSentTwice() {
+    Running r;
+    ListSendWindow* send = r.openFromMenu();
+    QVERIFY(send);
+    send->importList(r.list);
+    const SenderAccount account = LoopbackAccount(*r.server);
+    Failure error;
+    std::unique_ptr<SendJournal> elsewhere = SendJournal::Open(JournalFile(r.box.userDataDir().toStdString()), error);
+    QVERIFY(elsewhere);
+    const std::vector<Recipient> first = {{"anna@example.com", "Frau", "Müller", 2}};
+    const std::string key =
+        JobKey(r.workingFile().toStdString(), r.list.toStdString(), account.address, account.server, account.user);
+    QVERIFY(!elsewhere->OpenJob(key, "hash", false, first, MarkRecipients(first, {})).busy);
+
+    QTest::mouseClick(send->sendButton(), Qt::LeftButton);
+    QVERIFY2(r.dialogs.shownTexts().contains("wird gerade an diese Liste gesendet"), qPrintable(r.dialogs.shownTexts()));
+    QVERIFY(!send->progressWindow());
+    QVERIFY(r.server->Received().empty());
+
+    elsewhere.reset();  // that send has ended
+    r.dialogs.messages.clear();
+    QTest::mouseClick(send->sendButton(), Qt::LeftButton);
+    QPointer<SendProgressWindow> progress = send->progressWindow();
+    QVERIFY2(progress, qPrintable(r.dialogs.shownTexts()));
+    QTRY_VERIFY_WITH_TIMEOUT(progress->saveButton()->isEnabled() && progress->result().counts.Left() == 0, 20000);
+    QCOMPARE(r.server->Received().front(), std::string("anna@example.com"));
+    progress->close();
+  }
+
   void aNewsletterWithoutUnsubscribeLinkIsNotSentToAList() {
     Running r(false);
     ListSendWindow* send = r.openFromMenu();

@@ -201,6 +201,28 @@ class SendCommandTest(unittest.TestCase):
         self.assertEqual(usage.returncode, 2)
         self.assertEqual(server.received(), [])
 
+    def test_the_same_send_started_twice_at_once_mails_nobody_twice(self):
+        server = self.server("twice", "--slow", "0.4")
+        rows = [("t%d@example.com" % i, "Herr", "T%d" % i) for i in range(4)]
+        account, listed = self.account("twice", server), self.recipients("twice", rows)
+        command = [os.path.join(PROGRAM_DIR, "brevora-export"), "--program-dir", PROGRAM_DIR, "send",
+                   "--account", account, "--recipients", listed, "--password-stdin", self.template]
+        secret = os.path.join(self.work, "twice-password")
+        write_bytes(secret, (PASSWORD + "\n").encode())
+        with open(secret, "rb") as password:
+            first = subprocess.Popen(command, stdin=password, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env=self.env)
+        os.remove(secret)
+        deadline = time.time() + 60
+        while not server.received() and time.time() < deadline:
+            time.sleep(0.05)
+        second = self.send(account, listed)
+        self.assertEqual(second.returncode, 1, second.stderr)
+        self.assertIn(b"being sent to this list right now", second.stderr)
+        out, err = first.communicate(timeout=120)
+        self.assertEqual(first.returncode, 0, err)
+        self.assertEqual(sorted(server.received()), sorted(r[0] for r in rows))
+
     def test_dry_run_writes_each_mail_and_sends_nothing(self):
         server = self.server("dry")
         folder = os.path.join(self.work, "dry-run")

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,7 +140,7 @@ std::unique_ptr<SendJournal> SendJournal::Open(const fs::path& file, Failure& fa
     return nullptr;
   }
   sqlite3_busy_timeout(db, 10000);
-  std::unique_ptr<SendJournal> journal(new SendJournal(db));
+  std::unique_ptr<SendJournal> journal(new SendJournal(db, file));
   try {
     journal->Exec("PRAGMA journal_mode=WAL");
     journal->Exec("PRAGMA synchronous=FULL");
@@ -152,8 +153,40 @@ std::unique_ptr<SendJournal> SendJournal::Open(const fs::path& file, Failure& fa
   return journal;
 }
 
-SendJournal::SendJournal(sqlite3* db) : db_(db) {}
-SendJournal::~SendJournal() { sqlite3_close(db_); }
+SendJournal::SendJournal(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
+
+SendJournal::~SendJournal() {
+  sqlite3_close(db_);
+  for (const auto& [key, fd] : heldKeys_) ::close(fd);  // closing the descriptor lets the lock go
+}
+
+fs::path SendJournal::LockFileOf(const std::string& key) const {
+  return fs::path(file_.string() + "." + ContentHash(key) + ".lock");
+}
+
+bool SendJournal::HoldKey(const std::string& key) {
+  if (heldKeys_.count(key)) return true;
+  const int fd = ::open(LockFileOf(key).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A lock file that cannot be made (the journal beside it could) does not stop the send:
+  // the lock only guards against a second program sending the same job at the same moment.
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return !held;
+  }
+  heldKeys_[key] = fd;
+  return true;
+}
+
+bool SendJournal::KeyHeldElsewhere(const std::string& key) {
+  if (heldKeys_.count(key)) return false;
+  const int fd = ::open(LockFileOf(key).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;  // never locked: no lock file
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
 
 void SendJournal::Exec(const char* sql) {
   char* message = nullptr;
@@ -166,6 +199,11 @@ void SendJournal::Exec(const char* sql) {
 
 OpenedJob SendJournal::OpenJob(const std::string& key, const std::string& templateHash, bool startOver,
                                const std::vector<Recipient>& recipients, const std::vector<RecipientMark>& marks) {
+  if (!HoldKey(key)) {
+    OpenedJob busy;
+    busy.busy = true;
+    return busy;
+  }
   const std::time_t now = std::time(nullptr);
   Exec("BEGIN IMMEDIATE");
   try {
@@ -270,11 +308,21 @@ std::vector<UnfinishedJob> SendJournal::UnfinishedJobs() {
     job.created = static_cast<std::time_t>(latest.Int(2));
     jobs.push_back(std::move(job));
   }
+  std::erase_if(jobs, [this](const UnfinishedJob& job) { return KeyHeldElsewhere(job.key); });
   for (UnfinishedJob& job : jobs) job.counts = Counts(job.id);
   return jobs;
 }
 
 OpenedJob SendJournal::ResumeJob(std::int64_t id) {
+  {
+    Statement key(db_, "SELECT key FROM jobs WHERE id = ?1");
+    key.Bind(1, id);
+    if (key.Step() && !HoldKey(key.Text(0))) {
+      OpenedJob busy;
+      busy.busy = true;
+      return busy;
+    }
+  }
   Exec("BEGIN IMMEDIATE");
   try {
     Statement find(db_, "SELECT token, created FROM jobs WHERE id = ?1");

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -47,6 +48,7 @@ struct OpenedJob {
   std::time_t created = 0;  // when the job was started
   std::size_t inFlight = 0; // mails that were in flight when that job was cut off: they may arrive twice
   std::string token;        // random, part of every Message-ID of the job
+  bool busy = false;        // another program is sending this job right now: nothing was opened
 };
 
 // A job that still has recipients to go: cut off, paused or cancelled before its end.
@@ -70,16 +72,19 @@ class SendJournal {
   // (templateHash) has changed since: then a new job starts. Going on takes in the list as it
   // is now: addresses new to it are added, rows now suppressed are skipped, and those in
   // flight or failed are pending again. Sent rows stay sent.
+  // The journal holds the key until it is closed, so that no other program (the command line,
+  // another window) sends the same job at the same time and mails someone twice; while
+  // another holds it, the job comes back busy and nothing changes.
   OpenedJob OpenJob(const std::string& key, const std::string& templateHash, bool startOver,
                     const std::vector<Recipient>& recipients,
                     const std::vector<RecipientMark>& marks);
 
   // The unfinished jobs, newest first: of each key only the latest job, the one that
-  // OpenJob would go on with.
+  // OpenJob would go on with. Jobs that another program is sending right now are left out.
   std::vector<UnfinishedJob> UnfinishedJobs();
 
   // Goes on with a job as the journal holds it, without its list: the rows that were in
-  // flight or failed are pending again, as when OpenJob goes on.
+  // flight or failed are pending again, as when OpenJob goes on. Busy as OpenJob.
   OpenedJob ResumeJob(std::int64_t job);
 
   // Gives the rest of a job up: its pending and in-flight rows are skipped ("given up"), so
@@ -106,14 +111,21 @@ class SendJournal {
   void Suppress(const std::string& sender, const std::string& address);
 
  private:
-  explicit SendJournal(sqlite3* db);
+  SendJournal(sqlite3* db, std::filesystem::path file);
   void Exec(const char* sql);
+  // Takes the lock of a job's key for as long as the journal is open; false while another
+  // program holds it.
+  bool HoldKey(const std::string& key);
+  bool KeyHeldElsewhere(const std::string& key);
+  std::filesystem::path LockFileOf(const std::string& key) const;
   // The rows in flight and failed back to pending; job.inFlight learns how many were in flight.
   void GoOn(OpenedJob& job);
   void SetState(std::int64_t job, std::int64_t position, RecipientState state, const std::string* reply,
                 std::optional<std::time_t> notBefore, bool countAttempt);
 
   sqlite3* db_;
+  std::filesystem::path file_;
+  std::map<std::string, int> heldKeys_;  // key -> the descriptor its lock is taken on
 };
 
 // The journal's place: dataFolder + "send-journal.sqlite".

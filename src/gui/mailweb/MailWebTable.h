@@ -17,7 +17,7 @@ namespace brevora {
 
 inline constexpr char kMailWebLibrary[] = "libbrevora_mailweb.so";
 // Raised whenever a function is added, removed or changes its parameters.
-inline constexpr std::uint32_t kMailWebVersion = 7;
+inline constexpr std::uint32_t kMailWebVersion = 8;
 
 struct MailWebTable {
   LibraryTableHeader header;

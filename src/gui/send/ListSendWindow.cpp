@@ -254,6 +254,12 @@ void ListSendWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+QString ListSendWindow::sendingElsewhereText() {
+  return tr("Dieser Newsletter wird gerade an diese Liste gesendet, in einem anderen Brevora-Fenster oder über die "
+            "Kommandozeile. Damit niemand ihn doppelt bekommt, wurde nichts gesendet. Versuchen Sie es noch "
+            "einmal, wenn dieser Versand beendet ist.");
+}
+
 void ListSendWindow::showMessage(const QString& text, bool error) {
   MessageRequest request;
   request.text = text;
@@ -525,6 +531,10 @@ void ListSendWindow::sendToList() {
   OpenedJob job;
   try {
     job = jobService->OpenJob(key, hash, false, recipients_, marks_);
+    if (job.busy) {
+      showMessage(sendingElsewhereText(), true);
+      return;
+    }
     const JobStateCounts counts = jobService->Counts(job);
     if (job.resumed && counts.Left() == 0) {
       MessageRequest again;
@@ -651,6 +661,10 @@ void ListSendWindow::resume(const UnfinishedJob& job, const JobKeyParts& parts) 
     opened = jobService->ResumeJob(job.id);
   } catch (const std::exception& e) {
     showMessage(QString::fromStdString(e.what()), true);
+    return;
+  }
+  if (opened.busy) {
+    showMessage(sendingElsewhereText(), true);
     return;
   }
   startProgress(jobService, opened, a, secret);

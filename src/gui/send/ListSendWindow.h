@@ -98,6 +98,8 @@ class ListSendWindow : public QWidget {
   // The password of a send that goes on: of this session, from the keyring, else asked.
   bool resumePassword(const SenderAccount& account, std::string& password);
   void showMessage(const QString& text, bool error);
+  // The job is being sent by another window or the command line at this moment.
+  static QString sendingElsewhereText();
   QString ReplyText(const SmtpReply& reply) const;
   QString AccountFaultText(AccountFault fault, const SenderAccount& account) const;
   QString ListProblemText(ListProblem problem, const QString& file) const;

@@ -164,6 +164,11 @@ int RunSend(const SendOptions& options, const ComposeInput& input, const std::st
     err << "brevora-export: " << e.what() << "\n";
     return kNothingSent;
   }
+  if (job.busy) {
+    err << "brevora-export: this newsletter is being sent to this list right now by another brevora-export or "
+           "the desktop program; nothing was sent (run it again once that send has ended)\n";
+    return kNothingSent;
+  }
   const JobStateCounts before = journal->Counts(job.id);
   if (job.resumed) {
     char started[32];

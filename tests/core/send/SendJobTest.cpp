@@ -194,6 +194,36 @@ TEST_F(SendJobTest, UnfinishedJobsAreFoundResumedWithoutTheirListAndGivenUp) {
   EXPECT_EQ(journal->Rows(third.id)[0].reply, "given up");
 }
 
+// A second program on the same journal (the command line beside the desktop program) while
+// the first one sends the job: it neither touches the job nor offers it, until the first ends.
+TEST_F(SendJobTest, AJobBeingSentIsLeftAloneByAnotherProgram) {
+  const std::vector<Recipient> list = List(3);
+  const OpenedJob job = Open(list);
+  journal->MarkSending(job.id, 0);  // the first program's mail on its way
+  Failure error;
+  std::unique_ptr<SendJournal> second = SendJournal::Open(JournalFile(scratch.path() / "data"), error);
+  ASSERT_TRUE(second) << FailureSentence(error);
+
+  const std::vector<RecipientMark> marks = MarkRecipients(list, {});
+  for (const bool startOver : {false, true}) {
+    const OpenedJob busy = second->OpenJob("key", "h1", startOver, list, marks);
+    EXPECT_TRUE(busy.busy);
+    EXPECT_EQ(busy.id, 0);
+  }
+  EXPECT_TRUE(second->ResumeJob(job.id).busy);
+  EXPECT_TRUE(second->UnfinishedJobs().empty());
+  EXPECT_EQ(journal->Rows(job.id)[0].state, RecipientState::Sending);  // not made pending again
+  EXPECT_EQ(journal->UnfinishedJobs().size(), 1u);                     // its own program still sees it
+  // Another job is not held up.
+  EXPECT_FALSE(second->OpenJob("other", "h1", false, list, marks).busy);
+
+  journal.reset();  // the first program ends
+  const OpenedJob resumed = second->ResumeJob(job.id);
+  EXPECT_FALSE(resumed.busy);
+  EXPECT_EQ(resumed.inFlight, 1u);
+  EXPECT_EQ(second->Counts(job.id).pending, 3u);
+}
+
 TEST_F(SendJobTest, SuppressedAddressesAreSkippedAlsoWhenAddedDuringTheJob) {
   ScriptedTransport server;
   server.script["r1@example.com"] = {{Outcome::ConnectionLost, 0, "dropped"}};
