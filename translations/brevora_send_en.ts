@@ -92,7 +92,7 @@
         <translation>Keep the password in the keyring</translation>
     </message>
     <message>
-        <source>Kein Schlüsselbund: das Passwort gilt bis zum Beenden</source>
+        <source>Kein Schlüsselbund: Das Passwort gilt, bis Brevora beendet wird</source>
         <translation>No keyring: the password is kept until Brevora ends</translation>
     </message>
     <message>

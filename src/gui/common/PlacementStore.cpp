@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 #include "common/DialogService.h"
 #include "common/FailureText.h"
@@ -89,6 +90,18 @@ void SaveWindowPlacement(QWidget* window, const QString& application, const QStr
   store.WriteString(key, "Right", std::to_string(normal.right() + 1 - screenRect.left()));
   store.WriteString(key, "Bottom", std::to_string(normal.bottom() + 1 - screenRect.top()));
   if (const Outcome saved = store.Save(UserRegistryFile()); !saved) Report(window, FailureText(saved));
+}
+
+void PlaceOver(QWidget* window, const QWidget* over) {
+  QScreen* screen = over ? over->screen() : window->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  window->resize(window->size().boundedTo(area.size()));
+  QRect frame(QPoint(), window->size());
+  frame.moveCenter(over ? over->frameGeometry().center() : area.center());
+  frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+  frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+  window->move(frame.topLeft());
 }
 
 }  // namespace brevora

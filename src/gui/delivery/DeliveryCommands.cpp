@@ -16,6 +16,7 @@
 #include "check/NewsletterCheck.h"
 #include "common/DialogService.h"
 #include "common/FailureText.h"
+#include "common/PlacementStore.h"
 #include "common/WaitCursor.h"
 #include "common/SystemServices.h"
 #include "common/Text1252.h"
@@ -544,6 +545,8 @@ void DeliveryCommands::createListSendWindow() {
                                    return ComposeInputOf(session_);
                                  },
                                  host_.window());
+  // Over the main window; without a window manager it would sit in the screen's corner.
+  PlaceOver(listSend_, host_.window());
 }
 
 void DeliveryCommands::listSend() {

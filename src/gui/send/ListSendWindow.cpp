@@ -131,6 +131,8 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   table_->setObjectName("Recipients");
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The address, the column that matters, takes the room the other three leave.
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   table_->verticalHeader()->setVisible(false);
   suppress_ = new QPushButton(listBox_);
@@ -162,7 +164,7 @@ ListSendWindow::ListSendWindow(const TAppPaths& paths, fs::path accountFile, std
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns, 1);
   layout->addLayout(buttons);
-  resize(980, 560);
+  resize(1160, 580);
 
   connect(security_, &QComboBox::activated, this, [this](int index) {
     port_->setValue(kSecurities[index] == SmtpSecurity::Tls ? 465 : 587);
@@ -231,7 +233,7 @@ void ListSendWindow::retranslate() {
   userLabel_->setText(tr("Benutzername:"));
   passwordLabel_->setText(tr("Passwort:"));
   keepPassword_->setText(keepPassword_->isEnabled() ? tr("Passwort im Schlüsselbund speichern")
-                                                    : tr("Kein Schlüsselbund: das Passwort gilt bis zum Beenden"));
+                                                    : tr("Kein Schlüsselbund: Das Passwort gilt, bis Brevora beendet wird"));
   rateLabel_->setText(tr("Mails pro Minute:"));
   greetingLabel_->setText(tr("Anrede ohne Namen:"));
   testConnection_->setText(tr("Verbindung testen"));
@@ -352,7 +354,9 @@ void ListSendWindow::showMarks() {
   for (std::size_t i = 0; i < recipients_.size(); ++i) {
     const Recipient& r = recipients_[i];
     const int row = static_cast<int>(i);
-    table_->setItem(row, 0, new QTableWidgetItem(Utf8(r.address)));
+    auto* address = new QTableWidgetItem(Utf8(r.address));
+    address->setToolTip(address->text());  // a long address is cut in the column
+    table_->setItem(row, 0, address);
     table_->setItem(row, 1, new QTableWidgetItem(Utf8(r.salutation)));
     table_->setItem(row, 2, new QTableWidgetItem(Utf8(r.name)));
     QString mark;
