@@ -23,6 +23,7 @@
 
 #include "common/DialogService.h"
 #include "common/FailureText.h"
+#include "common/PlacementStore.h"
 #include "common/Text1252.h"
 #include "common/WaitCursor.h"
 #include "mailweb/MailWeb.h"
@@ -599,6 +600,8 @@ void ListSendWindow::startProgress(std::shared_ptr<ListSendService> jobService, 
   // No parent: the send goes on when the main window is closed.
   progress_ = new SendProgressWindow(std::move(jobService), job, a, secret);
   progress_->setAttribute(Qt::WA_DeleteOnClose);
+  // Over this window, or over the main window when the send goes on from the start offer.
+  PlaceOver(progress_, isVisible() ? this : parentWidget());
   progress_->show();
 }
 
