@@ -377,6 +377,9 @@ class ListSendTest : public QObject {
     QVERIFY2(progress, qPrintable(r.dialogs.shownTexts()));
     QTRY_VERIFY_WITH_TIMEOUT(progress->saveButton()->isEnabled() && progress->result().counts.Left() == 0, 20000);
     QCOMPARE(r.server->Received().front(), std::string("anna@example.com"));
+    // Ended, the window lets go of the job while its summary stays open.
+    elsewhere = SendJournal::Open(JournalFile(r.box.userDataDir().toStdString()), error);
+    QVERIFY(!elsewhere->OpenJob(key, "hash", false, first, MarkRecipients(first, {})).busy);
     progress->close();
   }
 

@@ -100,6 +100,10 @@ class Service : public ListSendService {
     return RunSendJob(*journal_, job, *builder_, account.address, transport, settings, control);
   }
 
+  void ReleaseJob(const OpenedJob& job) override {
+    if (journal_) journal_->ReleaseJob(job.id);
+  }
+
   JobStateCounts Counts(const OpenedJob& job) override { return journal_ ? journal_->Counts(job.id) : JobStateCounts{}; }
   std::vector<JournalRow> Rows(const OpenedJob& job) override {
     return journal_ ? journal_->Rows(job.id) : std::vector<JournalRow>{};

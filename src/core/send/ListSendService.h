@@ -59,6 +59,8 @@ class ListSendService {
   // Runs the job on the calling thread until it ends or control's stop is set.
   virtual JobResult Run(const OpenedJob& job, const SenderAccount& account, const std::string& password,
                         const SendControl& control) = 0;
+  // The job's run here is over: the command line or another window may go on with it.
+  virtual void ReleaseJob(const OpenedJob& job) = 0;
   virtual JobStateCounts Counts(const OpenedJob& job) = 0;
   virtual std::vector<JournalRow> Rows(const OpenedJob& job) = 0;
 };

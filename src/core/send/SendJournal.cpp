@@ -342,6 +342,16 @@ OpenedJob SendJournal::ResumeJob(std::int64_t id) {
   }
 }
 
+void SendJournal::ReleaseJob(std::int64_t job) {
+  Statement key(db_, "SELECT key FROM jobs WHERE id = ?1");
+  key.Bind(1, job);
+  if (!key.Step()) return;
+  const auto held = heldKeys_.find(key.Text(0));
+  if (held == heldKeys_.end()) return;
+  ::close(held->second);
+  heldKeys_.erase(held);
+}
+
 void SendJournal::DiscardJob(std::int64_t job) {
   Statement discard(db_, "UPDATE recipients SET state = 4, reply = 'given up', time = ?2 WHERE job = ?1 AND state IN (0, 1)");
   discard.Bind(1, job).Bind(2, static_cast<std::int64_t>(std::time(nullptr)));

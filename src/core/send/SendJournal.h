@@ -87,6 +87,10 @@ class SendJournal {
   // flight or failed are pending again, as when OpenJob goes on. Busy as OpenJob.
   OpenedJob ResumeJob(std::int64_t job);
 
+  // Lets another program go on with the job (its run here has ended); closing the journal
+  // does the same for every job it holds.
+  void ReleaseJob(std::int64_t job);
+
   // Gives the rest of a job up: its pending and in-flight rows are skipped ("given up"), so
   // it is no longer unfinished. Sending the same list again later still skips whoever has
   // the newsletter already.

@@ -132,6 +132,8 @@ void SendProgressWindow::runEnded(const JobResult& result) {
     // The password is not kept beyond the send.
     password_.assign(password_.size(), '\0');
     password_.clear();
+    // This window does not go on with the job; the summary stays readable.
+    service_->ReleaseJob(job_);
     emit ended();
   }
   showState();

@@ -217,7 +217,7 @@ TEST_F(SendJobTest, AJobBeingSentIsLeftAloneByAnotherProgram) {
   // Another job is not held up.
   EXPECT_FALSE(second->OpenJob("other", "h1", false, list, marks).busy);
 
-  journal.reset();  // the first program ends
+  journal->ReleaseJob(job.id);  // the first program's run has ended
   const OpenedJob resumed = second->ResumeJob(job.id);
   EXPECT_FALSE(resumed.busy);
   EXPECT_EQ(resumed.inFlight, 1u);
