@@ -259,6 +259,24 @@ class StartupTest : public QObject {
     QVERIFY(third.window);
   }
 
+  // Without a private working folder the program does not start, and says so in the
+  // language the user chose: the refusal comes before any window.
+  void aRefusedWorkingFolderIsReportedInTheUsersLanguage() {
+    Sandbox box;
+    ScriptedDialogs dialogs;
+    Sandbox::write(box.programDir() + "Language.ini", "English\r\n");
+    const QString plainFile = box.root() + "/tmp-is-a-file";
+    Sandbox::write(plainFile, "x");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", plainFile.toLocal8Bit());
+    StartResult refused = Start(box);
+    qputenv("TMPDIR", oldTemp);
+    QVERIFY(!refused.window);
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(dialogs.messages.size(), size_t(1));
+    QVERIFY2(dialogs.messages[0].text.startsWith("The working folder"), qPrintable(dialogs.messages[0].text));
+  }
+
   void unwritableProgramFilesGiveAMessageAndNothingElseBreaks() {
     Sandbox box;
     ScriptedDialogs dialogs;

@@ -85,6 +85,14 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
   StartContext context;
   context.pages = pages;
   context.info = ReadWindowsInfo(ProcessEnvironment(), ::getuid());
+  const std::string programPath = ToNativePath(programFile);
+  const AppPathInputs pathInputs{programPath, context.info.AppData, context.info.PersonalDir, context.info.TempPath,
+                                 ProgramFolderIsWritable(FolderOfPath(programPath))};
+  // The language comes first, so that even a refused start speaks it; reading it needs only
+  // the folders' names, not the folders.
+  const TAppPaths named = ComputeAppPaths(pathInputs);
+  result.languages = std::make_unique<LanguageManager>(FromNativePath(named.ProgramDir) + "translations");
+  result.languages->apply(ReadLanguageFile(OwnFileToRead(named, "Language.ini")));
   // Block files, previews and mails of one user must never lie in a folder that others can
   // reach or replace; without a private folder there is no safe place for them.
   if (context.info.TempPath.empty()) {
@@ -101,16 +109,8 @@ StartResult StartProgram(const QStringList& arguments, const QString& programFil
     return result;
   }
 
-  const std::string programPath = ToNativePath(programFile);
-  const Outcome pathsMade =
-      ResolveAppPaths({programPath, context.info.AppData, context.info.PersonalDir, context.info.TempPath,
-                       ProgramFolderIsWritable(FolderOfPath(programPath))},
-                      context.paths);
+  const Outcome pathsMade = ResolveAppPaths(pathInputs, context.paths);
   if (arguments.size() > 1) context.startFile = arguments.at(1);
-
-  const QString programDir = FromNativePath(context.paths.ProgramDir);
-  result.languages = std::make_unique<LanguageManager>(programDir + "translations");
-  result.languages->apply(ReadLanguageFile(OwnFileToRead(context.paths, "Language.ini")));
   if (!pathsMade) Tell(MainWindow::ids(3).arg(FailureText(pathsMade)), MessageIcon::Warning);
 
   RemoveStrays(context.info.TempPath);
