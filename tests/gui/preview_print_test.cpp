@@ -278,15 +278,14 @@ class PreviewPrintTest : public QObject {
     QVERIFY(mailText.contains("Röstkurs"));
     QCOMPARE(preview->plainTextView()->toPlainText(), mailText);
 
-    // The text follows the newsletter: shown again in text mode, and chosen after a preview
-    // on the desktop.
+    // The text follows the newsletter: shown again in text mode, and ready once a preview on
+    // the desktop has loaded.
     BlockPage* blocks = qobject_cast<BlockPage*>(window->page(0));
     for (const QString& headline : {QString("Neu im Textmodus"), QString("Neu auf dem Desktop")}) {
       window->pages()->setCurrentIndex(0);
       blocks->blockList()->setCurrentRow(0);
       blocks->headlineEdit()->setText(headline);
       QVERIFY(PreviewAfter(preview, [&] { window->pages()->setCurrentIndex(4); }));
-      if (preview->mode() != PreviewPage::Mode::PlainText) window->findChild<QAction*>("PlainTextButton")->trigger();
       QVERIFY2(preview->plainTextView()->toPlainText().contains(headline), qPrintable(headline));
       window->findChild<QAction*>("DesktopButton")->trigger();
     }

@@ -201,8 +201,8 @@ void PreviewPage::showPreview() {
   }
   shownFile_ = built.file;
   browserAction_->setEnabled(true);
-  // The text version is made when it is looked at: on a big newsletter it holds the page up
-  // for tens of milliseconds, which the page itself should not wait for.
+  // The text version is made once the page has loaded, or at once when it is what is shown:
+  // on a big newsletter it takes tens of milliseconds, which the page should not wait for.
   plainTextDue_ = true;
   if (mode_ == Mode::PlainText) showPlainText();
   loadPending_ = true;
@@ -311,6 +311,8 @@ void PreviewPage::setDark(bool dark) {
 }
 
 void PreviewPage::pageLoaded(bool ok) {
+  // The page is on screen: now the text version may take its moment.
+  showPlainText();
   if (ok && dark_ && view_ && !shownFile_.isEmpty()) {
     view_->inspect(DarkModeScript(), [this, ok](const QVariant&) {
       fitToPhone();
@@ -326,6 +328,7 @@ void PreviewPage::showEngineFailure(const QString& reason) {
   // Said once in a message, and kept on the page for as long as there is no preview.
   failure_->setText(reason);
   failure_->show();
+  showPlainText();  // the text version needs no engine
   ShowError(this, reason);
 }
 
