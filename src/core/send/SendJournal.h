@@ -72,9 +72,9 @@ class SendJournal {
   // (templateHash) has changed since: then a new job starts. Going on takes in the list as it
   // is now: addresses new to it are added, rows now suppressed are skipped, and those in
   // flight or failed are pending again. Sent rows stay sent.
-  // The journal holds the key until it is closed, so that no other program (the command line,
-  // another window) sends the same job at the same time and mails someone twice; while
-  // another holds it, the job comes back busy and nothing changes.
+  // The journal holds the key until ReleaseJob or until it is closed, so that no other
+  // program (the command line, another window) sends the same job at the same time and mails
+  // someone twice; while another holds it, the job comes back busy and nothing changes.
   OpenedJob OpenJob(const std::string& key, const std::string& templateHash, bool startOver,
                     const std::vector<Recipient>& recipients,
                     const std::vector<RecipientMark>& marks);
@@ -117,8 +117,8 @@ class SendJournal {
  private:
   SendJournal(sqlite3* db, std::filesystem::path file);
   void Exec(const char* sql);
-  // Takes the lock of a job's key for as long as the journal is open; false while another
-  // program holds it.
+  // Takes the lock of a job's key until ReleaseJob or the journal closes; false while
+  // another program holds it.
   bool HoldKey(const std::string& key);
   bool KeyHeldElsewhere(const std::string& key);
   std::filesystem::path LockFileOf(const std::string& key) const;
