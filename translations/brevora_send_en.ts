@@ -351,8 +351,8 @@ Go on sending now? Whoever has the newsletter already does not get it again; at 
         <translation>Pause</translation>
     </message>
     <message>
-        <source>Newsletter an Liste senden</source>
-        <translation>Send newsletter to a list</translation>
+        <source>Versand an die Liste</source>
+        <translation>Sending to the list</translation>
     </message>
     <message>
         <source>Jede Mail wird erst als gesendet vermerkt, wenn der Server sie angenommen hat. Bricht der Versand ab (Absturz, Stromausfall), bietet Brevora beim nächsten Start an, ihn fortzusetzen; höchstens die eine Mail, die gerade übergeben wurde, kann dann doppelt ankommen.</source>

@@ -224,7 +224,8 @@ void SendProgressWindow::showState() {
 }
 
 void SendProgressWindow::retranslate() {
-  setWindowTitle(tr("Newsletter an Liste senden"));
+  // Its own title: it stays open beside the list window, and the task bar tells them apart.
+  setWindowTitle(tr("Versand an die Liste"));
   note_->setText(tr("Jede Mail wird erst als gesendet vermerkt, wenn der Server sie angenommen hat. Bricht der "
                     "Versand ab (Absturz, Stromausfall), bietet Brevora beim nächsten Start an, ihn fortzusetzen; "
                     "höchstens die eine Mail, die gerade übergeben wurde, kann dann doppelt ankommen."));
