@@ -121,7 +121,13 @@ std::vector<std::string> CardComponents(const std::string& value) {
 std::string TextAsUtf8(std::string_view bytes, std::string* encoding) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     if (encoding) *encoding = "UTF-8";
-    return std::string(bytes.substr(3));
+    const std::string_view body = bytes.substr(3);
+    if (IsValidUtf8(body)) return std::string(body);
+    // A byte that is no UTF-8 in a file that says it is one: U+FFFD, as any reader shows it,
+    // so that no broken sequence reaches a header or the page.
+    std::string repaired;
+    for (const char32_t c : Utf8ToCodePoints(body)) AppendUtf8(repaired, c);
+    return repaired;
   }
   if (IsValidUtf8(bytes)) {
     if (encoding) *encoding = "UTF-8";

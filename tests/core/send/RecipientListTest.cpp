@@ -37,6 +37,16 @@ TEST(RecipientList, CsvSeparatorEncodingAndColumnsAreFoundInEveryForm) {
   }
 }
 
+// A file that says it is UTF-8 but holds a stray byte: the byte becomes U+FFFD, the rest is
+// kept, and no broken sequence reaches a recipient's name.
+TEST(RecipientList, AStrayByteInAUtf8FileBecomesAReplacementCharacter) {
+  const CsvTable table = ReadCsvTable("\xEF\xBB\xBF" "E-Mail;Name\r\nm@example.com;M\xC3\xBCl\xB8ler\r\n");
+  EXPECT_EQ(table.encoding, "UTF-8");
+  const RecipientImport import = RecipientsFromTable(table, table.columns);
+  ASSERT_EQ(import.recipients.size(), 1u);
+  EXPECT_EQ(import.recipients[0].name, "M\xC3\xBCl\xEF\xBF\xBDler");
+}
+
 TEST(RecipientList, QuotedCellsKeepSeparatorsQuotesAndLineBreaksAndBlankLinesAreSkipped) {
   const CsvTable table = ReadCsvTable(
       "E-Mail;Name\r\n\"a@example.com\";\"M\xC3\xBCller; \"\"Sohn\"\"\"\r\n\r\n\"b@example.com\";\"zwei\r\nZeilen\"\r\n"
