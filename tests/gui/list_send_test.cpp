@@ -352,7 +352,7 @@ class ListSendTest : public QObject {
   // The command line is sending the same newsletter to the same list: the window sends
   // nothing and says why; once that send has ended, the window goes on with it.
   void aSendRunningElsewhereIsNotSentTwice() {
-    Running r;
+    Running r(true, {"--slow", "0.3"});
     ListSendWindow* send = r.openFromMenu();
     QVERIFY(send);
     send->importList(r.list);
@@ -372,14 +372,29 @@ class ListSendTest : public QObject {
 
     elsewhere.reset();  // that send has ended
     r.dialogs.messages.clear();
+    // Paused and then cancelled, the window lets go of the job while its summary stays open.
     QTest::mouseClick(send->sendButton(), Qt::LeftButton);
     QPointer<SendProgressWindow> progress = send->progressWindow();
     QVERIFY2(progress, qPrintable(r.dialogs.shownTexts()));
+    QTest::mouseClick(progress->pauseButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(progress->pauseButton()->text(), QString("Fortsetzen"), 10000);
+    QTest::mouseClick(progress->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
+    QVERIFY(progress->saveButton()->isEnabled());
+    auto freeAgain = [&] {
+      std::unique_ptr<SendJournal> other = SendJournal::Open(JournalFile(r.box.userDataDir().toStdString()), error);
+      return !other->OpenJob(key, "hash", false, first, MarkRecipients(first, {})).busy;
+    };
+    QVERIFY(freeAgain());
+    progress->close();
+
+    // Sent to its end, likewise.
+    QTRY_VERIFY(!send->progressWindow());
+    QTest::mouseClick(send->sendButton(), Qt::LeftButton);
+    progress = send->progressWindow();
+    QVERIFY2(progress, qPrintable(r.dialogs.shownTexts()));
     QTRY_VERIFY_WITH_TIMEOUT(progress->saveButton()->isEnabled() && progress->result().counts.Left() == 0, 20000);
     QCOMPARE(r.server->Received().front(), std::string("anna@example.com"));
-    // Ended, the window lets go of the job while its summary stays open.
-    elsewhere = SendJournal::Open(JournalFile(r.box.userDataDir().toStdString()), error);
-    QVERIFY(!elsewhere->OpenJob(key, "hash", false, first, MarkRecipients(first, {})).busy);
+    QVERIFY(freeAgain());
     progress->close();
   }
 

@@ -128,15 +128,19 @@ void SendProgressWindow::runEnded(const JobResult& result) {
   if (state_ == State::Pausing && result.end == JobEnd::Stopped) {
     state_ = State::Paused;
   } else {
-    state_ = State::Ended;
-    // The password is not kept beyond the send.
-    password_.assign(password_.size(), '\0');
-    password_.clear();
-    // This window does not go on with the job; the summary stays readable.
-    service_->ReleaseJob(job_);
-    emit ended();
+    endJob();
   }
   showState();
+}
+
+void SendProgressWindow::endJob() {
+  state_ = State::Ended;
+  // The password is not kept beyond the send.
+  password_.assign(password_.size(), '\0');
+  password_.clear();
+  // This window does not go on with the job; the summary stays readable.
+  service_->ReleaseJob(job_);
+  emit ended();
 }
 
 void SendProgressWindow::pauseClicked() {
@@ -151,8 +155,7 @@ void SendProgressWindow::pauseClicked() {
 
 void SendProgressWindow::cancelClicked() {
   if (state_ == State::Paused) {
-    state_ = State::Ended;
-    emit ended();
+    endJob();
   } else if (state_ == State::Running || state_ == State::Pausing) {
     state_ = State::Cancelling;
     stop_ = true;

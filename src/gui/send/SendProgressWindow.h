@@ -47,6 +47,8 @@ class SendProgressWindow : public QWidget {
   void join();
   void showProgress(const SendProgress& progress);
   void runEnded(const JobResult& result);
+  // The window is done with the job: the password is forgotten and the job let go.
+  void endJob();
   void pauseClicked();
   void cancelClicked();
   void saveSummary();
