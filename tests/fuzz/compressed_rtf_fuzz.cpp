@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "msg/CompressedRtf.h"
 #include "msg/RtfHtml.h"
 
-namespace {
+using brevora::fuzz::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 std::uint32_t DeclaredRawSize(std::string_view data) {
   std::uint32_t value = 0;

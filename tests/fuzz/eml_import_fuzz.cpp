@@ -6,15 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "msg/EmlMessage.h"
 #include "msg/MsgReader.h"
 #include "msg/MsgWriter.h"
 
-namespace {
+using brevora::fuzz::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 std::string WithoutTrailingNuls(std::string text) {
   while (!text.empty() && text.back() == '\0') text.pop_back();

@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "FuzzRequire.h"
 #include "brevora-export/ExportCommand.h"
 #include "brevora-export/MailFormats.h"
 #include "platform/FileUtils.h"
+
+using brevora::fuzz::Require;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 void Write(const fs::path& file, const std::string& bytes) {
   fs::create_directories(file.parent_path());

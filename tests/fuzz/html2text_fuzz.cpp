@@ -7,13 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "compose/TextConversion.h"
 
-namespace {
+using brevora::fuzz::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 bool HasAnyOf(std::string_view text, std::string_view characters) {
   return text.find_first_of(characters) != std::string_view::npos;

@@ -6,16 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "msg/CodePages.h"
 #include "msg/EmlMessage.h"
 #include "msg/MsgReader.h"
 #include "msg/MsgWriter.h"
 
-namespace {
+using brevora::fuzz::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 bool IsUtf8(const std::string& text) {
   std::string again;

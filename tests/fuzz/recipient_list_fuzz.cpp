@@ -7,14 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzRequire.h"
 #include "platform/CodePage.h"
 #include "send/RecipientList.h"
 
-namespace {
+using brevora::fuzz::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 bool CleanText(const std::string& text) {
   if (!brevora::IsValidUtf8(text)) return false;

@@ -5,15 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzRequire.h"
 #include "document/TemplateReader.h"
 
-namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using brevora::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace brevora;

@@ -125,9 +125,7 @@ std::string TextAsUtf8(std::string_view bytes, std::string* encoding) {
     if (IsValidUtf8(body)) return std::string(body);
     // A byte that is no UTF-8 in a file that says it is one: U+FFFD, as any reader shows it,
     // so that no broken sequence reaches a header or the page.
-    std::string repaired;
-    for (const char32_t c : Utf8ToCodePoints(body)) AppendUtf8(repaired, c);
-    return repaired;
+    return DecodeToUtf8(body, "utf-8").utf8;
   }
   if (IsValidUtf8(bytes)) {
     if (encoding) *encoding = "UTF-8";

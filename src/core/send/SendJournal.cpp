@@ -313,15 +313,18 @@ std::vector<UnfinishedJob> SendJournal::UnfinishedJobs() {
   return jobs;
 }
 
+std::optional<std::string> SendJournal::KeyOf(std::int64_t job) {
+  Statement key(db_, "SELECT key FROM jobs WHERE id = ?1");
+  key.Bind(1, job);
+  if (!key.Step()) return std::nullopt;
+  return key.Text(0);
+}
+
 OpenedJob SendJournal::ResumeJob(std::int64_t id) {
-  {
-    Statement key(db_, "SELECT key FROM jobs WHERE id = ?1");
-    key.Bind(1, id);
-    if (key.Step() && !HoldKey(key.Text(0))) {
-      OpenedJob busy;
-      busy.busy = true;
-      return busy;
-    }
+  if (const std::optional<std::string> key = KeyOf(id); key && !HoldKey(*key)) {
+    OpenedJob busy;
+    busy.busy = true;
+    return busy;
   }
   Exec("BEGIN IMMEDIATE");
   try {
@@ -343,10 +346,9 @@ OpenedJob SendJournal::ResumeJob(std::int64_t id) {
 }
 
 void SendJournal::ReleaseJob(std::int64_t job) {
-  Statement key(db_, "SELECT key FROM jobs WHERE id = ?1");
-  key.Bind(1, job);
-  if (!key.Step()) return;
-  const auto held = heldKeys_.find(key.Text(0));
+  const std::optional<std::string> key = KeyOf(job);
+  if (!key) return;
+  const auto held = heldKeys_.find(*key);
   if (held == heldKeys_.end()) return;
   ::close(held->second);
   heldKeys_.erase(held);

@@ -121,6 +121,7 @@ class SendJournal {
   // another program holds it.
   bool HoldKey(const std::string& key);
   bool KeyHeldElsewhere(const std::string& key);
+  std::optional<std::string> KeyOf(std::int64_t job);
   std::filesystem::path LockFileOf(const std::string& key) const;
   // The rows in flight and failed back to pending; job.inFlight learns how many were in flight.
   void GoOn(OpenedJob& job);

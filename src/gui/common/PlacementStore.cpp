@@ -96,12 +96,15 @@ void PlaceOver(QWidget* window, const QWidget* over) {
   QScreen* screen = over ? over->screen() : window->screen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  window->resize(window->size().boundedTo(area.size()));
-  QRect frame(QPoint(), window->size());
-  frame.moveCenter(over ? over->frameGeometry().center() : area.center());
-  frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
-  frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
-  window->move(frame.topLeft());
+  QRect wanted(QPoint(), window->size());
+  wanted.moveCenter(over ? over->frameGeometry().center() : area.center());
+  // The screen's free area is the screen here: no frame, no caption of a maximised window.
+  const PlacementRect placed =
+      KeepOnScreen({wanted.left() - area.left(), wanted.top() - area.top(), wanted.right() + 1 - area.left(),
+                    wanted.bottom() + 1 - area.top()},
+                   area.width(), area.height(), 0, 0);
+  window->resize(placed.width(), placed.height());
+  window->move(area.left() + placed.left, area.top() + placed.top);
 }
 
 }  // namespace brevora

@@ -279,8 +279,7 @@ bool PreviewPage::makeView(QString* error) {
 }
 
 void PreviewPage::warmUpEngine() {
-  if (view_ || warmUpStarted_ || !failure_->isHidden()) return;
-  warmUpStarted_ = true;
+  if (view_ || !failure_->isHidden()) return;
   // The preview's own view is made when the page is shown: a view made on the hidden page
   // often held the newsletter's first paint back until the whole page had loaded (a second
   // and more on a big newsletter). The engine stays up after this view has gone, and the

@@ -40,7 +40,7 @@ class PreviewPage : public QWidget {
   void printNewsletter();
   // Brings the browser engine up while the page is hidden, with a blank page in a view of
   // its own, so that the first preview does not wait for it. Quiet when the engine cannot be
-  // loaded: the first preview says why.
+  // loaded: the first preview says why. Called once, when the drawn window is first idle.
   void warmUpEngine();
   // The warm-up's blank page has loaded: the engine is up.
   bool warmedUp() const { return warmedUp_; }
@@ -87,7 +87,6 @@ class PreviewPage : public QWidget {
   QString shownFile_;
   bool loadPending_ = false;
   bool creationScheduled_ = false;
-  bool warmUpStarted_ = false;
   bool warmedUp_ = false;
   bool plainTextDue_ = false;   // the text view does not yet hold the shown newsletter's text
 
